@@ -1,0 +1,115 @@
+// The records of a two-dimensional Lewis structure: atoms, bond lines,
+// ion brackets and the undo snapshot that holds copies of all three.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Lists own their records; a record keeps its address while the list is
+// reordered, so a pointer such as the dragged atom stays valid.
+template <class T>
+using TIArray = std::vector<std::unique_ptr<T>>;
+
+// Element codes, in the order of the element buttons.
+enum : int32_t {
+  ELEMENT_C = 0,
+  ELEMENT_H = 1,
+  ELEMENT_O = 2,
+  ELEMENT_N = 3,
+  ELEMENT_S = 4,
+  ELEMENT_CL = 5,
+  ELEMENT_P = 6,
+  ELEMENT_BR = 7,
+  ELEMENT_F = 8,
+  ELEMENT_COUNT = 9
+};
+
+struct TElementInfo {
+  const char* Symbol;
+  int32_t FreeElectrons;    // valence electrons
+  int32_t ElectronsNeeded;  // missing for a full shell
+  const char* Picture;      // 2-D atom picture
+  const char* Cursor;       // drag cursor
+};
+
+// The row of an element code; any code outside 0..8 gets the "none" row
+// (no electrons, needs eight, no picture, no cursor).
+const TElementInfo& ElementInfo(int32_t element);
+bool IsElement(int32_t element);
+
+class TAtom {
+ public:
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t FreeElectrons = 0;
+  int32_t ElectronsNeeded = 8;
+  int32_t Parent = -1;
+  int32_t BondCount = 0;
+  int32_t Charge = 0;
+  int32_t Children[4] = {-1, -1, -1, -1};
+  int32_t Links3D[4] = {-1, -1, -1, -1};
+  int32_t Element = 0;
+  int32_t Bonded = 0;
+  int32_t DotBlocked[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+  TAtom() = default;  // a blank, to be filled by copying or reading
+  TAtom(int32_t x, int32_t y, int32_t element);
+
+  bool operator==(const TAtom&) const = default;
+};
+
+class TBonds {
+ public:
+  int32_t X1 = 0;  // end at the atom that was dropped onto
+  int32_t X2 = 0;  // end at the atom that was attached
+  int32_t Y1 = 0;
+  int32_t Y2 = 0;
+  char Kind[10] = {'s', 'i', 'n', 'g', 'l', 'e', 0, 0, 0, 0};
+
+  TBonds() = default;
+  TBonds(int32_t x1, int32_t x2, int32_t y1, int32_t y2);
+
+  // Kind is compared and stored as text, exactly.
+  bool IsKind(const char* kind) const;
+  void SetKind(const char* kind);  // at most nine characters are kept
+
+  bool operator==(const TBonds&) const = default;
+};
+
+class TBrackett {
+ public:
+  int32_t Left = 0;
+  int32_t Right = 0;
+  int32_t Top = 0;
+  int32_t Bottom = 0;
+  int32_t Charge = 0;
+
+  TBrackett() = default;
+  TBrackett(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t charge)
+      : Left(left), Right(right), Top(top), Bottom(bottom), Charge(charge) {}
+
+  bool operator==(const TBrackett&) const = default;
+};
+
+// Deep copies of the three lists.
+TIArray<TAtom> CopyList(const TIArray<TAtom>& from);
+TIArray<TBonds> CopyList(const TIArray<TBonds>& from);
+TIArray<TBrackett> CopyList(const TIArray<TBrackett>& from);
+
+// Element-wise equality of two owning lists.
+template <class T>
+bool SameList(const TIArray<T>& a, const TIArray<T>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!(*a[i] == *b[i])) return false;
+  return true;
+}
+
+// One undo step: private copies of the three lists.
+class TAll {
+ public:
+  TIArray<TAtom> Atoms;
+  TIArray<TBonds> Bonds;
+  TIArray<TBrackett> Brackets;
+};

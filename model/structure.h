@@ -1,0 +1,63 @@
+// The structure state of a builder-type window and the operations that
+// change it: the supply column, the undo history, bonding by drop, multiple
+// bonds, electron changes and the completion check.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/records.h"
+#include "platform/window_system.h"
+
+// Distance between the right edge of the client area and the supply column.
+constexpr int32_t kColumnInset = 50;
+constexpr int32_t kMaxAtoms = 26;
+
+class TBondStructure : public TWindow {
+ public:
+  explicit TBondStructure(TWindow* parent);
+  ~TBondStructure() override;
+
+  TIArray<TAtom> Atoms;
+  TIArray<TBonds> Bonds;
+  TIArray<TBrackett> Brackets;
+  TIArray<TAll> History;
+
+  int32_t Modified = 0;
+  int32_t Completed = 0;
+  int32_t RingLock = 0;
+  int32_t LastBonded = 0;
+  int32_t ElectronMode = 0;
+  int32_t GainElectron = 0;
+
+  // Drag state: the picked-up atom stays in Atoms; DraggedAtom keeps its
+  // address while the list is reordered.
+  int32_t Dragging = 0;
+  TAtom* DraggedAtom = nullptr;
+  std::unique_ptr<TDC> DragDC;
+  int32_t PrevCursor = 0;
+  int32_t DragCursor = 0;
+
+  // The supply column.
+  bool CanAddAtom();
+  void AddAtom(int32_t element);
+  void CompactColumn();
+  int32_t ColumnX() const;            // x of the column for the current client width
+  bool InColumn(const TAtom& a) const;
+
+  // Undo history.
+  void RecordStep();
+  void UndoStep();
+
+  // Index of an atom of Atoms, or -1.
+  int32_t IndexOf(const TAtom* atom) const;
+
+  // A message box owned by this window.
+  TAnswer Message(const std::string& text, const std::string& caption, TMessageKind kind);
+  void Warn(const std::string& text) { Message(text, "Warning", TMessageKind::Exclamation); }
+  void Inform(const std::string& text) { Message(text, "Information", TMessageKind::Information); }
+
+  // Empties the three lists (not History).
+  void ClearLists();
+};

@@ -1,0 +1,131 @@
+#include "platform/window_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+TWindowSystem* gSystem = nullptr;
+}
+
+TWindowSystem& WS() {
+  if (!gSystem) {
+    std::fputs("tarvik: no window system\n", stderr);
+    std::abort();
+  }
+  return *gSystem;
+}
+
+void SetWindowSystem(TWindowSystem* system) { gSystem = system; }
+
+TWindow::TWindow(TWindow* parent) : ParentWindow(parent) {
+  if (ParentWindow) ParentWindow->Children_.push_back(this);
+}
+
+TWindow::~TWindow() {
+  if (ParentWindow) {
+    auto& siblings = ParentWindow->Children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  for (TWindow* child : Children_) child->ParentWindow = nullptr;
+  if (Created && gSystem) gSystem->DestroyPeer(*this);
+}
+
+TFrameWindow* TWindow::Frame() {
+  TWindow* w = this;
+  while (w->ParentWindow) w = w->ParentWindow;
+  return dynamic_cast<TFrameWindow*>(w);
+}
+
+void TWindow::Create() {
+  if (Created) return;
+  WS().CreatePeer(*this);
+  Created = true;
+  for (TWindow* child : Children_) child->Create();
+  SetupWindow();
+}
+
+void TWindow::Show(bool show) {
+  Visible = show;
+  if (Created) WS().ShowWindow(*this, show);
+}
+
+TRect TWindow::GetClientRect() const { return Created ? WS().ClientRect(*this) : TRect{}; }
+TRect TWindow::GetWindowRect() const { return Created ? WS().WindowRect(*this) : TRect{}; }
+
+void TWindow::Invalidate(bool erase) {
+  if (Created) WS().Invalidate(*this, erase);
+}
+
+std::unique_ptr<TDC> TWindow::GetDC() { return WS().ClientDC(*this); }
+
+void TWindow::SetHandler(int32_t command, THandler handler) {
+  Responses[command] = std::move(handler);
+}
+
+bool TWindow::HasHandler(int32_t command) const { return Responses.count(command) != 0; }
+
+bool TWindow::Dispatch(int32_t command) {
+  auto it = Responses.find(command);
+  if (it == Responses.end()) return false;
+  // Copy first: a handler may replace its own table entry.
+  THandler handler = it->second;
+  handler();
+  return true;
+}
+
+void TFrameWindow::SetClientWindow(TWindow* client) {
+  ClientWindow = client;
+  if (client) client->Show(true);
+  WS().SetClientWindow(*this, client);
+}
+
+void TFrameWindow::AssignMenu(const TMenuResource& menu) {
+  Menu = &menu;
+  WS().AssignMenu(*this, menu);
+}
+
+void TFrameWindow::SetCaption(const std::string& text) {
+  CaptionText = text;
+  WS().SetCaption(*this, text);
+}
+
+void TFrameWindow::SetHintText(const std::string& text) {
+  Hint = text;
+  WS().SetHintText(*this, text);
+}
+
+void TApplication::SetHandler(int32_t command, TWindow::THandler handler) {
+  Responses[command] = std::move(handler);
+}
+
+bool TApplication::RouteCommand(int32_t command) {
+  if (Main) {
+    TWindow* w = Main->GetClientWindow();
+    if (!w) w = Main;
+    for (; w; w = w->Parent())
+      if (w->Dispatch(command)) return true;
+  }
+  auto it = Responses.find(command);
+  if (it == Responses.end()) return false;
+  TWindow::THandler handler = it->second;
+  handler();
+  return true;
+}
+
+bool TApplication::CommandEnabled(int32_t command) const {
+  if (Main) {
+    const TWindow* w = Main->GetClientWindow();
+    if (!w) w = Main;
+    for (; w; w = w->Parent())
+      if (w->HasHandler(command)) return true;
+  }
+  return Responses.count(command) != 0;
+}
+
+bool TApplication::CloseMainWindow(int result) {
+  if (!Main) return true;
+  if (!Main->CanClose()) return false;
+  WS().Quit(result);
+  return true;
+}

@@ -1,0 +1,304 @@
+// The seam between the program and the window system.
+//
+// Everything the program needs of a desktop (message boxes, painting,
+// pictures, cursors, capture, timers, clipboard, menus, file dialogs, the
+// help viewer) is asked of the one TWindowSystem in use. The Qt backend
+// (platform/qt) is the real program; the headless backend
+// (platform/headless) records every effect for tests and tarvik-replay.
+//
+// TWindow, TFrameWindow and TApplication are our own code: the parent
+// chain, the response tables, command routing and "enabled when a handler
+// is on the way" behave the same on every backend.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TWindow;
+class TFrameWindow;
+class TApplication;
+
+struct TPoint {
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+struct TRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+  bool operator==(const TRect&) const = default;
+};
+
+struct TColor {
+  uint8_t R = 0, G = 0, B = 0;
+  bool operator==(const TColor&) const = default;
+};
+
+// ---------------------------------------------------------------- drawing
+
+// A picture: loaded from the program's resources, or the contents of an
+// image device context handed over for the clipboard.
+class TBitmap {
+ public:
+  virtual ~TBitmap() = default;
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+};
+
+// A device context: the client area of a window, or an image in memory.
+// Default state: black pen one pixel wide, the system font, black text,
+// opaque background mode.
+class TDC {
+ public:
+  virtual ~TDC() = default;
+  virtual void FillWhite(const TRect& r) = 0;
+  virtual void MoveTo(int32_t x, int32_t y) = 0;
+  virtual void LineTo(int32_t x, int32_t y) = 0;
+  virtual void Polyline(const std::vector<TPoint>& points) = 0;
+  virtual void TextOut(int32_t x, int32_t y, const std::string& text) = 0;
+  // Sets the background mode for text; returns the previous one.
+  virtual bool SetTransparent(bool transparent) = 0;
+  // A filled ellipse inside r, brush and pen both of the colour.
+  virtual void Disc(const TRect& r, TColor colour) = 0;
+  // Plain source copy of a whole picture with its top-left corner at (x, y).
+  virtual void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) = 0;
+  // Plain source copy of (sx, sy, w, h) of another context to (x, y).
+  virtual void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source,
+                         int32_t sx, int32_t sy) = 0;
+};
+
+// A memory context with its own compatible bitmap, white when made.
+class TImageDC : public TDC {
+ public:
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+  // A copy of the current contents, e.g. to hand to the clipboard.
+  virtual std::unique_ptr<TBitmap> TakeBitmap() const = 0;
+};
+
+// ---------------------------------------------------------------- menus
+
+struct TMenuItem {
+  int32_t Id = 0;            // command; 0 for a popup title or a separator
+  std::string Text;          // with its '&' mnemonic; empty for a separator
+  std::vector<TMenuItem> Popup;  // entries of a popup; empty for a command
+  bool IsSeparator() const { return Id == 0 && Text.empty() && Popup.empty(); }
+  bool IsPopup() const { return !Popup.empty(); }
+};
+
+struct TMenuResource {
+  std::string Name;  // "100", "500", "650", "660", "MENU_2"
+  std::vector<TMenuItem> Bar;
+};
+
+// One row of the accelerator table: a key name as tarvik-replay writes it
+// ("Home", "Alt+x", "Shift+Left") and the command it sends.
+struct TAccelerator {
+  std::string Key;
+  int32_t Command = 0;
+};
+
+// ---------------------------------------------------------------- dialogs
+
+enum class TMessageKind { Exclamation, Information, Question };  // Question = Yes/No/Cancel
+enum class TAnswer { Ok, Yes, No, Cancel };
+
+struct TFileDialogData {
+  std::string Filter;        // "Molecule Files (*.bnd)|*.bnd|"
+  std::string DefaultExt;    // "bnd"
+  std::string FileName;      // in: pre-filled name; out: the chosen path
+  bool FileMustExist = false;      // open dialog
+  bool ConfirmOverwrite = false;   // save dialog
+};
+
+enum class THelpRequest { Index, Quit };
+
+// ---------------------------------------------------------------- the system
+
+class TWindowSystem {
+ public:
+  virtual ~TWindowSystem() = default;
+
+  // Windows. A window's peer is made when it is created and destroyed with it.
+  virtual void CreatePeer(TWindow& w) = 0;
+  virtual void DestroyPeer(TWindow& w) = 0;
+  virtual void ShowWindow(TWindow& w, bool show) = 0;
+  virtual TRect ClientRect(const TWindow& w) = 0;  // starts at (0, 0)
+  virtual TRect WindowRect(const TWindow& w) = 0;  // on the screen
+  virtual void Invalidate(TWindow& w, bool erase) = 0;
+  virtual std::unique_ptr<TDC> ClientDC(TWindow& w) = 0;  // draws on the window now
+  virtual TRect ScreenRect() = 0;
+
+  // The frame and its decorations.
+  virtual void SetFrameGeometry(TFrameWindow& f, const TRect& r) = 0;
+  virtual void SetClientWindow(TFrameWindow& f, TWindow* client) = 0;
+  virtual void SetCaption(TFrameWindow& f, const std::string& text) = 0;
+  virtual void SetHintText(TFrameWindow& f, const std::string& text) = 0;
+  virtual void SetIcon(TFrameWindow& f, const std::string& picture) = 0;
+  virtual void AssignMenu(TFrameWindow& f, const TMenuResource& menu) = 0;
+  virtual void GreyMenuEntry(TFrameWindow& f, int32_t command) = 0;
+  // Tool box buttons in one column at the left edge, in the order added.
+  virtual void AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) = 0;
+
+  // Modal boxes and dialogs.
+  virtual TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
+                             TMessageKind kind) = 0;
+  // true for OK, with data.FileName set to the chosen path.
+  virtual bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) = 0;
+
+  // Drawing resources. nullptr when there is no such picture.
+  virtual std::unique_ptr<TBitmap> LoadPicture(const std::string& name) = 0;
+  virtual std::unique_ptr<TImageDC> CreateImage(int32_t width, int32_t height) = 0;
+
+  // Cursors by handle; 0 is "no cursor" (and the window's own arrow).
+  virtual int32_t LoadCursor(const std::string& name) = 0;
+  virtual int32_t SetCursor(int32_t cursor) = 0;  // returns the previous cursor
+  virtual void DestroyCursor(int32_t cursor) = 0;
+
+  virtual void SetCapture(TWindow& w) = 0;
+  virtual void ReleaseCapture() = 0;
+
+  // Periodic timer messages (TWindow::EvTimer) until killed.
+  virtual bool SetTimer(TWindow& w, int32_t id, int32_t milliseconds) = 0;
+  virtual void KillTimer(TWindow& w, int32_t id) = 0;
+
+  // Empties the clipboard and hands it the picture; false when the
+  // clipboard could not be opened.
+  virtual bool SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> picture) = 0;
+
+  virtual void Help(TWindow& owner, const std::string& file, THelpRequest request) = 0;
+
+  // Start-up picture, centred on the screen, and the wait before the frame.
+  virtual void ShowSplash(const std::string& picture) = 0;
+  virtual void HideSplash() = 0;
+  virtual void Sleep(int32_t milliseconds) = 0;
+  virtual int64_t NowSeconds() = 0;
+
+  // The accelerator table, applied to every key press for the main window.
+  virtual void SetAccelerators(const std::vector<TAccelerator>& table) = 0;
+
+  // Runs the message loop until the main window is closed; returns its result.
+  virtual int Run(TApplication& app) = 0;
+  virtual void Quit(int result) = 0;
+};
+
+// The window system in use; set once by the backend at start.
+TWindowSystem& WS();
+void SetWindowSystem(TWindowSystem* system);
+
+// ---------------------------------------------------------------- windows
+
+class TWindow {
+ public:
+  explicit TWindow(TWindow* parent);
+  virtual ~TWindow();
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+
+  TWindow* Parent() const { return ParentWindow; }
+  const std::vector<TWindow*>& ChildWindows() const { return Children_; }
+  TFrameWindow* Frame();  // the frame this window belongs to, or nullptr
+
+  // Makes the native window, then this window's children, then SetupWindow.
+  void Create();
+  bool IsCreated() const { return Created; }
+  void Show(bool show);
+  bool IsVisible() const { return Visible; }
+
+  TRect GetClientRect() const;
+  TRect GetWindowRect() const;
+  void Invalidate(bool erase = true);
+  std::unique_ptr<TDC> GetDC();
+
+  // Response table.
+  using THandler = std::function<void()>;
+  void SetHandler(int32_t command, THandler handler);
+  bool HasHandler(int32_t command) const;
+  bool Dispatch(int32_t command);  // true when this window handled it
+
+  // Virtuals the program overrides.
+  virtual void SetupWindow() {}
+  virtual bool CanClose() { return true; }
+  virtual void Paint(TDC& dc, bool erase, const TRect& area) {
+    (void)dc; (void)erase; (void)area;
+  }
+  virtual void EvLButtonDown(int32_t x, int32_t y) { (void)x; (void)y; }
+  virtual void EvLButtonUp(int32_t x, int32_t y) { (void)x; (void)y; }
+  virtual void EvRButtonDown(int32_t x, int32_t y) { (void)x; (void)y; }
+  virtual void EvTimer(int32_t id) { (void)id; }
+  virtual void EvSize() {}
+
+  // The backend's native object; opaque to the program.
+  void* Peer = nullptr;
+
+ private:
+  TWindow* ParentWindow;
+  std::vector<TWindow*> Children_;
+  std::map<int32_t, THandler> Responses;
+  bool Created = false;
+  bool Visible = false;
+};
+
+// A decorated frame: menu bar, tool box, hint bar and one client window.
+class TFrameWindow : public TWindow {
+ public:
+  explicit TFrameWindow(TApplication* app) : TWindow(nullptr), App(app) {}
+
+  TApplication* Application() const { return App; }
+  TWindow* GetClientWindow() const { return ClientWindow; }
+  // Lays the window over the client area, shows it and gives it the focus.
+  void SetClientWindow(TWindow* client);
+
+  void AssignMenu(const TMenuResource& menu);
+  const TMenuResource* CurrentMenu() const { return Menu; }
+  void SetCaption(const std::string& text);
+  const std::string& Caption() const { return CaptionText; }
+  void SetHintText(const std::string& text);
+  const std::string& HintText() const { return Hint; }
+
+  // The backend reports the menu entry or tool button under the pointer
+  // (0 for a popup title, a separator or nothing), and the end of it.
+  virtual void MenuSelect(int32_t command) { (void)command; }
+  virtual void MenuClosed() {}
+
+ private:
+  TApplication* App;
+  TWindow* ClientWindow = nullptr;
+  const TMenuResource* Menu = nullptr;
+  std::string CaptionText;
+  std::string Hint;
+};
+
+class TApplication {
+ public:
+  virtual ~TApplication() = default;
+
+  TFrameWindow* MainWindow() const { return Main; }
+  void SetMainWindow(TFrameWindow* frame) { Main = frame; }
+
+  // Response table of the application object itself.
+  void SetHandler(int32_t command, TWindow::THandler handler);
+
+  // A command from a menu, an accelerator or a tool button: to the focus
+  // window (the frame's client window), up its parents, then here.
+  // Returns false when nobody on the way handles it.
+  bool RouteCommand(int32_t command);
+  // Enabled when some window on that way, or the application, has a handler.
+  bool CommandEnabled(int32_t command) const;
+
+  // Asks the main window to close; ends the run when its close check allows.
+  // Returns true when the frame closed.
+  bool CloseMainWindow(int result = 0);
+
+ private:
+  TFrameWindow* Main = nullptr;
+  std::map<int32_t, TWindow::THandler> Responses;
+};
