@@ -1,0 +1,330 @@
+#include "platform/headless/headless_system.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/paint/qt_dc.h"
+
+static void InitTarvikResources() {
+#ifdef TARVIK_HAVE_QRC
+  Q_INIT_RESOURCE(tarvik);
+#endif
+}
+
+namespace {
+
+// Fonts and images need a GUI application; tests and tools get an
+// off-screen one if nobody made one before.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "tarvik-headless";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+const char* KindName(TMessageKind kind) {
+  switch (kind) {
+    case TMessageKind::Exclamation: return "exclamation";
+    case TMessageKind::Information: return "information";
+    case TMessageKind::Question: return "question";
+  }
+  return "exclamation";
+}
+
+const char* AnswerName(TAnswer a) {
+  switch (a) {
+    case TAnswer::Ok: return "ok";
+    case TAnswer::Yes: return "yes";
+    case TAnswer::No: return "no";
+    case TAnswer::Cancel: return "cancel";
+  }
+  return "ok";
+}
+
+}  // namespace
+
+THeadlessSystem::THeadlessSystem(std::ostream* out) : Out(out) {
+  EnsureGuiApplication();
+  InitTarvikResources();
+  SetWindowSystem(this);
+}
+
+THeadlessSystem::~THeadlessSystem() { SetWindowSystem(nullptr); }
+
+std::string THeadlessSystem::Quote(const std::string& text) {
+  std::string q = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') q += '\\';
+    q += c;
+  }
+  return q + "\"";
+}
+
+void THeadlessSystem::Emit(const std::string& line) {
+  if (Out) *Out << line << '\n';
+}
+
+THeadlessSystem::TPeer& THeadlessSystem::PeerOf(const TWindow& w) {
+  auto& p = Peers[&w];
+  if (!p) p = std::make_unique<TPeer>();
+  const TRect r = SizeOf(w);
+  if (p->Backing.width() != std::max(r.Width(), 1) || p->Backing.height() != std::max(r.Height(), 1)) {
+    FlushPainting(&p->Backing);
+    p->Backing = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_RGB32);
+    p->Backing.fill(Qt::white);
+  }
+  return *p;
+}
+
+TRect THeadlessSystem::SizeOf(const TWindow& w) const {
+  if (&w == MainFrame) return {0, 0, FrameRect.Width(), FrameRect.Height()};
+  // Decorations take no room: every window laid over the frame fills its client area.
+  return Client;
+}
+
+void THeadlessSystem::SetClientSize(int32_t width, int32_t height) {
+  Client = {0, 0, width, height};
+  if (MainFrame) {
+    // A resize of the frame: every window hears of it, as from the real one.
+    std::vector<TWindow*> all{MainFrame};
+    for (TWindow* c : MainFrame->ChildWindows()) all.push_back(c);
+    for (TWindow* w : all) w->EvSize();
+  }
+}
+
+void THeadlessSystem::CreatePeer(TWindow& w) {
+  if (!w.Parent()) {
+    if (auto* f = dynamic_cast<TFrameWindow*>(&w)) MainFrame = f;
+  }
+  PeerOf(w);
+}
+
+void THeadlessSystem::DestroyPeer(TWindow& w) {
+  auto it = Peers.find(&w);
+  if (it != Peers.end()) {
+    FlushPainting(&it->second->Backing);
+    Peers.erase(it);
+  }
+  Timers.erase(std::remove_if(Timers.begin(), Timers.end(),
+                              [&](const auto& t) { return t.first == &w; }),
+               Timers.end());
+  if (Captured == &w) Captured = nullptr;
+  if (MainFrame == &w) MainFrame = nullptr;
+}
+
+void THeadlessSystem::ShowWindow(TWindow& w, bool show) { PeerOf(w).Visible = show; }
+
+TRect THeadlessSystem::ClientRect(const TWindow& w) { return SizeOf(w); }
+
+TRect THeadlessSystem::WindowRect(const TWindow& w) {
+  const TRect s = SizeOf(w);
+  return {FrameRect.Left, FrameRect.Top, FrameRect.Left + s.Width(), FrameRect.Top + s.Height()};
+}
+
+void THeadlessSystem::Invalidate(TWindow& w, bool erase) {
+  (void)w;
+  (void)erase;  // paints happen when a picture is asked for
+}
+
+std::unique_ptr<TDC> THeadlessSystem::ClientDC(TWindow& w) {
+  return std::make_unique<TQtDC>(&PeerOf(w).Backing);
+}
+
+QImage THeadlessSystem::PaintWindow(TWindow& w) {
+  TPeer& p = PeerOf(w);
+  FlushPainting(&p.Backing);
+  p.Backing.fill(Qt::white);
+  {
+    TQtDC dc(&p.Backing);
+    const TRect r = SizeOf(w);
+    w.Paint(dc, true, r);
+  }
+  return p.Backing.copy();
+}
+
+const QImage& THeadlessSystem::Backing(TWindow& w) {
+  TPeer& p = PeerOf(w);
+  FlushPainting(&p.Backing);
+  return p.Backing;
+}
+
+void THeadlessSystem::SetFrameGeometry(TFrameWindow& f, const TRect& r) {
+  (void)f;
+  FrameRect = r;
+}
+
+void THeadlessSystem::SetClientWindow(TFrameWindow& f, TWindow* client) {
+  (void)f;
+  (void)client;
+}
+
+void THeadlessSystem::SetCaption(TFrameWindow& f, const std::string& text) {
+  (void)f;
+  CaptionText = text;
+  Emit("caption " + Quote(text));
+}
+
+void THeadlessSystem::SetHintText(TFrameWindow& f, const std::string& text) {
+  (void)f;
+  if (text == HintText) return;
+  HintText = text;
+  Emit("hint " + Quote(text));
+}
+
+void THeadlessSystem::SetIcon(TFrameWindow& f, const std::string& picture) {
+  (void)f;
+  (void)picture;
+}
+
+void THeadlessSystem::AssignMenu(TFrameWindow& f, const TMenuResource& menu) {
+  (void)f;
+  CurrentMenu = &menu;
+  Greyed.clear();
+  Emit("menu " + menu.Name);
+}
+
+void THeadlessSystem::GreyMenuEntry(TFrameWindow& f, int32_t command) {
+  (void)f;
+  Greyed.insert(command);
+  Emit("grey " + std::to_string(command));
+}
+
+void THeadlessSystem::AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) {
+  (void)f;
+  Buttons.push_back({command, picture});
+}
+
+TAnswer THeadlessSystem::MessageBox(TWindow* owner, const std::string& text,
+                                    const std::string& caption, TMessageKind kind) {
+  (void)owner;
+  TAnswer answer = TAnswer::Ok;
+  bool unanswered = false;
+  if (kind == TMessageKind::Question) {
+    if (Answers.empty()) {
+      answer = TAnswer::Cancel;
+      unanswered = true;
+    } else {
+      answer = Answers.front();
+      Answers.pop_front();
+    }
+  }
+  MessageLog.push_back({caption, text, kind, answer});
+  Emit("message " + Quote(caption) + " " + Quote(text) + " " + KindName(kind) + " " +
+       (kind == TMessageKind::Question ? "yesnocancel" : "ok") + " -> " + AnswerName(answer) +
+       (unanswered ? " unanswered" : ""));
+  return answer;
+}
+
+bool THeadlessSystem::FileDialog(TWindow& owner, bool save, TFileDialogData& data) {
+  (void)owner;
+  const char* kind = save ? "save" : "open";
+  if (Dialogs.empty()) {
+    Emit(std::string("dialog ") + kind + " -> cancel unanswered");
+    return false;
+  }
+  auto [ok, path] = Dialogs.front();
+  Dialogs.pop_front();
+  if (!ok) {
+    Emit(std::string("dialog ") + kind + " -> cancel");
+    return false;
+  }
+  data.FileName = path;
+  Emit(std::string("dialog ") + kind + " -> " + Quote(path));
+  return true;
+}
+
+std::unique_ptr<TBitmap> THeadlessSystem::LoadPicture(const std::string& name) {
+  QImage image(QStringLiteral(":/pictures/") + QString::fromStdString(name));
+  if (image.isNull()) return nullptr;
+  return std::make_unique<TQtBitmap>(image.convertToFormat(QImage::Format_RGB32));
+}
+
+std::unique_ptr<TImageDC> THeadlessSystem::CreateImage(int32_t width, int32_t height) {
+  return std::make_unique<TQtDC>(width, height);
+}
+
+int32_t THeadlessSystem::LoadCursor(const std::string& name) {
+  if (!QFile::exists(QStringLiteral(":/pictures/") + QString::fromStdString(name))) return 0;
+  const int32_t h = NextCursor++;
+  CursorNames[h] = name;
+  return h;
+}
+
+int32_t THeadlessSystem::SetCursor(int32_t cursor) {
+  const int32_t previous = CurrentCursor;
+  CurrentCursor = cursor;
+  auto it = CursorNames.find(cursor);
+  Emit(it != CursorNames.end() ? "cursor " + it->second : std::string("cursor restore"));
+  return previous;
+}
+
+void THeadlessSystem::DestroyCursor(int32_t cursor) { CursorNames.erase(cursor); }
+
+void THeadlessSystem::SetCapture(TWindow& w) {
+  Captured = &w;
+  Emit("capture");
+}
+
+void THeadlessSystem::ReleaseCapture() {
+  if (!Captured) return;
+  Captured = nullptr;
+  Emit("release");
+}
+
+bool THeadlessSystem::SetTimer(TWindow& w, int32_t id, int32_t milliseconds) {
+  for (const auto& t : Timers)
+    if (t.first == &w && t.second == id) return true;
+  Timers.push_back({&w, id});
+  Emit("timer start " + std::to_string(id) + " " + std::to_string(milliseconds));
+  return true;
+}
+
+void THeadlessSystem::KillTimer(TWindow& w, int32_t id) {
+  auto it = std::find(Timers.begin(), Timers.end(), std::pair<TWindow*, int32_t>{&w, id});
+  if (it == Timers.end()) return;
+  Timers.erase(it);
+  Emit("timer stop " + std::to_string(id));
+}
+
+void THeadlessSystem::TickTimers() {
+  // A handler may stop timers; tick those still running, in order.
+  const auto running = Timers;
+  for (const auto& t : running)
+    if (std::find(Timers.begin(), Timers.end(), t) != Timers.end()) t.first->EvTimer(t.second);
+}
+
+bool THeadlessSystem::SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> picture) {
+  (void)owner;
+  if (!picture) return false;
+  Emit("clipboard " + std::to_string(picture->Width()) + " " + std::to_string(picture->Height()));
+  ClipboardPicture = std::move(picture);
+  return true;
+}
+
+void THeadlessSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {
+  (void)owner;
+  Emit(std::string("help ") + (request == THelpRequest::Index ? "index " : "quit ") + Quote(file));
+}
+
+void THeadlessSystem::ShowSplash(const std::string& picture) { (void)picture; }
+
+void THeadlessSystem::Sleep(int32_t milliseconds) { FakeSeconds += (milliseconds + 999) / 1000; }
+
+void THeadlessSystem::SetAccelerators(const std::vector<TAccelerator>& table) {
+  AcceleratorTable = table;
+}
+
+int THeadlessSystem::Run(TApplication& app) {
+  (void)app;
+  return QuitResult;
+}
+
+void THeadlessSystem::Quit(int result) {
+  HasQuit = true;
+  QuitResult = result;
+}

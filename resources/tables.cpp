@@ -1,0 +1,114 @@
+#include "resources/tables.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+TMenuItem Cmd(int32_t id, const char* text) { return {id, text, {}}; }
+TMenuItem Sep() { return {}; }
+TMenuItem Pop(const char* title, std::vector<TMenuItem> entries) {
+  return {0, title, std::move(entries)};
+}
+
+TMenuItem MoleculeShort() {
+  return Pop("&Molecule", {Cmd(CM_FILENEW, "&New"), Cmd(CM_FILEOPEN, "&Open ...  F3"), Sep(),
+                           Cmd(CM_EXIT, "E&xit...Alt-X")});
+}
+TMenuItem PracticePopup() {
+  return Pop("&Practice", {Cmd(CM_STARTLAB, " &Start Lab"), Cmd(CM_ORGANIC, "&Organic Chemistry")});
+}
+TMenuItem HelpPopup() {
+  return Pop("&Help", {Cmd(CM_HELPINDEX, "&Index"), Sep(), Cmd(CM_HELPUSING, "&Using Help")});
+}
+
+const std::vector<TMenuResource>& Menus() {
+  static const std::vector<TMenuResource> menus = {
+      {"500", {MoleculeShort(), PracticePopup(), HelpPopup()}},
+      {"100",
+       {Pop("&Molecule",
+            {Cmd(CM_FILENEW, "&New"), Cmd(CM_FILEOPEN, "&Open ...  F3"),
+             Cmd(CM_FILESAVE, "&Save ... F2"), Cmd(CM_FILESAVEAS, "Save &as ..."), Sep(),
+             Cmd(CM_EXIT, "E&xit...Alt-X")}),
+        Pop("&Edit", {Cmd(CM_UNDO, "&Undo-Back"), Cmd(CM_ADDELECTRON, "&Add Electron"),
+                      Cmd(CM_SUBELECTRON, "&Subtract Electron"),
+                      Cmd(CM_ABBREVIATE, "Abbreviate &H's"),
+                      Cmd(CM_COPYMOLECULE, "&Copy to Clipboard")}),
+        Pop("&View", {Cmd(CM_VIEW3D, "&3-D Model...End")}), PracticePopup(), HelpPopup()}},
+      {"660",
+       {Cmd(CM_QUITPRACTICE, "&Quit Practice/Organic"),
+        Pop("&View", {Cmd(CM_VIEW3D, "&3-D Model...End")}),
+        Pop("&Edit", {Cmd(CM_ABBREVIATE, "&Abbreviate H's")}), Cmd(CM_NEXT, "&Next"),
+        Cmd(CM_STARTAGAIN, "&Start Again"), Cmd(CM_PREVIOUS, "&Previous")}},
+      {"MENU_2",
+       {Cmd(CM_RETURN, "&Return to Tarvik"), Cmd(CM_COPY3D, "&Copy to Clipboard"),
+        Pop("&Size", {Cmd(CM_SIZEUP, "&Increase"), Cmd(CM_SIZEDOWN, "&Decrease")}),
+        Cmd(CM_ANIMATE, "&Animate")}},
+      {"650", {Cmd(CM_RETURN, "&Return to Tarvik"), Cmd(CM_STOPANIMATE, "S&top Animate")}},
+  };
+  return menus;
+}
+
+}  // namespace
+
+const TMenuResource* FindMenu(const std::string& name) {
+  for (const TMenuResource& m : Menus())
+    if (m.Name == name) return &m;
+  return nullptr;
+}
+
+const TMenuResource& MenuByName(const std::string& name) {
+  const TMenuResource* m = FindMenu(name);
+  if (!m) {
+    // Only the program's own fixed names are ever asked for.
+    std::fprintf(stderr, "tarvik: no menu %s\n", name.c_str());
+    std::abort();
+  }
+  return *m;
+}
+
+const std::vector<TAccelerator>& Accelerators() {
+  static const std::vector<TAccelerator> table = {
+      {"Home", CM_RETURN},           {"Alt+x", CM_EXIT},
+      {"End", CM_VIEW3D},            {"Backspace", CM_UNDO},
+      {"F2", CM_FILESAVE},           {"F3", CM_FILEOPEN},
+      {"Left", CM_ROTATELEFT},       {"Right", CM_ROTATERIGHT},
+      {"Up", CM_ROTATEUP},           {"Down", CM_ROTATEDOWN},
+      {"Shift+Left", CM_MOVELEFT},   {"Shift+Right", CM_MOVERIGHT},
+      {"Shift+Up", CM_MOVEUP},       {"Shift+Down", CM_MOVEDOWN},
+  };
+  return table;
+}
+
+std::string HintFor(int32_t command) {
+  static const std::map<int32_t, const char*> hints = {
+      {101, "Starts a new molecule"},
+      {102, "Retrieves an existing molecule"},
+      {103, "Saves a molecule to disk"},
+      {104, "Saves a molecule under a different name"},
+      {201, "Goes back one step"},
+      {202, "Adds an electron to the atom chosen with the right mouse button."},
+      {203, "Takes an electron from the atom chosen with the right mouse button"},
+      {205, "Makes an abbreviated structural formula"},
+      {206, "Copies the molecule to the clipboard for pasting in another application"},
+      {301, "Shows a 3-dimensional view of a completed molecule"},
+      {450, "Provides practice with a predetermined list of compounds"},
+      {451, "Returns to Tarvik"},
+      {455, "Provides practice with organic compounds"},
+      {456, "Goes back to the previous molecule"},
+      {457, "Goes to the next molecule"},
+      {458, "Starts the present molecule again"},
+      {501, "Goes back to Tarvik"},
+      {625, "Copies the molecule to the Clipboard for pasting in another Windows application"},
+      {651, "Increases the size of the atoms"},
+      {652, "Decreases the size of the atoms"},
+      {709, "Rotates the molecule in 3-dimensions automatically"},
+      {710, "Stops the automatic molecule rotation"},
+      {901, "Gives the Help Index for Tarvik"},
+      {902, "Explains how to use Windows Help"},
+      {24340, "Exits the program"},
+  };
+  auto it = hints.find(command);
+  return it == hints.end() ? std::string() : std::string(it->second);
+}

@@ -1,0 +1,18 @@
+// The menus, the accelerator table and the hint strings, as data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+#include "resources/commands.h"
+
+// Menu bars "100", "500", "650", "660" and "MENU_2"; nullptr for any other name.
+const TMenuResource* FindMenu(const std::string& name);
+const TMenuResource& MenuByName(const std::string& name);
+
+// ACCELERATORS_2, in order.
+const std::vector<TAccelerator>& Accelerators();
+
+// The hint string of a command; empty when it has none.
+std::string HintFor(int32_t command);
