@@ -50,6 +50,11 @@ class TBondStructure : public TWindow {
   void RecordStep();
   void UndoStep();
 
+  // Bonding by drop: the left-button-up handler, whatever the position.
+  void DropAtom(int32_t x, int32_t y);
+  // Multiple bonds and electron changes: the right-button-down handler.
+  void RightButtonDown(int32_t x, int32_t y);
+
   // Index of an atom of Atoms, or -1.
   int32_t IndexOf(const TAtom* atom) const;
 
