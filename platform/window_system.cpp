@@ -41,6 +41,7 @@ void TWindow::Create() {
   if (Created) return;
   WS().CreatePeer(*this);
   Created = true;
+  PeerCreated();
   for (TWindow* child : Children_) child->Create();
   SetupWindow();
 }
@@ -80,19 +81,43 @@ void TFrameWindow::SetClientWindow(TWindow* client) {
   WS().SetClientWindow(*this, client);
 }
 
+void TFrameWindow::SetGeometry(const TRect& outer) {
+  Geometry = outer;
+  if (IsCreated()) WS().SetFrameGeometry(*this, outer);
+}
+
+void TFrameWindow::SetIcon(const std::string& picture) {
+  Icon = picture;
+  if (IsCreated()) WS().SetIcon(*this, picture);
+}
+
+void TFrameWindow::AddToolButton(int32_t command, const std::string& picture) {
+  ToolButtons.push_back({command, picture});
+  if (IsCreated()) WS().AddToolButton(*this, command, picture);
+}
+
 void TFrameWindow::AssignMenu(const TMenuResource& menu) {
   Menu = &menu;
-  WS().AssignMenu(*this, menu);
+  if (IsCreated()) WS().AssignMenu(*this, menu);
 }
 
 void TFrameWindow::SetCaption(const std::string& text) {
   CaptionText = text;
-  WS().SetCaption(*this, text);
+  if (IsCreated()) WS().SetCaption(*this, text);
 }
 
 void TFrameWindow::SetHintText(const std::string& text) {
   Hint = text;
-  WS().SetHintText(*this, text);
+  if (IsCreated()) WS().SetHintText(*this, text);
+}
+
+void TFrameWindow::PeerCreated() {
+  WS().SetFrameGeometry(*this, Geometry);
+  if (!Icon.empty()) WS().SetIcon(*this, Icon);
+  for (const auto& [command, picture] : ToolButtons) WS().AddToolButton(*this, command, picture);
+  if (Menu) WS().AssignMenu(*this, *Menu);
+  if (!CaptionText.empty()) WS().SetCaption(*this, CaptionText);
+  if (!Hint.empty()) WS().SetHintText(*this, Hint);
 }
 
 void TApplication::SetHandler(int32_t command, TWindow::THandler handler) {
@@ -124,8 +149,9 @@ bool TApplication::CommandEnabled(int32_t command) const {
 }
 
 bool TApplication::CloseMainWindow(int result) {
-  if (!Main) return true;
-  if (!Main->CanClose()) return false;
+  ++CloseCount;
+  CloseRefused = Main && !Main->CanClose();
+  if (CloseRefused) return false;
   WS().Quit(result);
   return true;
 }

@@ -226,6 +226,8 @@ class TWindow {
 
   // Virtuals the program overrides.
   virtual void SetupWindow() {}
+  // Right after the native window was made, before the children are.
+  virtual void PeerCreated() {}
   virtual bool CanClose() { return true; }
   virtual void Paint(TDC& dc, bool erase, const TRect& area) {
     (void)dc; (void)erase; (void)area;
@@ -257,6 +259,11 @@ class TFrameWindow : public TWindow {
   // Lays the window over the client area, shows it and gives it the focus.
   void SetClientWindow(TWindow* client);
 
+  // Each of these may be called before the frame is created; the native
+  // frame gets them when it is made.
+  void SetGeometry(const TRect& outer);
+  void SetIcon(const std::string& picture);
+  void AddToolButton(int32_t command, const std::string& picture);
   void AssignMenu(const TMenuResource& menu);
   const TMenuResource* CurrentMenu() const { return Menu; }
   void SetCaption(const std::string& text);
@@ -269,8 +276,13 @@ class TFrameWindow : public TWindow {
   virtual void MenuSelect(int32_t command) { (void)command; }
   virtual void MenuClosed() {}
 
+  void PeerCreated() override;
+
  private:
   TApplication* App;
+  TRect Geometry{};
+  std::string Icon;
+  std::vector<std::pair<int32_t, std::string>> ToolButtons;
   TWindow* ClientWindow = nullptr;
   const TMenuResource* Menu = nullptr;
   std::string CaptionText;
@@ -297,8 +309,13 @@ class TApplication {
   // Asks the main window to close; ends the run when its close check allows.
   // Returns true when the frame closed.
   bool CloseMainWindow(int result = 0);
+  // How the last close request ended, and how many there were.
+  int32_t CloseRequests() const { return CloseCount; }
+  bool LastCloseRefused() const { return CloseRefused; }
 
  private:
+  int32_t CloseCount = 0;
+  bool CloseRefused = false;
   TFrameWindow* Main = nullptr;
   std::map<int32_t, TWindow::THandler> Responses;
 };

@@ -112,3 +112,56 @@ std::string HintFor(int32_t command) {
   auto it = hints.find(command);
   return it == hints.end() ? std::string() : std::string(it->second);
 }
+
+int32_t CommandByName(const std::string& name) {
+  static const std::map<std::string, int32_t> names = {
+      {"CM_FILENEW", CM_FILENEW},
+      {"CM_FILEOPEN", CM_FILEOPEN},
+      {"CM_FILESAVE", CM_FILESAVE},
+      {"CM_FILESAVEAS", CM_FILESAVEAS},
+      {"CM_UNDO", CM_UNDO},
+      {"CM_ADDELECTRON", CM_ADDELECTRON},
+      {"CM_SUBELECTRON", CM_SUBELECTRON},
+      {"CM_ABBREVIATE", CM_ABBREVIATE},
+      {"CM_COPYMOLECULE", CM_COPYMOLECULE},
+      {"CM_TOOL_C", CM_TOOL_C},
+      {"CM_TOOL_H", CM_TOOL_H},
+      {"CM_TOOL_O", CM_TOOL_O},
+      {"CM_TOOL_N", CM_TOOL_N},
+      {"CM_TOOL_S", CM_TOOL_S},
+      {"CM_TOOL_CL", CM_TOOL_CL},
+      {"CM_TOOL_P", CM_TOOL_P},
+      {"CM_TOOL_BR", CM_TOOL_BR},
+      {"CM_TOOL_F", CM_TOOL_F},
+      {"CM_TOOL_BENZENE", CM_TOOL_BENZENE},
+      {"CM_TOOL_CYCLOHEXANE", CM_TOOL_CYCLOHEXANE},
+      {"CM_TOOL_CYCLOPENTANE", CM_TOOL_CYCLOPENTANE},
+      {"CM_TOOL_CYCLOBUTANE", CM_TOOL_CYCLOBUTANE},
+      {"CM_VIEW3D", CM_VIEW3D},
+      {"CM_STARTLAB", CM_STARTLAB},
+      {"CM_QUITPRACTICE", CM_QUITPRACTICE},
+      {"CM_ORGANIC", CM_ORGANIC},
+      {"CM_PREVIOUS", CM_PREVIOUS},
+      {"CM_NEXT", CM_NEXT},
+      {"CM_STARTAGAIN", CM_STARTAGAIN},
+      {"CM_RETURN", CM_RETURN},
+      {"CM_COPY3D", CM_COPY3D},
+      {"CM_SIZEUP", CM_SIZEUP},
+      {"CM_SIZEDOWN", CM_SIZEDOWN},
+      {"CM_ROTATELEFT", CM_ROTATELEFT},
+      {"CM_ROTATERIGHT", CM_ROTATERIGHT},
+      {"CM_ROTATEUP", CM_ROTATEUP},
+      {"CM_ROTATEDOWN", CM_ROTATEDOWN},
+      {"CM_MOVELEFT", CM_MOVELEFT},
+      {"CM_MOVERIGHT", CM_MOVERIGHT},
+      {"CM_MOVEUP", CM_MOVEUP},
+      {"CM_MOVEDOWN", CM_MOVEDOWN},
+      {"CM_ANIMATE", CM_ANIMATE},
+      {"CM_STOPANIMATE", CM_STOPANIMATE},
+      {"CM_HELPINDEX", CM_HELPINDEX},
+      {"CM_HELPUSING", CM_HELPUSING},
+      {"CM_EXIT", CM_EXIT},
+  };
+  auto it = names.find(name);
+  return it == names.end() ? 0 : it->second;
+}

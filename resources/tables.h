@@ -14,5 +14,8 @@ const TMenuResource& MenuByName(const std::string& name);
 // ACCELERATORS_2, in order.
 const std::vector<TAccelerator>& Accelerators();
 
+// A command's identifier from its name ("CM_TOOL_C"), or 0.
+int32_t CommandByName(const std::string& name);
+
 // The hint string of a command; empty when it has none.
 std::string HintFor(int32_t command);

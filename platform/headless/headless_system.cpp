@@ -82,8 +82,9 @@ THeadlessSystem::TPeer& THeadlessSystem::PeerOf(const TWindow& w) {
 }
 
 TRect THeadlessSystem::SizeOf(const TWindow& w) const {
-  if (&w == MainFrame) return {0, 0, FrameRect.Width(), FrameRect.Height()};
-  // Decorations take no room: every window laid over the frame fills its client area.
+  (void)w;
+  // Decorations take no room: the frame's client area is the size a script
+  // gives, and every window laid over it fills it.
   return Client;
 }
 
@@ -122,6 +123,7 @@ void THeadlessSystem::ShowWindow(TWindow& w, bool show) { PeerOf(w).Visible = sh
 TRect THeadlessSystem::ClientRect(const TWindow& w) { return SizeOf(w); }
 
 TRect THeadlessSystem::WindowRect(const TWindow& w) {
+  if (&w == MainFrame) return FrameRect;
   const TRect s = SizeOf(w);
   return {FrameRect.Left, FrameRect.Top, FrameRect.Left + s.Width(), FrameRect.Top + s.Height()};
 }

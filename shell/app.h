@@ -1,0 +1,27 @@
+// The application object: splash, the frame with its tool box, the
+// accelerator table and Exit.
+#pragma once
+
+#include <memory>
+
+#include "platform/window_system.h"
+#include "shell/frame.h"
+
+class TMyApp : public TApplication {
+ public:
+  explicit TMyApp(const std::string& name = "Tarvik");
+  ~TMyApp() override;
+
+  // Builds and shows the main window; the splash picture stands first.
+  void InitInstance();
+  void InitMainWindow();
+  TFrame* Frame() const { return FrameWin.get(); }
+
+  std::string Name;
+  // The tool box is part of the frame; this names its buttons in order.
+  const std::vector<std::pair<int32_t, std::string>>* ToolBox = nullptr;
+
+ private:
+  void ShowSplash();
+  std::unique_ptr<TFrame> FrameWin;
+};

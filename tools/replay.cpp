@@ -1,0 +1,314 @@
+#include "tools/replay.h"
+
+#include <QImage>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/headless/headless_system.h"
+#include "platform/paint/qt_dc.h"
+#include "resources/tables.h"
+#include "shell/app.h"
+
+namespace {
+
+bool ToInt(const std::string& s, int32_t& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  const long n = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0' || n < -1000000 || n > 1000000) return false;
+  v = static_cast<int32_t>(n);
+  return true;
+}
+
+bool CommandId(const std::string& s, int32_t& id) {
+  if (ToInt(s, id)) return true;
+  id = CommandByName(s);
+  return id != 0;
+}
+
+// Expected word count (including the command) and whether the arguments
+// are numbers, for each script command.
+struct TSyntax {
+  const char* Name;
+  int32_t Words;
+  bool Numeric;
+};
+const TSyntax kSyntax[] = {
+    {"screen", 3, true}, {"client", 3, true}, {"command", 2, false}, {"key", 2, false},
+    {"ldown", 3, true},  {"lup", 3, true},    {"rdown", 3, true},    {"drag", 5, true},
+    {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},  {"popup", 2, false},
+    {"tick", 2, true},   {"dump", 1, false},  {"png", 2, false},     {"clipboard", 2, false},
+    {"close", 1, false},
+};
+
+bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error) {
+  words.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string w;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          w += line[i + 1];
+          i += 2;
+        } else if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          w += line[i++];
+        }
+      }
+      if (!closed) {
+        error = "unterminated quotes";
+        return false;
+      }
+      words.push_back(w);
+    } else {
+      std::string w;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        w += line[i++];
+      words.push_back(w);
+    }
+  }
+  return true;
+}
+
+std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
+
+template <size_t N>
+std::string JsonArray(const int32_t (&a)[N]) {
+  std::string s = "[";
+  for (size_t i = 0; i < N; ++i) s += (i ? "," : "") + std::to_string(a[i]);
+  return s + "]";
+}
+
+std::string StructureJson(const TBondWindow& w) {
+  std::ostringstream o;
+  o << "{\"Modified\": " << w.Modified << ", \"Completed\": " << w.Completed
+    << ", \"RingLock\": " << w.RingLock << ", \"LastBonded\": " << w.LastBonded
+    << ", \"History\": " << w.History.size() << ", \"Atoms\": [";
+  for (size_t i = 0; i < w.Atoms.size(); ++i) {
+    const TAtom& a = *w.Atoms[i];
+    o << (i ? ", " : "") << "{\"X\": " << a.X << ", \"Y\": " << a.Y
+      << ", \"FreeElectrons\": " << a.FreeElectrons << ", \"ElectronsNeeded\": " << a.ElectronsNeeded
+      << ", \"Parent\": " << a.Parent << ", \"BondCount\": " << a.BondCount
+      << ", \"Charge\": " << a.Charge << ", \"Children\": " << JsonArray(a.Children)
+      << ", \"Links3D\": " << JsonArray(a.Links3D) << ", \"Element\": " << a.Element
+      << ", \"Bonded\": " << a.Bonded << ", \"DotBlocked\": " << JsonArray(a.DotBlocked) << "}";
+  }
+  o << "], \"Bonds\": [";
+  for (size_t i = 0; i < w.Bonds.size(); ++i) {
+    const TBonds& b = *w.Bonds[i];
+    std::string kind(b.Kind, strnlen(b.Kind, sizeof b.Kind));
+    o << (i ? ", " : "") << "{\"X1\": " << b.X1 << ", \"X2\": " << b.X2 << ", \"Y1\": " << b.Y1
+      << ", \"Y2\": " << b.Y2 << ", \"Kind\": " << Json(kind) << "}";
+  }
+  o << "], \"Brackets\": [";
+  for (size_t i = 0; i < w.Brackets.size(); ++i) {
+    const TBrackett& b = *w.Brackets[i];
+    o << (i ? ", " : "") << "{\"Left\": " << b.Left << ", \"Right\": " << b.Right
+      << ", \"Top\": " << b.Top << ", \"Bottom\": " << b.Bottom << ", \"Charge\": " << b.Charge
+      << "}";
+  }
+  o << "]";
+  if (auto* p = dynamic_cast<const TSequenceWindow*>(&w)) {
+    o << ", \"MoleculeIndex\": " << p->MoleculeIndex << ", \"LessonText\": [";
+    for (size_t i = 0; i < p->LessonText.size(); ++i) o << (i ? ", " : "") << Json(p->LessonText[i]);
+    o << "]";
+  }
+  o << "}";
+  return o.str();
+}
+
+std::string ShapeJson(const TShapeWindow& s) {
+  std::ostringstream o;
+  o << "{\"SizeFactor\": " << s.SizeFactor << ", \"Animating\": " << s.Animating
+    << ", \"CentreX\": " << s.CentreX << ", \"CentreY\": " << s.CentreY
+    << ", \"CentreZ\": " << s.CentreZ << ", \"MinX\": " << s.MinX << ", \"MaxX\": " << s.MaxX
+    << ", \"MinY\": " << s.MinY << ", \"MaxY\": " << s.MaxY << ", \"MinZ\": " << s.MinZ
+    << ", \"MaxZ\": " << s.MaxZ << ", \"Model\": [";
+  for (size_t i = 0; i < s.Model.size(); ++i) {
+    const TList& m = *s.Model[i];
+    o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X
+      << ", \"Y\": " << m.Y << ", \"Z\": " << m.Z << "}";
+  }
+  o << "]}";
+  return o.str();
+}
+
+std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
+  const TBondWindow* mode = f.ModeWindow();
+  const char* window = f.OrganicMode ? "organic" : f.PracticeMode ? "lab" : "builder";
+  std::ostringstream o;
+  o << "{\"menu\": " << Json(ws.Menu() ? ws.Menu()->Name : "") << ", \"caption\": "
+    << Json(ws.Caption()) << ", \"hint\": " << Json(ws.Hint())
+    << ", \"PracticeMode\": " << f.PracticeMode << ", \"OrganicMode\": " << f.OrganicMode
+    << ", \"ShapeMode\": " << f.ShapeMode << ", \"window\": " << Json(window)
+    << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin)
+    << "}";
+  return o.str();
+}
+
+bool Inside(const TRect& r, int32_t x, int32_t y) {
+  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
+
+}  // namespace
+
+bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string& error) {
+  std::string text;
+  int32_t number = 0;
+  bool othersSeen = false;
+  while (std::getline(in, text)) {
+    ++number;
+    TScriptLine line{number, {}};
+    std::string why;
+    if (!Tokenize(text, line.Words, why)) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (line.Words.empty()) continue;
+    const std::string& cmd = line.Words[0];
+    const TSyntax* syntax = nullptr;
+    for (const TSyntax& s : kSyntax)
+      if (cmd == s.Name) syntax = &s;
+    auto fail = [&](const std::string& msg) {
+      error = "line " + std::to_string(number) + ": " + msg;
+      return false;
+    };
+    if (!syntax) return fail("unknown command '" + cmd + "'");
+    if (static_cast<int32_t>(line.Words.size()) != syntax->Words)
+      return fail("'" + cmd + "' takes " + std::to_string(syntax->Words - 1) + " argument(s)");
+    int32_t v = 0;
+    if (syntax->Numeric)
+      for (size_t i = 1; i < line.Words.size(); ++i)
+        if (!ToInt(line.Words[i], v)) return fail("'" + line.Words[i] + "' is not a number");
+    if (cmd == "screen" && othersSeen) return fail("'screen' must come before other commands");
+    if ((cmd == "screen" || cmd == "client") &&
+        (!ToInt(line.Words[1], v) || v <= 0 || !ToInt(line.Words[2], v) || v <= 0))
+      return fail("sizes must be positive");
+    if (cmd == "tick" && (!ToInt(line.Words[1], v) || v < 0 || v > 100000))
+      return fail("tick count out of range");
+    if (cmd == "command" && !CommandId(line.Words[1], v))
+      return fail("unknown command '" + line.Words[1] + "'");
+    if (cmd == "hover" && line.Words[1] != "none" && !CommandId(line.Words[1], v))
+      return fail("unknown command '" + line.Words[1] + "'");
+    if (cmd == "answer" && line.Words[1] != "yes" && line.Words[1] != "no" &&
+        line.Words[1] != "cancel")
+      return fail("answer yes, no or cancel");
+    if (cmd != "screen") othersSeen = true;
+    lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::string& error) {
+  THeadlessSystem ws(&out);
+  size_t i = 0;
+  for (; i < lines.size() && lines[i].Words[0] == "screen"; ++i) {
+    int32_t w = 0, h = 0;
+    ToInt(lines[i].Words[1], w);
+    ToInt(lines[i].Words[2], h);
+    ws.SetScreen(w, h);
+  }
+  TMyApp app("Tarvik");
+  app.InitInstance();
+  TFrame& frame = *app.Frame();
+
+  for (; i < lines.size(); ++i) {
+    if (ws.Closed()) break;  // the program has ended; the rest is not heard
+    const std::vector<std::string>& w = lines[i].Words;
+    const std::string& cmd = w[0];
+    int32_t a[4] = {0, 0, 0, 0};
+    for (size_t k = 1; k < w.size() && k <= 4; ++k) ToInt(w[k], a[k - 1]);
+    const int32_t closes = app.CloseRequests();
+    TWindow* client = frame.GetClientWindow();
+    const TRect area = ws.ClientSize();
+
+    if (cmd == "client") {
+      ws.SetClientSize(a[0], a[1]);
+    } else if (cmd == "command") {
+      int32_t id = 0;
+      CommandId(w[1], id);
+      app.RouteCommand(id);
+    } else if (cmd == "key") {
+      for (const TAccelerator& acc : ws.Accelerators())
+        if (acc.Key == w[1]) {
+          app.RouteCommand(acc.Command);
+          break;
+        }
+    } else if (cmd == "ldown") {
+      if (client && Inside(area, a[0], a[1])) client->EvLButtonDown(a[0], a[1]);
+    } else if (cmd == "lup" || cmd == "drag") {
+      if (cmd == "drag" && client && Inside(area, a[0], a[1])) client->EvLButtonDown(a[0], a[1]);
+      const int32_t x = cmd == "drag" ? a[2] : a[0], y = cmd == "drag" ? a[3] : a[1];
+      // With the mouse captured the release reaches the window wherever it is.
+      TWindow* target = ws.CaptureWindow();
+      if (!target && client && Inside(area, x, y)) target = client;
+      if (target) target->EvLButtonUp(x, y);
+    } else if (cmd == "rdown") {
+      if (client && Inside(area, a[0], a[1])) client->EvRButtonDown(a[0], a[1]);
+    } else if (cmd == "answer") {
+      ws.QueueAnswer(w[1] == "yes" ? TAnswer::Yes : w[1] == "no" ? TAnswer::No : TAnswer::Cancel);
+    } else if (cmd == "dialog") {
+      ws.QueueDialog(w[1] != "cancel", w[1]);
+    } else if (cmd == "hover") {
+      int32_t id = 0;
+      if (w[1] == "none")
+        frame.MenuClosed();
+      else if (CommandId(w[1], id))
+        frame.MenuSelect(id);
+    } else if (cmd == "popup") {
+      const TMenuResource* menu = ws.Menu();
+      const TMenuItem* found = nullptr;
+      if (menu)
+        for (const TMenuItem& item : menu->Bar)
+          if (item.IsPopup() && item.Text == w[1]) found = &item;
+      if (found) {
+        ws.ClearGreyed();
+        for (const TMenuItem& e : found->Popup) {
+          if (e.IsSeparator()) {
+            out << "separator\n";
+            continue;
+          }
+          out << "entry " << e.Id << " " << Json(e.Text) << " "
+              << (app.CommandEnabled(e.Id) ? "enabled" : "grey") << "\n";
+        }
+      }
+    } else if (cmd == "tick") {
+      for (int32_t n = 0; n < a[0]; ++n) ws.TickTimers();
+    } else if (cmd == "dump") {
+      out << "state " << StateJson(frame, ws) << "\n";
+    } else if (cmd == "png") {
+      if (!client) continue;
+      const QImage image = ws.PaintWindow(*client);
+      if (!image.save(QString::fromStdString(w[1]), "PNG")) {
+        error = "line " + std::to_string(lines[i].Number) + ": cannot write " + w[1];
+        return 1;
+      }
+    } else if (cmd == "clipboard") {
+      const auto* picture = dynamic_cast<const TQtBitmap*>(ws.Clipboard());
+      if (!picture) {
+        out << "clipboard empty\n";
+      } else if (!picture->Image.save(QString::fromStdString(w[1]), "PNG")) {
+        error = "line " + std::to_string(lines[i].Number) + ": cannot write " + w[1];
+        return 1;
+      }
+    } else if (cmd == "close") {
+      app.CloseMainWindow(0);
+    }
+    if (app.CloseRequests() != closes) out << (app.LastCloseRefused() ? "close refused" : "closed") << "\n";
+  }
+  out.flush();
+  return 0;
+}

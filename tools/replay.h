@@ -1,0 +1,20 @@
+// tarvik-replay: the whole program on the headless backend, driven by a
+// script of user events, writing a transcript of everything it does.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct TScriptLine {
+  int32_t Number = 0;  // line in the script, for errors
+  std::vector<std::string> Words;
+};
+
+// Splits a script into commands; false with a message naming the line on
+// a script that cannot be parsed.
+bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string& error);
+
+// Runs a parsed script; the transcript goes to out. Returns 0 when the
+// script ran to its end, 1 when the program failed.
+int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::string& error);
