@@ -2,6 +2,7 @@
 // handling, ring templates, Abbreviate H's and drawing.
 #pragma once
 
+#include "builder/ring_templates.h"
 #include "files/document_window.h"
 #include "platform/window_system.h"
 
@@ -12,6 +13,12 @@ void DrawBond(TDC& dc, const TBonds& bond);
 void DrawBracket(TDC& dc, const TBrackett& bracket);
 void DrawHydrogenCount(TDC& dc, const TAtom& atom, const TIArray<TAtom>& atoms);
 void EraseAtomCell(TDC& dc, const TAtom& atom);
+
+// Top-left corner of electron dot position 0..7, relative to the atom's cell.
+TPoint DotOffset(int32_t position);
+
+// True when an end of the bond is the middle of one of the cell's edges.
+bool BondTouchesCell(const TBonds& bond, const TAtom& atom);
 
 class TBondWindow : public TDocumentWindow {
  public:
@@ -35,7 +42,15 @@ class TBondWindow : public TDocumentWindow {
   void StartCyclohexane();
   void StartCyclopentane();
   void StartCyclobutane();
+  void PlaceRingTemplate(const TRingTemplate& ring);
 
   // Abbreviate H's.
   void AbbreviateHydrogens();
+  void CollapseHydrogen(TAtom& atom);
+  void ClearRightBond(TAtom& atom);
+
+ private:
+  void StartRing(const TRingTemplate& ring);
+  // The atom a hydrogen is drawn beside, or nullptr.
+  TAtom* PartnerOf(const TAtom& hydrogen);
 };

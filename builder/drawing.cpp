@@ -1,0 +1,101 @@
+// Drawing of the two-dimensional structure. The routines draw only from the
+// records, so the screen and the clipboard copy come out the same.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "builder/bond_window.h"
+
+namespace {
+
+// Top-left corners of the eight 3 x 3 dots. Positions k and k + 4 are the
+// two places of side k, so filling in index order puts one dot on every
+// side before any side gets its second.
+constexpr TPoint kDotOffsets[8] = {
+    {17, 6}, {6, 0}, {0, 11}, {11, 17}, {17, 11}, {11, 0}, {0, 6}, {6, 17},
+};
+
+void Line(TDC& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  dc.MoveTo(x1, y1);
+  dc.LineTo(x2, y2);
+}
+
+}  // namespace
+
+TPoint DotOffset(int32_t position) { return kDotOffsets[position & 7]; }
+
+void DrawAtomCell(TDC& dc, const TAtom& atom) {
+  const TElementInfo& info = ElementInfo(atom.Element);
+  if (info.Picture) {
+    if (auto picture = WS().LoadPicture(info.Picture)) {
+      // The hydrogen picture is smaller than the cell: centre it.
+      const int32_t inset = atom.Element == ELEMENT_H ? 3 : 0;
+      dc.DrawBitmap(*picture, atom.X + inset, atom.Y + inset);
+    }
+  }
+
+  auto electron = WS().LoadPicture("electron");
+  if (!electron) return;
+  int32_t left = atom.FreeElectrons;
+  for (int32_t k = 0; k < 8 && left > 0; ++k) {
+    if (atom.DotBlocked[k]) continue;
+    dc.DrawBitmap(*electron, atom.X + kDotOffsets[k].X, atom.Y + kDotOffsets[k].Y);
+    --left;
+  }
+}
+
+void EraseAtomCell(TDC& dc, const TAtom& atom) {
+  if (auto blank = WS().LoadPicture("blank")) dc.DrawBitmap(*blank, atom.X, atom.Y);
+}
+
+void DrawBond(TDC& dc, const TBonds& bond) {
+  const int32_t x1 = bond.X1, y1 = bond.Y1, x2 = bond.X2, y2 = bond.Y2;
+  if (bond.IsKind("single")) {
+    Line(dc, x1, y1, x2, y2);
+  } else if (bond.IsKind("double")) {
+    if (x1 == x2) {
+      Line(dc, x1 - 3, y1, x1 - 3, y2);
+      Line(dc, x1 + 3, y1, x1 + 3, y2);
+    } else if (y1 == y2) {
+      Line(dc, x1, y1 - 3, x2, y1 - 3);
+      Line(dc, x1, y1 + 3, x2, y1 + 3);
+    } else if (y1 < y2) {
+      Line(dc, x1 + 2, y1 - 2, x2 + 2, y2 - 2);
+      Line(dc, x1 - 2, y1 + 2, x2 - 2, y2 + 2);
+    } else {
+      Line(dc, x1 + 2, y1 + 2, x2 + 2, y2 + 2);
+      Line(dc, x1 - 2, y1 - 2, x2 - 2, y2 - 2);
+    }
+  } else if (bond.IsKind("triple")) {
+    Line(dc, x1, y1, x2, y2);
+    if (x1 == x2) {
+      Line(dc, x1 - 5, y1, x1 - 5, y2);
+      Line(dc, x1 + 5, y1, x1 + 5, y2);
+    } else {
+      // The outer lines run level with the first end, whatever y2 is.
+      Line(dc, x1, y1 - 5, x2, y1 - 5);
+      Line(dc, x1, y1 + 5, x2, y1 + 5);
+    }
+  }
+}
+
+void DrawBracket(TDC& dc, const TBrackett& bracket) {
+  const int32_t l = bracket.Left, r = bracket.Right, t = bracket.Top, b = bracket.Bottom;
+  dc.Polyline({{l + 10, t}, {l, t}, {l, b}, {l + 10, b}});
+  dc.Polyline({{r - 10, t}, {r, t}, {r, b}, {r - 10, b}});
+  // Widened before negating, so even the most negative charge prints.
+  const int64_t charge = bracket.Charge;
+  const std::string text = std::to_string(std::llabs(charge)) + (charge > 0 ? "+" : "-");
+  dc.TextOut(r + 5, t, text);
+}
+
+void DrawHydrogenCount(TDC& dc, const TAtom& atom, const TIArray<TAtom>& atoms) {
+  // Hydrogens collapsed by Abbreviate H's sit at (X + 15, Y); only children count.
+  int32_t count = 0;
+  for (int32_t c : atom.Children) {
+    if (c < 0 || static_cast<size_t>(c) >= atoms.size()) continue;
+    const TAtom& child = *atoms[c];
+    if (child.Element == ELEMENT_H && child.X == atom.X + 15 && child.Y == atom.Y) ++count;
+  }
+  if (count >= 2) dc.TextOut(atom.X + 30, atom.Y + 10, std::to_string(count));
+}

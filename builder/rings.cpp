@@ -1,0 +1,115 @@
+// Ring templates: a whole ring of carbons, already bonded, on an empty board.
+#include <memory>
+
+#include "builder/bond_window.h"
+
+namespace {
+
+constexpr uint32_t R = SideBit(SIDE_RIGHT);
+constexpr uint32_t T = SideBit(SIDE_TOP);
+constexpr uint32_t L = SideBit(SIDE_LEFT);
+constexpr uint32_t B = SideBit(SIDE_BOTTOM);
+
+// The six-membered rings share their cells and lines; only the free sides
+// and the kinds of the lines differ.
+const TRingAtom kAromaticAtoms[] = {
+    {0, 0, T}, {30, 30, R}, {30, 60, R}, {0, 90, B}, {-30, 60, L}, {-30, 30, L},
+};
+const TRingBond kAromaticBonds[] = {
+    {20, 20, 30, 30, "single"},   {40, 50, 40, 60, "double"}, {30, 80, 20, 90, "single"},
+    {-10, 80, 0, 90, "double"},   {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "double"},
+};
+
+const TRingAtom kCyclohexaneAtoms[] = {
+    {0, 0, R | T},    {30, 30, R | T},  {30, 60, R | B},
+    {0, 90, L | B},   {-30, 60, L | B}, {-30, 30, T | L},
+};
+const TRingBond kCyclohexaneBonds[] = {
+    {20, 20, 30, 30, "single"},   {40, 50, 40, 60, "single"}, {30, 80, 20, 90, "single"},
+    {-10, 80, 0, 90, "single"},   {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "single"},
+};
+
+const TRingAtom kCyclopentaneAtoms[] = {
+    {0, 0, R | T}, {30, 30, R | T}, {30, 60, R | B}, {-30, 60, L | B}, {-30, 30, T | L},
+};
+// The third line, across the bottom, is the one 40 pixels long.
+const TRingBond kCyclopentaneBonds[] = {
+    {20, 20, 30, 30, "single"},  {40, 50, 40, 60, "single"},  {30, 70, -10, 70, "single"},
+    {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "single"},
+};
+
+const TRingAtom kCyclobutaneAtoms[] = {
+    {0, 0, T | L}, {30, 0, R | T}, {30, 30, R | B}, {0, 30, L | B},
+};
+const TRingBond kCyclobutaneBonds[] = {
+    {20, 10, 30, 10, "single"},
+    {40, 20, 40, 30, "single"},
+    {20, 40, 30, 40, "single"},
+    {10, 20, 10, 30, "single"},
+};
+
+}  // namespace
+
+const TRingTemplate kAromaticRing = {"You must start with the aromatic ring!!!", 1,
+                                     kAromaticAtoms, kAromaticBonds};
+const TRingTemplate kCyclohexane = {"You must start with the cyclohexane!!!", 2,
+                                    kCyclohexaneAtoms, kCyclohexaneBonds};
+const TRingTemplate kCyclopentane = {"You must start with the cyclopentane!!!", 2,
+                                     kCyclopentaneAtoms, kCyclopentaneBonds};
+const TRingTemplate kCyclobutane = {"You must start with the cyclobutane!!!", 2,
+                                    kCyclobutaneAtoms, kCyclobutaneBonds};
+
+void TBondWindow::StartAromaticRing() { StartRing(kAromaticRing); }
+void TBondWindow::StartCyclohexane() { StartRing(kCyclohexane); }
+void TBondWindow::StartCyclopentane() { StartRing(kCyclopentane); }
+void TBondWindow::StartCyclobutane() { StartRing(kCyclobutane); }
+
+void TBondWindow::StartRing(const TRingTemplate& ring) {
+  if (!CanAddAtom()) return;
+  // A ring can only be the first thing on the board.
+  if (!Atoms.empty()) {
+    Warn(ring.Refusal);
+    return;
+  }
+  PlaceRingTemplate(ring);
+}
+
+void TBondWindow::PlaceRingTemplate(const TRingTemplate& ring) {
+  const TRect client = GetClientRect();
+  const int32_t ax = client.Left + kRingAnchorX;
+  const int32_t ay = client.Top + kRingAnchorY;
+
+  // One step for the whole ring, so one Undo-Back takes it away again.
+  RecordStep();
+
+  for (const TRingAtom& cell : ring.Atoms) {
+    auto atom = std::make_unique<TAtom>(ax + cell.Dx, ay + cell.Dy, ELEMENT_C);
+    atom->FreeElectrons = ring.Electrons;
+    atom->ElectronsNeeded = ring.Electrons;
+    for (int32_t side = 0; side < 4; ++side) {
+      const int32_t blocked = (cell.FreeSides & SideBit(side)) ? 0 : 1;
+      atom->DotBlocked[side] = blocked;
+      atom->DotBlocked[side + 4] = blocked;
+    }
+    // The ring atoms hang from each other as a chain in creation order.
+    if (!Atoms.empty()) {
+      const int32_t index = static_cast<int32_t>(Atoms.size());
+      atom->Parent = index - 1;
+      Atoms.back()->Children[0] = index;
+    }
+    atom->Bonded = 1;
+    atom->BondCount = 2;
+    Atoms.push_back(std::move(atom));
+  }
+
+  for (const TRingBond& line : ring.Bonds) {
+    auto bond = std::make_unique<TBonds>(ax + line.X1, ax + line.X2, ay + line.Y1, ay + line.Y2);
+    bond->SetKind(line.Kind);
+    Bonds.push_back(std::move(bond));
+  }
+
+  // The ring is the whole bonded block: indices 0 .. ring size - 1.
+  LastBonded = static_cast<int32_t>(ring.Atoms.size()) - 1;
+  RingLock = 1;
+  Invalidate(false);
+}
