@@ -1,0 +1,31 @@
+// One atom of the three-dimensional model, and the rounding every computed
+// length of the model goes through on its way to pixels.
+#pragma once
+
+#include <cstdint>
+
+// x to the right and y downwards as on the screen; z grows away from the
+// viewer and only decides the drawing order.
+class TList {
+ public:
+  int32_t Element = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Z = 0;
+  float YawRadius = 0.0f;    // from the vertical spin axis
+  float PitchRadius = 0.0f;  // from the horizontal spin axis
+  float Distance = 0.0f;     // from the model centre
+  float YawAngle = 0.0f;
+  float PitchAngle = 0.0f;
+  int32_t Domains = 0;  // electron domains: neighbours plus lone pairs
+  int32_t Children[4] = {-1, -1, -1, -1};
+  int32_t Parent = -1;
+  int32_t Placed = 0;
+  int32_t Occupied[44] = {};  // flag k - 1: a neighbour lies in direction k
+
+  bool IsOccupied(int32_t k) const { return Occupied[k - 1] != 0; }
+  void Occupy(int32_t k) { Occupied[k - 1] = 1; }
+};
+
+// v - 0.5 in single precision, rounded up: 2.6 -> 3, 2.5 -> 2, -2.5 -> -3.
+int32_t RoundToPixel(double v);

@@ -1,0 +1,157 @@
+#include "shape/shape_window.h"
+
+#include <algorithm>
+
+TShapeWindow::TShapeWindow(TWindow* parent)
+    : TWindow(parent), TShapeModel(static_cast<uint32_t>(WS().NowSeconds())) {
+  SetHandler(CM_ROTATELEFT, [this] { RotateStep(TArrow::Left); });
+  SetHandler(CM_ROTATERIGHT, [this] { RotateStep(TArrow::Right); });
+  SetHandler(CM_ROTATEUP, [this] { RotateStep(TArrow::Up); });
+  SetHandler(CM_ROTATEDOWN, [this] { RotateStep(TArrow::Down); });
+  SetHandler(CM_MOVELEFT, [this] { MoveStep(TArrow::Left); });
+  SetHandler(CM_MOVERIGHT, [this] { MoveStep(TArrow::Right); });
+  SetHandler(CM_MOVEUP, [this] { MoveStep(TArrow::Up); });
+  SetHandler(CM_MOVEDOWN, [this] { MoveStep(TArrow::Down); });
+  SetHandler(CM_COPY3D, [this] { CopyModel(); });
+}
+
+TShapeWindow::~TShapeWindow() {
+  if (Animating) WS().KillTimer(*this, kAnimationTimer);
+}
+
+TColor TShapeWindow::ElementColour(int32_t element) {
+  static constexpr TColor kColours[ELEMENT_COUNT] = {
+      {0, 0, 0},   {255, 255, 0}, {255, 0, 0},   {0, 0, 255},  {0, 255, 255},
+      {0, 255, 0}, {0, 125, 255}, {255, 0, 255}, {255, 125, 0},
+  };
+  return IsElement(element) ? kColours[element] : TColor{};
+}
+
+const char* TShapeWindow::LegendPicture(int32_t element) {
+  static constexpr const char* kPictures[ELEMENT_COUNT] = {
+      "carbonatom", "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
+      "chlorineatom", "phosphorus", "bromine", "fluorine",
+  };
+  return IsElement(element) ? kPictures[element] : nullptr;
+}
+
+void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top,
+                              int32_t right, int32_t bottom) {
+  if (Animating) WS().KillTimer(*this, kAnimationTimer);
+  TShapeModel::BuildModel(atoms, left, top, right, bottom);
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool TShapeWindow::MakeOffscreen() {
+  const TRect r = GetWindowRect();
+  OffscreenDC.reset();
+  if (r.Width() <= 0 || r.Height() <= 0) return false;
+  OffscreenDC = WS().CreateImage(r.Width(), r.Height());
+  return OffscreenDC != nullptr;
+}
+
+void TShapeWindow::Paint(TDC& dc, bool erase, const TRect& area) {
+  (void)erase;
+  (void)area;
+  MakeOffscreen();
+  DrawModel(dc);
+}
+
+void TShapeWindow::DrawScene(bool legend) {
+  const TRect r = GetWindowRect();
+  ViewWidth = r.Width();
+  ViewHeight = r.Height();
+  OffscreenDC->FillWhite({0, 0, ViewWidth, ViewHeight});
+  DepthSort();
+  if (legend) {
+    std::fill(std::begin(LegendDrawn), std::end(LegendDrawn), 0);
+    int32_t y = 20;
+    // Each element once, in the order of its first atom.
+    if (SizeFactor == 1)
+      for (const auto& a : AtomCopies) {
+        if (!IsElement(a->Element) || LegendDrawn[a->Element]) continue;
+        DrawLegendEntry(a->Element, 20, y);
+        LegendDrawn[a->Element] = 1;
+        y += 50;
+      }
+  }
+  for (const auto& m : Model) DrawAtom(*m);
+}
+
+void TShapeWindow::DrawModel(TDC& dc) {
+  // Rotation before the first paint still has an image to draw into.
+  if (!OffscreenDC && !MakeOffscreen()) return;
+  DrawScene(true);
+  dc.BlockCopy(0, 0, ViewWidth, ViewHeight, *OffscreenDC, 0, 0);
+}
+
+void TShapeWindow::DrawAtom(const TList& atom) {
+  if (!IsElement(atom.Element)) return;
+  const int32_t r = AtomSize[atom.Element] / 2;
+  OffscreenDC->Disc({atom.X - r, atom.Y - r, atom.X + r, atom.Y + r}, ElementColour(atom.Element));
+}
+
+void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
+  const int32_t s = AtomSize[element] / SizeFactor;
+  const bool hydrogen = element == ELEMENT_H;
+  if (hydrogen)
+    OffscreenDC->Disc({x + 8, y + 4, x + 8 + s, y + 4 + s}, ElementColour(element));
+  else
+    OffscreenDC->Disc({x, y, x + s, y + s}, ElementColour(element));
+  if (auto picture = WS().LoadPicture(LegendPicture(element)))
+    OffscreenDC->DrawBitmap(*picture, x + 40, hydrogen ? y : y + 5);
+}
+
+void TShapeWindow::CopyModel() {
+  if (OffscreenDC || MakeOffscreen()) {
+    DrawScene(false);
+    const int32_t b = AtomSize[ELEMENT_BR];
+    CopyRect = {MinX - b, MinY - b, MaxX + b, MaxY + b};
+    // Only the part inside the off-screen image is copied; the rest of
+    // the clipboard picture stays white.
+    auto picture = WS().CreateImage(CopyRect.Width(), CopyRect.Height());
+    if (picture) {
+      const int32_t left = std::max(CopyRect.Left, 0);
+      const int32_t top = std::max(CopyRect.Top, 0);
+      const int32_t right = std::min(CopyRect.Right, OffscreenDC->Width());
+      const int32_t bottom = std::min(CopyRect.Bottom, OffscreenDC->Height());
+      if (right > left && bottom > top)
+        picture->BlockCopy(left - CopyRect.Left, top - CopyRect.Top, right - left, bottom - top,
+                           *OffscreenDC, left, top);
+      WS().SetClipboardBitmap(*this, picture->TakeBitmap());
+    }
+  }
+  WS().MessageBox(this,
+                  "You can now start another Windows application and Paste the molecule by "
+                  "choosing Edit|Paste from the application''s menu.",
+                  "Information", TMessageKind::Exclamation);
+}
+
+void TShapeWindow::Redraw() {
+  if (!IsCreated()) return;
+  auto dc = GetDC();
+  if (dc) DrawModel(*dc);
+}
+
+void TShapeWindow::Warn(const std::string& text) {
+  WS().MessageBox(this, text, "Warning", TMessageKind::Exclamation);
+}
+
+// ---------------------------------------------------------------- animation
+
+void TShapeWindow::StartAnimation() {
+  WS().SetTimer(*this, kAnimationTimer, kAnimationInterval);
+  Animating = 1;
+  TransformsEnabled = 0;
+}
+
+void TShapeWindow::StopAnimation() {
+  WS().KillTimer(*this, kAnimationTimer);
+  Animating = 0;
+  TransformsEnabled = 1;
+}
+
+void TShapeWindow::EvTimer(int32_t id) {
+  if (id == kAnimationTimer) AnimationStep();
+}

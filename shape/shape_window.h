@@ -1,0 +1,52 @@
+// The three-dimensional view: shows the model as discs ordered by depth,
+// answers the arrow keys and the copy command, and runs the animation timer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/window_system.h"
+#include "shape/shape_commands.h"
+#include "shape/shape_model.h"
+
+class TShapeWindow : public TWindow, public TShapeModel {
+ public:
+  explicit TShapeWindow(TWindow* parent);
+  ~TShapeWindow() override;
+
+  // Element colours of the discs and the legend.
+  static TColor ElementColour(int32_t element);
+  // The legend's symbol picture of an element; nullptr outside 0..8.
+  static const char* LegendPicture(int32_t element);
+
+  int32_t LegendDrawn[ELEMENT_COUNT] = {};
+  int32_t ViewWidth = 0;
+  int32_t ViewHeight = 0;
+  TRect CopyRect{};
+  // The off-screen image with its bitmap; made by every paint.
+  std::unique_ptr<TImageDC> OffscreenDC;
+
+  // A new model stops a running animation's timer with it.
+  void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom);
+
+  void Paint(TDC& dc, bool erase, const TRect& area) override;
+  void DrawModel(TDC& dc);
+  void DrawAtom(const TList& atom);
+  void DrawLegendEntry(int32_t element, int32_t x, int32_t y);
+  void CopyModel();
+
+  void StartAnimation();
+  void StopAnimation();
+  void EvTimer(int32_t id) override;
+
+ protected:
+  void Redraw() override;
+  void Warn(const std::string& text) override;
+
+ private:
+  // Draws every atom, farthest first, into the cleared off-screen image.
+  void DrawScene(bool legend);
+  bool MakeOffscreen();
+};
