@@ -1,24 +1,6 @@
 #include "builder/bond_window.h"
 
-#include <algorithm>
-
 #include "resources/commands.h"
-
-namespace {
-
-// The atoms' cells with a 5-pixel margin (the box an ion's brackets get too).
-TRect AtomBounds(const TIArray<TAtom>& atoms) {
-  TRect box{atoms.front()->X, atoms.front()->Y, atoms.front()->X, atoms.front()->Y};
-  for (const auto& a : atoms) {
-    box.Left = std::min(box.Left, a->X);
-    box.Right = std::max(box.Right, a->X);
-    box.Top = std::min(box.Top, a->Y);
-    box.Bottom = std::max(box.Bottom, a->Y);
-  }
-  return {box.Left - 5, box.Top - 5, box.Right + 25, box.Bottom + 25};
-}
-
-}  // namespace
 
 TBondWindow::TBondWindow(TWindow* parent) : TDocumentWindow(parent) {
   SetHandler(CM_FILESAVEAS, [this] { SaveMoleculeAs(); });
@@ -63,7 +45,7 @@ void TBondWindow::CopyStructure() {
   work->FillWhite({0, 0, outer.Width(), outer.Height()});
   DrawStructure(*work);
 
-  const TRect box = AtomBounds(Atoms);
+  const TRect box = StructureBounds();
   std::unique_ptr<TImageDC> part = WS().CreateImage(box.Width(), box.Height());
   if (!part) return;
   part->BlockCopy(0, 0, box.Width(), box.Height(), *work, box.Left, box.Top);
@@ -74,12 +56,7 @@ void TBondWindow::CopyStructure() {
 
 void TBondWindow::EvLButtonDown(int32_t x, int32_t y) {
   if (Dragging || Atoms.empty()) return;
-  TAtom* hit = nullptr;
-  for (const auto& a : Atoms)
-    if (a->X < x && x < a->X + 20 && a->Y < y && y < a->Y + 20) {
-      hit = a.get();
-      break;
-    }
+  TAtom* hit = AtomUnder(x, y);
   if (!hit) return;
   if (hit->Bonded) {
     Warn("You cannot move this bonded atom!!!");

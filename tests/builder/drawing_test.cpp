@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct DotCase {
   int32_t Dx, Dy;
 };
 
+void PrintTo(const DotCase& c, std::ostream* os) { *os << "position " << c.Position; }
+
 class DotPositionTest : public DrawingTest, public ::testing::WithParamInterface<DotCase> {};
 
 TEST_P(DotPositionTest, OneFreePositionGetsTheDot) {
@@ -57,6 +60,8 @@ struct FillCase {
   std::vector<int32_t> Blocked;   // positions with DotBlocked set
   std::vector<int32_t> Expected;  // positions drawn, in drawing order
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.Name; }
 
 class DotFillTest : public DrawingTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -95,6 +100,8 @@ struct PictureCase {
   const char* Picture;  // nullptr: none
   int32_t Inset;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << "element " << c.Element; }
 
 class PictureTest : public DrawingTest, public ::testing::WithParamInterface<PictureCase> {};
 
@@ -142,6 +149,10 @@ struct BondCase {
   std::vector<TSegment> Lines;
 };
 
+void PrintTo(const BondCase& c, std::ostream* os) {
+  *os << c.Kind << " (" << c.X1 << "," << c.Y1 << ")-(" << c.X2 << "," << c.Y2 << ")";
+}
+
 class BondTest : public DrawingTest, public ::testing::WithParamInterface<BondCase> {};
 
 TEST_P(BondTest, LinesOfTheKind) {
@@ -187,6 +198,8 @@ struct BracketCase {
   const char* Text;
 };
 
+void PrintTo(const BracketCase& c, std::ostream* os) { *os << "charge " << c.Charge; }
+
 class BracketTest : public DrawingTest, public ::testing::WithParamInterface<BracketCase> {};
 
 TEST_P(BracketTest, SerifsInwardAndChargeBesideTheTop) {
@@ -213,6 +226,8 @@ struct CountCase {
   bool ParentCollapsed;    // a collapsed hydrogen that is the carbon's parent
   const char* Text;        // nullptr: nothing written
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.Name; }
 
 class HydrogenCountTest : public DrawingTest, public ::testing::WithParamInterface<CountCase> {};
 

@@ -97,13 +97,14 @@ class TRecordingDC : public TDC {
 };
 
 // The headless system with pictures and cursors by name. Window device
-// contexts (the drag context) record into WindowLog.
+// contexts (the drag context), the capture and the cursor calls all write
+// into Events, in the order they happen.
 class TNamedSystem : public THeadlessSystem {
  public:
   TNamedSystem() : THeadlessSystem(nullptr) {}
 
   bool PicturesMissing = false;
-  std::shared_ptr<std::vector<std::string>> WindowLog =
+  std::shared_ptr<std::vector<std::string>> Events =
       std::make_shared<std::vector<std::string>>();
   std::vector<std::string> LoadedCursors;
   int32_t Current = 0;       // the cursor in use
@@ -116,17 +117,30 @@ class TNamedSystem : public THeadlessSystem {
     return std::make_unique<TNamedBitmap>(name, 20, 20);
   }
   std::unique_ptr<TDC> ClientDC(TWindow&) override {
-    return std::make_unique<TRecordingDC>(WindowLog);
+    Events->push_back("dc");
+    return std::make_unique<TRecordingDC>(Events);
   }
   int32_t LoadCursor(const std::string& name) override {
     LoadedCursors.push_back(name);
+    Events->push_back("load " + name);
     return 100 + static_cast<int32_t>(LoadedCursors.size());
   }
   int32_t SetCursor(int32_t cursor) override {
     ++CursorCalls;
+    Events->push_back("cursor " + std::to_string(cursor));
     const int32_t was = Current;
     Current = cursor;
     return was;
   }
-  void DestroyCursor(int32_t) override {}
+  void DestroyCursor(int32_t cursor) override {
+    Events->push_back("destroy " + std::to_string(cursor));
+  }
+  void SetCapture(TWindow& w) override {
+    Events->push_back("capture");
+    THeadlessSystem::SetCapture(w);
+  }
+  void ReleaseCapture() override {
+    Events->push_back("release");
+    THeadlessSystem::ReleaseCapture();
+  }
 };
