@@ -15,6 +15,8 @@ QFont SystemFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setStyleHint(QFont::SansSerif);
   f.setPointSize(10);
+  // Pixel-exact like the rest of the drawing: no smoothed edges.
+  f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }
 
