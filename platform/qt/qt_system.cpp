@@ -1,0 +1,687 @@
+#include "platform/qt/qt_system.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/paint/qt_dc.h"
+#include "platform/qt/qt_widgets.h"
+
+static void InitTarvikResources() {
+#ifdef TARVIK_HAVE_QRC
+  Q_INIT_RESOURCE(tarvik);
+#endif
+}
+
+namespace {
+
+constexpr int kModifierMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                              Qt::MetaModifier;
+// Windows' shortest timer period; a 0-ms QTimer would spin instead.
+constexpr int kShortestTimer = 10;
+
+QString PicturePath(const std::string& name) {
+  return QStringLiteral(":/pictures/") + QString::fromStdString(name);
+}
+
+TRect ToRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+// A client context of a window: draws on its backing image and shows the
+// result on the screen. Keeps the image alive should the window go first.
+class TQtPaneDC : public TQtDC {
+ public:
+  TQtPaneDC(TQtPane* pane, std::shared_ptr<QImage> image)
+      : TQtDC(image.get()), Pane(pane), Keep(std::move(image)) {
+    Pane->update();
+  }
+  ~TQtPaneDC() override {
+    Flush();
+    if (Pane) Pane->update();
+  }
+
+ private:
+  QPointer<TQtPane> Pane;
+  std::shared_ptr<QImage> Keep;
+};
+
+bool ParseModifiers(const QString& part, int& modifiers) {
+  if (part.isEmpty()) return true;
+  for (const QString& m : part.split(QLatin1Char('+'))) {
+    if (m.compare(QLatin1String("Shift"), Qt::CaseInsensitive) == 0) modifiers |= Qt::ShiftModifier;
+    else if (m.compare(QLatin1String("Ctrl"), Qt::CaseInsensitive) == 0) modifiers |= Qt::ControlModifier;
+    else if (m.compare(QLatin1String("Alt"), Qt::CaseInsensitive) == 0) modifiers |= Qt::AltModifier;
+    else if (m.compare(QLatin1String("Meta"), Qt::CaseInsensitive) == 0) modifiers |= Qt::MetaModifier;
+    else return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life
+
+TQtSystem::TQtSystem(int& argc, char** argv) {
+  if (!QCoreApplication::instance()) {
+    App = std::make_unique<QApplication>(argc, argv);
+  } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fputs("tarvik: a non-widget application is already running\n", stderr);
+    std::abort();
+  }
+  InitTarvikResources();
+  // The program ends when its close check allows, not when a window goes.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  KeyHook = new TQtEventHook(QCoreApplication::instance(), [this](QObject* o, QEvent* e) {
+    switch (e->type()) {
+      case QEvent::KeyPress: return HandleKey(o, *static_cast<QKeyEvent*>(e));
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonRelease: ScheduleRefresh(); return false;
+      default: return false;
+    }
+  });
+  QCoreApplication::instance()->installEventFilter(KeyHook);
+
+  RefreshTimer = new QTimer(KeyHook);
+  RefreshTimer->setSingleShot(true);
+  RefreshTimer->setInterval(0);
+  QObject::connect(RefreshTimer, &QTimer::timeout, KeyHook, [this] { RefreshToolButtons(); });
+
+  SetWindowSystem(this);
+}
+
+TQtSystem::~TQtSystem() {
+  for (auto& [key, timer] : Timers) delete timer;
+  Timers.clear();
+  for (auto& [file, viewer] : Viewers) delete viewer.data();
+  Viewers.clear();
+  delete Splash.data();
+  ReleaseCapture();
+  if (CursorOverridden) QApplication::restoreOverrideCursor();
+  CursorOverridden = false;
+
+  // Windows that outlive the system lose their widgets now, while Qt is
+  // still there to delete them.
+  std::vector<QPointer<QWidget>> tops;
+  for (auto& [w, widget] : Peers) {
+    const_cast<TWindow*>(w)->Peer = nullptr;
+    if (auto* pane = dynamic_cast<TQtPane*>(widget.data())) pane->Detach();
+    if (auto* frame = dynamic_cast<TQtFrame*>(widget.data())) frame->Detach();
+    if (widget && widget->isWindow()) tops.push_back(widget);
+  }
+  Peers.clear();
+  for (const QPointer<QWidget>& top : tops) delete top.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  delete KeyHook;
+  SetWindowSystem(nullptr);
+  App.reset();
+}
+
+// ---------------------------------------------------------------- lookups
+
+QWidget* TQtSystem::Widget(const TWindow& w) const {
+  auto it = Peers.find(&w);
+  return it == Peers.end() ? nullptr : it->second.data();
+}
+
+TQtFrame* TQtSystem::FrameOf(const TWindow& w) const { return dynamic_cast<TQtFrame*>(Widget(w)); }
+
+TQtPane* TQtSystem::PaneOf(const TWindow& w) const { return dynamic_cast<TQtPane*>(Widget(w)); }
+
+QWidget* TQtSystem::OwnerWidget(TWindow* owner) const {
+  QWidget* w = owner ? Widget(*owner) : nullptr;
+  if (w) return w->window();
+  return MainFrame.data();
+}
+
+QWidget* TQtSystem::HelpViewer(const std::string& file) const {
+  auto it = Viewers.find(QString::fromStdString(file).toLower().toStdString());
+  return it == Viewers.end() ? nullptr : it->second.data();
+}
+
+// ---------------------------------------------------------------- windows
+
+void TQtSystem::CreatePeer(TWindow& w) {
+  if (Widget(w)) return;
+  QWidget* widget = nullptr;
+  auto* frameWindow = dynamic_cast<TFrameWindow*>(&w);
+  if (frameWindow && !w.Parent()) {
+    auto* frame = new TQtFrame(this, frameWindow);
+    if (!MainFrame) {
+      MainFrame = frame;
+      MainFrameWindow = frameWindow;
+      QuitRequested = false;
+      QuitResult = 0;
+    }
+    widget = frame;
+  } else {
+    auto* pane = new TQtPane(&w, nullptr);
+    TQtFrame* parentFrame = w.Parent() ? FrameOf(*w.Parent()) : nullptr;
+    QWidget* parentWidget = w.Parent() ? Widget(*w.Parent()) : nullptr;
+    if (parentFrame) {
+      // The stack shows one window at a time: the client.
+      parentFrame->Stack()->addWidget(pane);
+      pane->setGeometry(parentFrame->Stack()->contentsRect());
+    } else if (parentWidget) {
+      pane->setParent(parentWidget);
+      pane->hide();  // shown when the program shows it
+    }
+    widget = pane;
+  }
+  Peers[&w] = widget;
+  w.Peer = widget;
+}
+
+void TQtSystem::DestroyPeer(TWindow& w) {
+  RemoveTimers(w);
+  auto it = Peers.find(&w);
+  if (it == Peers.end()) return;
+  QPointer<QWidget> widget = it->second;
+  Peers.erase(it);
+  w.Peer = nullptr;
+  if (!widget) return;
+  if (Captured == widget) ReleaseCapture();
+  if (auto* pane = dynamic_cast<TQtPane*>(widget.data())) pane->Detach();
+  if (auto* frame = dynamic_cast<TQtFrame*>(widget.data())) {
+    frame->Detach();
+    frame->AllowClose();
+    if (MainFrame == frame) {
+      MainFrame = nullptr;
+      MainFrameWindow = nullptr;
+    }
+  }
+  widget->hide();
+  // Later: the window may be going from inside one of its own events.
+  widget->deleteLater();
+}
+
+void TQtSystem::ShowWindow(TWindow& w, bool show) {
+  QWidget* widget = Widget(w);
+  if (!widget) return;
+  if (auto* stack = dynamic_cast<TQtClientStack*>(widget->parentWidget())) {
+    // Windows in the client area take turns: only the client is ever shown,
+    // so a window shown ahead of becoming the client does not cover it.
+    if (!show) widget->hide();
+    else if (stack->currentWidget() == widget) widget->show();
+    return;
+  }
+  widget->setVisible(show);
+}
+
+TRect TQtSystem::ClientRect(const TWindow& w) {
+  QWidget* widget = Widget(w);
+  if (!widget) return {};
+  if (auto* frame = dynamic_cast<TQtFrame*>(widget)) {
+    // Below the menu bar; the tool box, the hint bar and the client lie inside.
+    const QWidget* bar = frame->menuWidget();
+    const int top = bar && !bar->isHidden() ? std::max(bar->height(), bar->sizeHint().height()) : 0;
+    return {0, 0, frame->width(), std::max(frame->height() - top, 0)};
+  }
+  return {0, 0, widget->width(), widget->height()};
+}
+
+TRect TQtSystem::WindowRect(const TWindow& w) {
+  QWidget* widget = Widget(w);
+  if (!widget) return {};
+  if (widget->isWindow()) return ToRect(widget->frameGeometry());
+  return ToRect(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+void TQtSystem::Invalidate(TWindow& w, bool erase) {
+  QWidget* widget = Widget(w);
+  if (auto* pane = dynamic_cast<TQtPane*>(widget)) {
+    pane->Invalidate(erase);
+  } else if (auto* frame = dynamic_cast<TQtFrame*>(widget)) {
+    // The whole frame: every window in it.
+    for (int i = 0; i < frame->Stack()->count(); ++i)
+      if (auto* p = dynamic_cast<TQtPane*>(frame->Stack()->widget(i))) p->Invalidate(erase);
+    frame->update();
+  }
+}
+
+std::unique_ptr<TDC> TQtSystem::ClientDC(TWindow& w) {
+  if (TQtPane* pane = PaneOf(w)) return std::make_unique<TQtPaneDC>(pane, pane->Backing());
+  // The frame draws nothing of its own; what goes here is not seen.
+  const TRect r = ClientRect(w);
+  return std::make_unique<TQtDC>(std::max(r.Width(), 1), std::max(r.Height(), 1));
+}
+
+TRect TQtSystem::ScreenRect() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {0, 0, 1024, 768};
+  return ToRect(screen->geometry());
+}
+
+// ---------------------------------------------------------------- the frame
+
+void TQtSystem::SetFrameGeometry(TFrameWindow& f, const TRect& r) {
+  TQtFrame* frame = FrameOf(f);
+  if (!frame || r.Width() <= 0 || r.Height() <= 0) return;  // nothing asked for yet
+  frame->SetOuterGeometry(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
+void TQtSystem::SetClientWindow(TFrameWindow& f, TWindow* client) {
+  TQtFrame* frame = FrameOf(f);
+  TQtPane* pane = client ? PaneOf(*client) : nullptr;
+  if (frame && pane && pane->parentWidget() == frame->Stack()) {
+    frame->Stack()->setCurrentWidget(pane);
+    pane->show();  // also when it was the current one but hidden
+    pane->setFocus();
+  }
+  ScheduleRefresh();
+}
+
+void TQtSystem::SetCaption(TFrameWindow& f, const std::string& text) {
+  if (TQtFrame* frame = FrameOf(f)) frame->setWindowTitle(QString::fromStdString(text));
+}
+
+void TQtSystem::SetHintText(TFrameWindow& f, const std::string& text) {
+  if (TQtFrame* frame = FrameOf(f)) frame->HintBar()->setText(QString::fromStdString(text));
+}
+
+void TQtSystem::SetIcon(TFrameWindow& f, const std::string& picture) {
+  TQtFrame* frame = FrameOf(f);
+  const QPixmap icon(PicturePath(picture));
+  if (frame && !icon.isNull()) frame->setWindowIcon(QIcon(icon));
+}
+
+void TQtSystem::AssignMenu(TFrameWindow& f, const TMenuResource& menu) {
+  if (TQtFrame* frame = FrameOf(f)) frame->BuildMenu(menu);
+}
+
+void TQtSystem::GreyMenuEntry(TFrameWindow& f, int32_t command) {
+  if (TQtFrame* frame = FrameOf(f)) frame->GreyCommand(command);
+}
+
+void TQtSystem::AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) {
+  if (TQtFrame* frame = FrameOf(f)) frame->AddButton(command, QString::fromStdString(picture));
+  ScheduleRefresh();
+}
+
+void TQtSystem::ScheduleRefresh() {
+  if (RefreshTimer && !RefreshTimer->isActive()) RefreshTimer->start();
+}
+
+void TQtSystem::RefreshToolButtons() {
+  if (MainFrame) MainFrame->RefreshButtons();
+}
+
+// ---------------------------------------------------------------- modal boxes
+
+void TQtSystem::BeginModal() {
+  // A box needs the mouse, and shows the ordinary arrow over itself.
+  ReleaseCapture();
+  ++ModalDepth;
+  ApplyCursor();
+}
+
+void TQtSystem::EndModal() {
+  --ModalDepth;
+  ApplyCursor();
+}
+
+TAnswer TQtSystem::MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
+                              TMessageKind kind) {
+  QMessageBox box(OwnerWidget(owner));
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(text));
+  switch (kind) {
+    case TMessageKind::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case TMessageKind::Information:
+      box.setIcon(QMessageBox::Information);
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case TMessageKind::Question:
+      box.setIcon(QMessageBox::Question);
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+  }
+  BeginModal();
+  box.exec();
+  EndModal();
+  if (kind != TMessageKind::Question) return TAnswer::Ok;
+  QAbstractButton* clicked = box.clickedButton();
+  switch (clicked ? box.standardButton(clicked) : QMessageBox::Cancel) {
+    case QMessageBox::Yes: return TAnswer::Yes;
+    case QMessageBox::No: return TAnswer::No;
+    default: return TAnswer::Cancel;
+  }
+}
+
+QStringList TQtSystem::QtFilters(const std::string& filter) {
+  // Pairs of "description|patterns|"; patterns are separated by ';'.
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString description = parts[i].trimmed();
+    QString patterns = parts[i + 1].trimmed();
+    if (description.isEmpty() && patterns.isEmpty()) continue;
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const QString wanted = QLatin1Char('(') + patterns + QLatin1Char(')');
+    filters << (description.contains(wanted) ? description
+                                             : (description + QLatin1Char(' ') + wanted).trimmed());
+  }
+  return filters;
+}
+
+bool TQtSystem::FileDialog(TWindow& owner, bool save, TFileDialogData& data) {
+  QFileDialog dialog(OwnerWidget(&owner));
+  // Qt's own dialog: the same on every desktop.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const QStringList filters = QtFilters(data.Filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!data.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(data.DefaultExt));
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !data.ConfirmOverwrite);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(data.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  }
+  if (!data.FileName.empty()) {
+    const QFileInfo name(QFile::decodeName(data.FileName.c_str()));
+    dialog.setDirectory(name.absolutePath());
+    dialog.selectFile(name.fileName());
+  }
+  BeginModal();
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  EndModal();
+  const QStringList chosen = dialog.selectedFiles();
+  if (!ok || chosen.isEmpty()) return false;
+  data.FileName = QFile::encodeName(chosen.first()).toStdString();
+  return true;
+}
+
+// ---------------------------------------------------------------- drawing resources
+
+std::unique_ptr<TBitmap> TQtSystem::LoadPicture(const std::string& name) {
+  const QImage image(PicturePath(name));
+  if (image.isNull()) return nullptr;
+  return std::make_unique<TQtBitmap>(image.convertToFormat(QImage::Format_RGB32));
+}
+
+std::unique_ptr<TImageDC> TQtSystem::CreateImage(int32_t width, int32_t height) {
+  return std::make_unique<TQtDC>(width, height);
+}
+
+int32_t TQtSystem::LoadCursor(const std::string& name) {
+  const QPixmap picture(PicturePath(name));
+  if (picture.isNull()) return 0;
+  const int32_t handle = NextCursor++;
+  Cursors.emplace(handle, QCursor(picture, std::min(15, picture.width() - 1),
+                                  std::min(15, picture.height() - 1)));
+  return handle;
+}
+
+void TQtSystem::ApplyCursor() {
+  auto it = ModalDepth == 0 ? Cursors.find(CurrentCursor) : Cursors.end();
+  if (it != Cursors.end()) {
+    if (CursorOverridden) {
+      QApplication::changeOverrideCursor(it->second);
+    } else {
+      QApplication::setOverrideCursor(it->second);
+      CursorOverridden = true;
+    }
+  } else if (CursorOverridden) {
+    QApplication::restoreOverrideCursor();
+    CursorOverridden = false;
+  }
+}
+
+int32_t TQtSystem::SetCursor(int32_t cursor) {
+  const int32_t previous = CurrentCursor;
+  CurrentCursor = Cursors.count(cursor) ? cursor : 0;
+  ApplyCursor();
+  return previous;
+}
+
+void TQtSystem::DestroyCursor(int32_t cursor) {
+  Cursors.erase(cursor);
+  if (CurrentCursor == cursor) ApplyCursor();  // back to the arrow
+}
+
+void TQtSystem::SetCapture(TWindow& w) {
+  QWidget* widget = Widget(w);
+  if (!widget || !widget->isVisible()) return;
+  if (Captured && Captured != widget) Captured->releaseMouse();
+  // On top of Qt's own grab during a press: the release comes here even
+  // when the button is let go outside the window.
+  widget->grabMouse();
+  Captured = widget;
+}
+
+void TQtSystem::ReleaseCapture() {
+  if (Captured) Captured->releaseMouse();
+  Captured = nullptr;
+}
+
+// ---------------------------------------------------------------- timers
+
+bool TQtSystem::SetTimer(TWindow& w, int32_t id, int32_t milliseconds) {
+  if (!Widget(w)) return false;
+  const auto key = std::make_pair(static_cast<const TWindow*>(&w), id);
+  QTimer*& timer = Timers[key];
+  if (!timer) {
+    timer = new QTimer;
+    TWindow* window = &w;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, key, window, id] {
+      // Only while the timer is still ours: its window may be gone.
+      if (Timers.count(key)) window->EvTimer(id);
+    });
+  }
+  timer->start(std::max(milliseconds, kShortestTimer));
+  return true;
+}
+
+void TQtSystem::KillTimer(TWindow& w, int32_t id) {
+  auto it = Timers.find({&w, id});
+  if (it == Timers.end()) return;
+  it->second->stop();
+  it->second->deleteLater();  // it may be the one whose tick is running
+  Timers.erase(it);
+}
+
+void TQtSystem::RemoveTimers(const TWindow& w) {
+  for (auto it = Timers.begin(); it != Timers.end();) {
+    if (it->first.first == &w) {
+      it->second->stop();
+      it->second->deleteLater();
+      it = Timers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- clipboard, help
+
+bool TQtSystem::SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> picture) {
+  (void)owner;
+  const auto* bitmap = dynamic_cast<const TQtBitmap*>(picture.get());
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!bitmap || bitmap->Image.isNull() || !clipboard) return false;
+  clipboard->setImage(bitmap->Image);
+  return true;
+}
+
+void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {
+  (void)owner;
+  const QString name = QString::fromStdString(file).toLower();
+  const std::string key = name.toStdString();
+  QPointer<TQtHelpViewer>& viewer = Viewers[key];
+  if (request == THelpRequest::Quit) {
+    if (viewer) viewer->close();  // deletes itself
+    Viewers.erase(key);
+    return;
+  }
+  if (!viewer) {
+    // "tarvik.hlp" is our help, "winhelp.hlp" the page on using help.
+    const QString page = name == QLatin1String("winhelp.hlp") ? QStringLiteral("winhelp")
+                                                               : QFileInfo(name).completeBaseName();
+    viewer = new TQtHelpViewer(QUrl(QStringLiteral("qrc:/help/") + page + QStringLiteral(".html")));
+  }
+  viewer->ShowIndex();
+}
+
+// ---------------------------------------------------------------- start-up, loop
+
+void TQtSystem::ShowSplash(const std::string& picture) {
+  HideSplash();
+  const QPixmap image(PicturePath(picture));
+  if (image.isNull()) return;
+  auto* splash = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint |
+                                         Qt::WindowStaysOnTopHint);
+  splash->setPixmap(image);
+  splash->setFixedSize(image.size());
+  const TRect screen = ScreenRect();
+  splash->move(screen.Left + screen.Width() / 2 - image.width() / 2,
+               screen.Top + screen.Height() / 2 - image.height() / 2);
+  splash->show();
+  splash->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  Splash = splash;
+}
+
+void TQtSystem::HideSplash() {
+  delete Splash.data();
+  Splash = nullptr;
+}
+
+void TQtSystem::Sleep(int32_t milliseconds) {
+  // Short naps that let windows paint but take no input.
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const qint64 left = milliseconds - clock.elapsed();
+    if (left <= 0) break;
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 15)));
+  }
+}
+
+int64_t TQtSystem::NowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+bool TQtSystem::ParseKey(const std::string& name, TQtKey& key) {
+  const QString text = QString::fromStdString(name).trimmed();
+  // The key is what follows the last '+', unless the key itself is '+'.
+  const int plus = text.size() > 1 ? text.lastIndexOf(QLatin1Char('+'), -2) : -1;
+  const QString last = plus < 0 ? text : text.mid(plus + 1);
+  int modifiers = 0;
+  if (last.isEmpty() || !ParseModifiers(plus < 0 ? QString() : text.left(plus), modifiers))
+    return false;
+  key = TQtKey{};
+  key.Modifiers = modifiers;
+  if (last.size() == 1 && last[0].isLetterOrNumber()) {
+    key.Character = true;
+    key.Text = last;
+    key.Key = last[0].toUpper().unicode();  // Qt's key code of a letter or digit
+    return true;
+  }
+  const QKeySequence sequence = QKeySequence::fromString(last, QKeySequence::PortableText);
+  if (sequence.count() != 1 || sequence[0].keyboardModifiers() != Qt::NoModifier ||
+      sequence[0].key() == Qt::Key_unknown)
+    return false;
+  key.Key = sequence[0].key();
+  return true;
+}
+
+int32_t TQtSystem::AcceleratorFor(const QKeyEvent& event) const {
+  const int modifiers = static_cast<int>(event.modifiers().toInt()) & kModifierMask;
+  for (const TQtKey& k : Keys) {
+    if (!k.Character) {
+      // A virtual key: exactly these modifiers, so Left is not Shift+Left.
+      if (event.key() == k.Key && modifiers == k.Modifiers) return k.Command;
+      continue;
+    }
+    // A character key such as "Alt+x": the typed character decides, as it
+    // carries Shift and Caps Lock, so Alt+Shift+X and Alt+X with Caps Lock
+    // ("X") are not Alt+x. Shift is therefore not compared as a modifier.
+    if ((modifiers & ~Qt::ShiftModifier) != (k.Modifiers & ~Qt::ShiftModifier)) continue;
+    const QString typed = event.text();
+    if (typed.size() == 1 && typed[0].isLetterOrNumber()) {
+      if (typed == k.Text) return k.Command;
+    } else if (event.key() == k.Key) {
+      // No usable character (some desktops give none with Alt): the key
+      // with Shift up is the nearest we can tell.
+      if (!(modifiers & Qt::ShiftModifier) && k.Text == k.Text.toLower()) return k.Command;
+    }
+  }
+  return 0;
+}
+
+bool TQtSystem::HandleKey(QObject* receiver, const QKeyEvent& event) {
+  ScheduleRefresh();
+  if (!MainFrame || Keys.empty() || !receiver->isWidgetType()) return false;
+  // Only for the main window: not in a popup menu, a dialog or the help viewer.
+  if (static_cast<QWidget*>(receiver)->window() != MainFrame) return false;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+  const int32_t command = AcceleratorFor(event);
+  if (!command) return false;
+  if (TApplication* app = MainFrameWindow ? MainFrameWindow->Application() : nullptr)
+    app->RouteCommand(command);
+  return true;
+}
+
+void TQtSystem::SetAccelerators(const std::vector<TAccelerator>& table) {
+  Keys.clear();
+  for (const TAccelerator& a : table) {
+    TQtKey key;
+    if (!ParseKey(a.Key, key)) {
+      std::fprintf(stderr, "tarvik: unknown accelerator key %s\n", a.Key.c_str());
+      continue;
+    }
+    key.Command = a.Command;
+    Keys.push_back(key);
+  }
+}
+
+int TQtSystem::Run(TApplication& app) {
+  if (QuitRequested) return QuitResult;
+  TFrameWindow* main = app.MainWindow();
+  QWidget* frame = main ? Widget(*main) : nullptr;
+  if (!frame) return 0;  // nothing to run
+  frame->show();
+  frame->raise();
+  frame->activateWindow();
+  RefreshToolButtons();
+  Running = true;
+  const int result = QApplication::exec();
+  Running = false;
+  return QuitRequested ? QuitResult : result;
+}
+
+void TQtSystem::Quit(int result) {
+  QuitRequested = true;
+  QuitResult = result;
+  HideSplash();
+  ReleaseCapture();
+  if (MainFrame) {
+    MainFrame->AllowClose();
+    if (!MainFrame->InCloseEvent()) MainFrame->close();  // else its close goes ahead anyway
+  }
+  // Outside the loop an exit would also end every later modal loop at once;
+  // Run returns the result instead.
+  if (Running) QCoreApplication::exit(result);
+}

@@ -1,0 +1,141 @@
+// The widgets behind the windows of the Qt backend.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/window_system.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QTextBrowser;
+class QUrl;
+class TQtSystem;
+
+// Hands chosen events of other objects to a function; true eats the event.
+class TQtEventHook : public QObject {
+ public:
+  using THook = std::function<bool(QObject*, QEvent*)>;
+  TQtEventHook(QObject* parent, THook hook) : QObject(parent), Hook(std::move(hook)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override { return Hook(watched, event); }
+
+ private:
+  THook Hook;
+};
+
+// A window other than the frame: paints through a backing image, so what
+// is drawn outside a paint (through a client device context) stays on
+// the screen until the window is painted again.
+class TQtPane : public QWidget {
+ public:
+  TQtPane(TWindow* window, QWidget* parent);
+  ~TQtPane() override;
+
+  // Cut loose from the window when the window goes first.
+  void Detach() { Window = nullptr; }
+  TWindow* Owner() const { return Window; }
+
+  // The window's paint is to run at the next paint event.
+  void Invalidate(bool erase);
+  // The backing image at the widget's size; shared with every client context.
+  const std::shared_ptr<QImage>& Backing();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  TWindow* Window;
+  std::shared_ptr<QImage> Image;
+  bool PaintPending = true;
+  bool ErasePending = true;
+};
+
+// The client area: every window in it keeps the area's size, shown or not,
+// so a window that is not the client yet answers its client rectangle right.
+class TQtClientStack : public QStackedWidget {
+ public:
+  using QStackedWidget::QStackedWidget;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+// The main frame: menu bar, tool box at the left in one column, hint bar,
+// and the client stack.
+class TQtFrame : public QMainWindow {
+ public:
+  TQtFrame(TQtSystem* system, TFrameWindow* window);
+  ~TQtFrame() override;
+
+  void Detach() { Window = nullptr; }
+  TFrameWindow* Owner() const { return Window; }
+  TQtClientStack* Stack() const { return Clients; }
+  QToolBar* ToolBox() const { return Tools; }
+  QLabel* HintBar() const { return Hint; }
+  // Outer rectangle on the screen; applied again once the window manager
+  // has given the frame its borders.
+  void SetOuterGeometry(const QRect& outer);
+  // Lets the next close through without asking the program.
+  void AllowClose() { Closing = true; }
+  // True while the frame's own close request is being asked of the program.
+  bool InCloseEvent() const { return InClose; }
+
+  // Command actions of the menu bar and its popups.
+  void BuildMenu(const TMenuResource& menu);
+  void GreyCommand(int32_t command);
+  void AddButton(int32_t command, const QString& picture);
+  void RefreshButtons();
+
+  QMenu* createPopupMenu() override { return nullptr; }  // no tool-bar toggles
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ApplyOuter();
+  void AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries);
+  QAction* CommandAction(QAction* action, int32_t command);
+  void Route(int32_t command);
+  // Menu selection as the program hears of it: each change once, and the
+  // end only after something was selected.
+  void Select(int32_t command);
+  void Closed();
+
+  TQtSystem* System;
+  TFrameWindow* Window;
+  TQtClientStack* Clients;
+  QToolBar* Tools;
+  QLabel* Hint;
+  TQtEventHook* ButtonHook;
+  TQtEventHook* MenuHook;
+  std::vector<QPointer<QObject>> MenuObjects;  // popups and bar commands of the current menu
+  int32_t Selected = -1;                        // -1: nothing selected
+  QRect Outer;
+  bool Closing = false;
+  bool InClose = false;
+  bool GeometryPending = false;
+};
+
+// Our help viewer: a browser with Back, Forward and Index.
+class TQtHelpViewer : public QWidget {
+ public:
+  explicit TQtHelpViewer(const QUrl& home);
+  void ShowIndex();
+  QTextBrowser* Browser() const { return Pages; }
+
+ private:
+  QTextBrowser* Pages;
+};

@@ -1,0 +1,718 @@
+// The Qt backend driven through the seam, as the program drives it: a
+// frame with a client window, menus, tool buttons, accelerators, painting,
+// the mouse, timers, boxes and dialogs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/paint/qt_dc.h"
+#include "platform/qt/qt_system.h"
+#include "resources/commands.h"
+#include "resources/tables.h"
+
+namespace {
+
+// One system for the whole run: it owns the QApplication.
+class TQtEnvironment : public ::testing::Environment {
+ public:
+  static TQtSystem& System() {
+    static int argc = 1;
+    static char name[] = "qt_system_test";
+    static char* argv[] = {name, nullptr};
+    if (!Instance) Instance = new TQtSystem(argc, argv);
+    return *Instance;
+  }
+  void TearDown() override {
+    delete Instance;
+    Instance = nullptr;
+  }
+
+ private:
+  static TQtSystem* Instance;
+};
+TQtSystem* TQtEnvironment::Instance = nullptr;
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+TQtSystem& Sys() { return TQtEnvironment::System(); }
+
+class TRecordingFrame : public TFrameWindow {
+ public:
+  using TFrameWindow::TFrameWindow;
+  void MenuSelect(int32_t command) override { Events.push_back("select " + std::to_string(command)); }
+  void MenuClosed() override { Events.push_back("closed"); }
+  bool CanClose() override { return AllowClose; }
+  void EvSize() override { ++Sizes; }
+  std::vector<std::string> Events;
+  bool AllowClose = true;
+  int Sizes = 0;
+};
+
+class TRecordingWindow : public TWindow {
+ public:
+  using TWindow::TWindow;
+  void Paint(TDC& dc, bool erase, const TRect& area) override {
+    (void)area;
+    Paints.push_back(erase);
+    dc.Disc({40, 40, 60, 60}, {0, 0, 255});
+  }
+  void EvLButtonDown(int32_t x, int32_t y) override { Mouse("ldown", x, y); }
+  void EvLButtonUp(int32_t x, int32_t y) override { Mouse("lup", x, y); }
+  void EvRButtonDown(int32_t x, int32_t y) override { Mouse("rdown", x, y); }
+  void EvTimer(int32_t id) override {
+    Ticks.push_back(id);
+    if (OnTimer) OnTimer(id);
+  }
+  void EvSize() override { ++Sizes; }
+  void Mouse(const char* what, int32_t x, int32_t y) {
+    Events.push_back(std::string(what) + " " + std::to_string(x) + " " + std::to_string(y));
+  }
+  std::vector<bool> Paints;
+  std::vector<std::string> Events;
+  std::vector<int32_t> Ticks;
+  std::function<void(int32_t)> OnTimer;
+  int Sizes = 0;
+};
+
+class QtSystemTest : public ::testing::Test {
+ protected:
+  QtSystemTest() {
+    Sys();
+    App.SetMainWindow(&Frame);
+    Frame.Create();
+    Sys().SetFrameGeometry(Frame, {100, 100, 740, 580});
+    Frame.SetClientWindow(&Child);
+    Frame.Show(true);
+    QCoreApplication::processEvents();
+  }
+  ~QtSystemTest() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  QMainWindow* Main() { return static_cast<QMainWindow*>(Sys().Widget(Frame)); }
+  QWidget* Pane(const TWindow& w) { return Sys().Widget(w); }
+  void Record(TWindow& w, int32_t command) {
+    w.SetHandler(command, [this, command] { Routed.push_back(command); });
+  }
+  QMenu* Popup(const std::string& title) {
+    for (QAction* a : Main()->menuBar()->actions())
+      if (a->menu() && a->text().toStdString() == title) return a->menu();
+    return nullptr;
+  }
+  QAction* Entry(QMenu* popup, int32_t command) {
+    for (QAction* a : popup->actions())
+      if (a->data().toInt() == command) return a;
+    return nullptr;
+  }
+
+  TApplication App;
+  TRecordingFrame Frame{&App};
+  TRecordingWindow Child{&Frame};
+  TRecordingWindow Sibling{&Frame};
+  std::vector<int32_t> Routed;
+};
+
+// Runs action on the modal box or dialog once it is up.
+template <typename TDialog>
+void WhenModal(std::function<void(TDialog*)> action) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+    if (auto* d = qobject_cast<TDialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      action(d);
+    }
+  });
+  poll->start();
+}
+
+QColor PixelOf(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+
+// ---------------------------------------------------------------- menus
+
+TEST_F(QtSystemTest, MenuBarFollowsEachResource) {
+  for (const char* name : {"500", "100", "660", "MENU_2", "650", "500"}) {
+    SCOPED_TRACE(name);
+    const TMenuResource& menu = MenuByName(name);
+    Frame.AssignMenu(menu);
+    const QList<QAction*> bar = Main()->menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<int>(menu.Bar.size()));
+    for (size_t i = 0; i < menu.Bar.size(); ++i) {
+      const TMenuItem& item = menu.Bar[i];
+      QAction* a = bar[static_cast<int>(i)];
+      EXPECT_EQ(a->text().toStdString(), item.Text);
+      ASSERT_EQ(a->menu() != nullptr, item.IsPopup()) << item.Text;
+      if (!item.IsPopup()) {
+        EXPECT_EQ(a->data().toInt(), item.Id) << item.Text;
+        continue;
+      }
+      const QList<QAction*> entries = a->menu()->actions();
+      ASSERT_EQ(entries.size(), static_cast<int>(item.Popup.size())) << item.Text;
+      for (size_t j = 0; j < item.Popup.size(); ++j) {
+        const TMenuItem& e = item.Popup[j];
+        QAction* entry = entries[static_cast<int>(j)];
+        EXPECT_EQ(entry->isSeparator(), e.IsSeparator()) << item.Text << " #" << j;
+        if (e.IsSeparator()) continue;
+        EXPECT_EQ(entry->text().toStdString(), e.Text);
+        EXPECT_EQ(entry->data().toInt(), e.Id) << e.Text;
+      }
+    }
+  }
+}
+
+TEST_F(QtSystemTest, PopupEnablesExactlyTheHandledEntries) {
+  Record(Frame, CM_FILENEW);
+  Record(Frame, CM_FILEOPEN);
+  Record(Child, CM_ADDELECTRON);
+  App.SetHandler(CM_EXIT, [] {});
+  Record(Sibling, CM_UNDO);  // not on the way from the client: stays grey
+  const std::set<int32_t> handled = {CM_FILENEW, CM_FILEOPEN, CM_ADDELECTRON, CM_EXIT};
+  Frame.AssignMenu(MenuByName("100"));
+
+  QMenu* molecule = Popup("&Molecule");
+  ASSERT_NE(molecule, nullptr);
+  Sys().GreyMenuEntry(Frame, CM_FILENEW);
+  EXPECT_FALSE(Entry(molecule, CM_FILENEW)->isEnabled());
+
+  for (const char* title : {"&Molecule", "&Edit", "&View"}) {
+    QMenu* popup = Popup(title);
+    ASSERT_NE(popup, nullptr) << title;
+    popup->popup(Main()->mapToGlobal(QPoint(10, 10)));
+    for (QAction* a : popup->actions()) {
+      if (a->isSeparator()) continue;
+      const int32_t id = a->data().toInt();
+      EXPECT_EQ(a->isEnabled(), handled.count(id) == 1) << title << " " << a->text().toStdString();
+    }
+    popup->hide();
+  }
+}
+
+TEST_F(QtSystemTest, HighlightingReportsTheCommandAndTheEnd) {
+  Frame.AssignMenu(MenuByName("100"));
+  QMenu* molecule = Popup("&Molecule");
+  ASSERT_NE(molecule, nullptr);
+  molecule->menuAction()->hover();  // a popup title
+  molecule->popup(Main()->mapToGlobal(QPoint(10, 10)));
+  Entry(molecule, CM_FILEOPEN)->hover();
+  Entry(molecule, CM_FILESAVE)->hover();
+  molecule->hide();
+  EXPECT_EQ(Frame.Events,
+            (std::vector<std::string>{"select 0", "select 102", "select 103", "closed"}));
+
+  Frame.Events.clear();
+  Frame.AssignMenu(MenuByName("660"));
+  for (QAction* a : Main()->menuBar()->actions())
+    if (a->data().toInt() == CM_NEXT) a->hover();  // a command on the bar
+  EXPECT_EQ(Frame.Events, (std::vector<std::string>{"select 457"}));
+}
+
+TEST_F(QtSystemTest, MenuEntryRoutesItsCommand) {
+  Record(Child, CM_ADDELECTRON);
+  Record(Frame, CM_NEXT);
+  Frame.AssignMenu(MenuByName("100"));
+  Entry(Popup("&Edit"), CM_ADDELECTRON)->trigger();
+  Frame.AssignMenu(MenuByName("660"));
+  for (QAction* a : Main()->menuBar()->actions())
+    if (a->data().toInt() == CM_NEXT) a->trigger();
+  EXPECT_EQ(Routed, (std::vector<int32_t>{CM_ADDELECTRON, CM_NEXT}));
+}
+
+// ---------------------------------------------------------------- tool box
+
+TEST_F(QtSystemTest, ToolButtonsStandInOneColumnAtTheLeftAndRoute) {
+  Record(Frame, CM_TOOL_C);
+  Record(Child, CM_TOOL_O);
+  Sys().AddToolButton(Frame, CM_TOOL_C, "599");
+  Sys().AddToolButton(Frame, CM_TOOL_H, "598");
+  Sys().AddToolButton(Frame, CM_TOOL_O, "no-such-picture");
+  QCoreApplication::processEvents();  // the idle check
+
+  auto* tools = Main()->findChild<QToolBar*>();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(Main()->toolBarArea(tools), Qt::LeftToolBarArea);
+  const QList<QAction*> actions = tools->actions();
+  ASSERT_EQ(actions.size(), 3);
+  std::vector<QWidget*> buttons;
+  for (QAction* a : actions) buttons.push_back(tools->widgetForAction(a));
+  // One column of equal buttons, also where a picture is missing.
+  for (QWidget* b : buttons) {
+    EXPECT_EQ(b->geometry(), buttons[0]->geometry().translated(0, b->y() - buttons[0]->y()));
+    EXPECT_LT(b->width(), 40);
+  }
+  EXPECT_LT(buttons[0]->y(), buttons[1]->y());
+  EXPECT_LT(buttons[1]->y(), buttons[2]->y());
+
+  EXPECT_TRUE(buttons[0]->isEnabled());
+  EXPECT_FALSE(buttons[1]->isEnabled());  // no handler for H
+  EXPECT_TRUE(buttons[2]->isEnabled());
+  QTest::mouseClick(buttons[0], Qt::LeftButton);
+  QTest::mouseClick(buttons[1], Qt::LeftButton);
+  QTest::mouseClick(buttons[2], Qt::LeftButton);
+  EXPECT_EQ(Routed, (std::vector<int32_t>{CM_TOOL_C, CM_TOOL_O}));
+
+  // Another client without the handler: O goes grey at the next idle check.
+  Frame.SetClientWindow(&Sibling);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(buttons[0]->isEnabled());
+  EXPECT_FALSE(buttons[2]->isEnabled());
+}
+
+TEST_F(QtSystemTest, ToolButtonHoverShowsAndWithdrawsTheHint) {
+  Record(Frame, CM_TOOL_S);
+  Sys().AddToolButton(Frame, CM_TOOL_S, "604");
+  QCoreApplication::processEvents();
+  QWidget* button = Main()->findChild<QToolBar*>()->widgetForAction(
+      Main()->findChild<QToolBar*>()->actions().value(0));
+  ASSERT_NE(button, nullptr);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+  QCoreApplication::sendEvent(button, &enter);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(button, &leave);
+  EXPECT_EQ(Frame.Events, (std::vector<std::string>{"select 254", "closed"}));
+}
+
+// ---------------------------------------------------------------- accelerators
+
+struct TKeyCase {
+  const char* Name;
+  int Key;
+  Qt::KeyboardModifiers Modifiers;
+  const char* Text;
+  int32_t Command;  // 0: not an accelerator
+};
+
+TEST_F(QtSystemTest, AcceleratorKeysRouteTheirCommands) {
+  Sys().SetAccelerators(Accelerators());
+  for (const TAccelerator& a : Accelerators()) Record(Frame, a.Command);
+  const TKeyCase cases[] = {
+      {"Home", Qt::Key_Home, Qt::NoModifier, "", CM_RETURN},
+      {"End", Qt::Key_End, Qt::NoModifier, "", CM_VIEW3D},
+      {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", CM_UNDO},
+      {"F2", Qt::Key_F2, Qt::NoModifier, "", CM_FILESAVE},
+      {"F3", Qt::Key_F3, Qt::NoModifier, "", CM_FILEOPEN},
+      {"Left", Qt::Key_Left, Qt::NoModifier, "", CM_ROTATELEFT},
+      {"Right", Qt::Key_Right, Qt::NoModifier, "", CM_ROTATERIGHT},
+      {"Up", Qt::Key_Up, Qt::NoModifier, "", CM_ROTATEUP},
+      {"Down", Qt::Key_Down, Qt::NoModifier, "", CM_ROTATEDOWN},
+      {"Left on the keypad", Qt::Key_Left, Qt::KeypadModifier, "", CM_ROTATELEFT},
+      {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier, "", CM_MOVELEFT},
+      {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, "", CM_MOVERIGHT},
+      {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, "", CM_MOVEUP},
+      {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, "", CM_MOVEDOWN},
+      {"Alt+x", Qt::Key_X, Qt::AltModifier, "x", CM_EXIT},
+      {"Alt+x, no text from the desktop", Qt::Key_X, Qt::AltModifier, "", CM_EXIT},
+      {"Alt+Shift+X", Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, "X", 0},
+      {"Alt+X with Caps Lock", Qt::Key_X, Qt::AltModifier, "X", 0},
+      {"Alt+Shift+X, no text", Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, "", 0},
+      {"x alone", Qt::Key_X, Qt::NoModifier, "x", 0},
+      {"Ctrl+Alt+x", Qt::Key_X, Qt::ControlModifier | Qt::AltModifier, "x", 0},
+      {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, "", 0},
+      {"Alt+Left", Qt::Key_Left, Qt::AltModifier, "", 0},
+      {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, "", 0},
+      {"F4", Qt::Key_F4, Qt::NoModifier, "", 0},
+  };
+  // Wherever the focus is in the main window: the client or the tool box.
+  QWidget* receivers[] = {Pane(Child), Main()->findChild<QToolBar*>()};
+  for (QWidget* receiver : receivers) {
+    for (const TKeyCase& c : cases) {
+      Routed.clear();
+      QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers, QString::fromLatin1(c.Text));
+      QCoreApplication::sendEvent(receiver, &press);
+      const std::vector<int32_t> expected =
+          c.Command ? std::vector<int32_t>{c.Command} : std::vector<int32_t>{};
+      EXPECT_EQ(Routed, expected) << c.Name << " to " << receiver->metaObject()->className();
+    }
+  }
+}
+
+TEST_F(QtSystemTest, AcceleratorsBelongToTheMainWindowOnly) {
+  Sys().SetAccelerators(Accelerators());
+  Record(Frame, CM_RETURN);
+  QWidget elsewhere;
+  elsewhere.show();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+  QCoreApplication::sendEvent(&elsewhere, &press);
+  EXPECT_TRUE(Routed.empty());
+}
+
+TEST(QtKeyNames, EveryTableKeyParsesAndStrangeNamesDoNot) {
+  Sys();
+  for (const TAccelerator& a : Accelerators()) {
+    TQtKey key;
+    EXPECT_TRUE(TQtSystem::ParseKey(a.Key, key)) << a.Key;
+  }
+  for (const char* bad : {"", "Hyper+Left", "Shift+", "NoSuchKey", "Ctrl+Shift+Sideways"}) {
+    TQtKey key;
+    EXPECT_FALSE(TQtSystem::ParseKey(bad, key)) << bad;
+  }
+}
+
+// ---------------------------------------------------------------- painting, mouse
+
+TEST_F(QtSystemTest, ClientDrawingShowsAndInvalidateDecidesTheErase) {
+  QWidget* pane = Pane(Child);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(PixelOf(pane, 50, 50), QColor(0, 0, 255));  // the window's own paint
+  const size_t paints = Child.Paints.size();
+
+  // Drawing outside the paint, the context still open while the screen updates.
+  auto dc = Child.GetDC();
+  dc->Disc({0, 0, 20, 20}, {255, 0, 0});
+  EXPECT_EQ(PixelOf(pane, 10, 10), QColor(255, 0, 0));
+  dc->Disc({100, 0, 120, 20}, {0, 160, 0});
+  dc.reset();
+  EXPECT_EQ(PixelOf(pane, 110, 10), QColor(0, 160, 0));
+  EXPECT_EQ(Child.Paints.size(), paints);  // no paint for client drawing
+
+  Child.Invalidate(false);
+  EXPECT_EQ(PixelOf(pane, 10, 10), QColor(255, 0, 0));  // kept
+  ASSERT_EQ(Child.Paints.size(), paints + 1);
+  EXPECT_FALSE(Child.Paints.back());
+
+  Child.Invalidate(true);
+  EXPECT_EQ(PixelOf(pane, 10, 10), QColor(Qt::white));  // erased
+  EXPECT_EQ(PixelOf(pane, 50, 50), QColor(0, 0, 255));
+  ASSERT_EQ(Child.Paints.size(), paints + 2);
+  EXPECT_TRUE(Child.Paints.back());
+}
+
+TEST_F(QtSystemTest, MouseButtonsReachTheWindowInClientCoordinates) {
+  QWidget* pane = Pane(Child);
+  QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(12, 34));
+  QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(56, 78));
+  QTest::mousePress(pane, Qt::RightButton, {}, QPoint(5, 6));
+  QTest::mouseRelease(pane, Qt::RightButton, {}, QPoint(5, 6));
+  EXPECT_EQ(Child.Events, (std::vector<std::string>{"ldown 12 34", "lup 56 78", "rdown 5 6"}));
+}
+
+TEST_F(QtSystemTest, CaptureGrabsTheMouseUntilReleased) {
+  Sys().SetCapture(Child);
+  EXPECT_EQ(QWidget::mouseGrabber(), Pane(Child));
+  Sys().ReleaseCapture();
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(QtSystemTest, RectanglesAndSizes) {
+  EXPECT_EQ(Sys().WindowRect(Frame), (TRect{100, 100, 740, 580}));
+  const TRect client = Child.GetClientRect();
+  EXPECT_EQ(client.Left, 0);
+  EXPECT_EQ(client.Top, 0);
+  EXPECT_EQ(client.Width(), Pane(Child)->width());
+  EXPECT_GT(client.Width(), 500);
+  // A window that is not the client yet already has the client area's size.
+  EXPECT_EQ(Sibling.GetClientRect(), client);
+  // The client lies right of the tool box and inside the frame.
+  const TRect onScreen = Child.GetWindowRect();
+  EXPECT_GE(onScreen.Left, 100);
+  EXPECT_LE(onScreen.Right, 740);
+
+  const int frameSizes = Frame.Sizes;
+  const int childSizes = Child.Sizes;
+  Sys().SetFrameGeometry(Frame, {100, 100, 640, 580});
+  QCoreApplication::processEvents();
+  EXPECT_GT(Frame.Sizes, frameSizes);
+  EXPECT_GT(Child.Sizes, childSizes);
+  EXPECT_EQ(Child.GetClientRect().Width(), client.Width() - 100);
+}
+
+TEST_F(QtSystemTest, OnlyTheClientIsShownAndItTakesTheFocus) {
+  Sibling.Show(true);  // ahead of becoming the client: must not cover it
+  EXPECT_FALSE(Pane(Sibling)->isVisible());
+  EXPECT_TRUE(Pane(Child)->isVisible());
+  Frame.SetClientWindow(&Sibling);
+  Child.Show(false);
+  EXPECT_TRUE(Pane(Sibling)->isVisible());
+  EXPECT_FALSE(Pane(Child)->isVisible());
+  EXPECT_EQ(Main()->focusWidget(), Pane(Sibling));
+  // Hidden while the client, then made the client again.
+  Sibling.Show(false);
+  Frame.SetClientWindow(&Sibling);
+  EXPECT_TRUE(Pane(Sibling)->isVisible());
+}
+
+TEST_F(QtSystemTest, HintBarShowsTheText) {
+  Frame.SetHintText("Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
+  auto* hint = Main()->statusBar()->findChild<QLabel*>();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->text().toStdString(),
+            "Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
+  EXPECT_EQ(hint->font().pointSize(), 10);
+}
+
+// ---------------------------------------------------------------- closing
+
+TEST_F(QtSystemTest, SystemCloseAsksTheProgramsCloseCheck) {
+  Frame.AllowClose = false;
+  EXPECT_FALSE(Main()->close());
+  EXPECT_TRUE(Main()->isVisible());
+  Frame.AllowClose = true;
+  EXPECT_TRUE(Main()->close());
+  EXPECT_FALSE(Main()->isVisible());
+}
+
+// ---------------------------------------------------------------- timers
+
+TEST_F(QtSystemTest, TimerTicksUntilKilled) {
+  EXPECT_TRUE(Sys().SetTimer(Child, 7, 10));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Child.Ticks.size() >= 2; }, 3000));
+  Sys().KillTimer(Child, 7);
+  const size_t ticks = Child.Ticks.size();
+  QTest::qWait(60);
+  EXPECT_EQ(Child.Ticks.size(), ticks);
+  EXPECT_EQ(Child.Ticks.front(), 7);
+
+  TRecordingWindow uncreated(nullptr);
+  EXPECT_FALSE(Sys().SetTimer(uncreated, 1, 10));
+}
+
+TEST_F(QtSystemTest, TimerSurvivesItsWindow) {
+  // Killed from its own tick.
+  Child.OnTimer = [this](int32_t id) { Sys().KillTimer(Child, id); };
+  ASSERT_TRUE(Sys().SetTimer(Child, 3, 10));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Child.Ticks.empty(); }, 3000));
+  QTest::qWait(60);
+  EXPECT_EQ(Child.Ticks, std::vector<int32_t>{3});
+
+  auto gone = std::make_unique<TRecordingWindow>(&Frame);
+  gone->Create();
+  ASSERT_TRUE(Sys().SetTimer(*gone, 1, 10));
+  gone.reset();  // destroyed while its timer runs
+  QTest::qWait(40);
+
+  // Destroyed from inside its own tick.
+  auto self = std::make_unique<TRecordingWindow>(&Frame);
+  self->Create();
+  int ticks = 0;
+  self->OnTimer = [&](int32_t) {
+    ++ticks;
+    self.reset();
+  };
+  ASSERT_TRUE(Sys().SetTimer(*self, 2, 10));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !self; }, 3000));
+  QTest::qWait(40);
+  EXPECT_EQ(ticks, 1);
+}
+
+// ---------------------------------------------------------------- boxes and dialogs
+
+struct TBoxCase {
+  TMessageKind Kind;
+  QMessageBox::Icon Icon;
+  QMessageBox::StandardButtons Buttons;
+  QMessageBox::StandardButton Click;  // NoButton: Escape
+  TAnswer Answer;
+};
+
+TEST_F(QtSystemTest, MessageBoxShowsItsKindAndAnswers) {
+  const TBoxCase cases[] = {
+      {TMessageKind::Exclamation, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, TAnswer::Ok},
+      {TMessageKind::Information, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
+       TAnswer::Ok},
+      {TMessageKind::Question, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, TAnswer::Yes},
+      {TMessageKind::Question, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, TAnswer::No},
+      {TMessageKind::Question, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+       TAnswer::Cancel},
+      {TMessageKind::Question, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton,
+       TAnswer::Cancel},
+  };
+  const std::string text = "the application''s menu <b>not bold</b>";
+  int row = 0;
+  for (const TBoxCase& c : cases) {
+    SCOPED_TRACE(row++);
+    QString caption, shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QWidget* parent = nullptr;
+    Qt::TextFormat format = Qt::AutoText;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      caption = box->windowTitle();
+      shown = box->text();
+      icon = box->icon();
+      buttons = box->standardButtons();
+      parent = box->parentWidget();
+      format = box->textFormat();
+      if (c.Click == QMessageBox::NoButton) QTest::keyClick(box, Qt::Key_Escape);
+      else box->button(c.Click)->click();
+    });
+    const TAnswer answer = Sys().MessageBox(&Child, text, "Warning", c.Kind);
+    EXPECT_EQ(answer, c.Answer);
+    EXPECT_EQ(caption.toStdString(), "Warning");
+    EXPECT_EQ(shown.toStdString(), text);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(icon, c.Icon);
+    EXPECT_EQ(buttons, c.Buttons);
+    EXPECT_EQ(parent, Main());
+  }
+}
+
+TEST(QtFilters, WindowsFilterBecomesQtFilters) {
+  struct TCase {
+    const char* Filter;
+    QStringList Expected;
+  } cases[] = {
+      {"Molecule Files (*.bnd)|*.bnd|", {"Molecule Files (*.bnd)"}},
+      {"Molecule Files (*.bnd)|*.bnd", {"Molecule Files (*.bnd)"}},
+      {"Text|*.txt;*.doc|All Files|*.*|", {"Text (*.txt *.doc)", "All Files (*.*)"}},
+      {"", {}},
+      {"|", {}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(TQtSystem::QtFilters(c.Filter), c.Expected) << c.Filter;
+}
+
+TEST_F(QtSystemTest, FileDialogsOpenAndSave) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString existing = dir.filePath("water.bnd");
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+
+  TFileDialogData open{"Molecule Files (*.bnd)|*.bnd|", "bnd", "", true, false};
+  QStringList filters;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  bool native = true;
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    filters = d->nameFilters();
+    mode = d->fileMode();
+    native = !d->testOption(QFileDialog::DontUseNativeDialog);
+    d->setDirectory(dir.path());
+    d->selectFile(existing);
+    static_cast<QDialog*>(d)->accept();  // public in QDialog
+  });
+  ASSERT_TRUE(Sys().FileDialog(Child, false, open));
+  EXPECT_EQ(QString::fromStdString(open.FileName), existing);
+  EXPECT_EQ(filters, QStringList{"Molecule Files (*.bnd)"});
+  EXPECT_EQ(mode, QFileDialog::ExistingFile);
+  EXPECT_FALSE(native);
+
+  // Save: pre-filled with the current name, the extension added.
+  TFileDialogData save{"Molecule Files (*.bnd)|*.bnd|", "bnd", existing.toStdString(), false, true};
+  QStringList preset;
+  bool confirms = false;
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    preset = d->selectedFiles();
+    confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+    d->selectFile(dir.filePath("methane"));
+    static_cast<QDialog*>(d)->accept();  // public in QDialog
+  });
+  ASSERT_TRUE(Sys().FileDialog(Child, true, save));
+  EXPECT_EQ(QString::fromStdString(save.FileName), dir.filePath("methane.bnd"));
+  EXPECT_EQ(preset, QStringList{existing});
+  EXPECT_TRUE(confirms);
+
+  // Cancel leaves the name alone.
+  WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  EXPECT_FALSE(Sys().FileDialog(Child, true, save));
+  EXPECT_EQ(QString::fromStdString(save.FileName), dir.filePath("methane.bnd"));
+}
+
+// ---------------------------------------------------------------- clipboard, help, pictures
+
+TEST_F(QtSystemTest, ClipboardTakesThePicture) {
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(QColor(10, 200, 30));
+  EXPECT_TRUE(Sys().SetClipboardBitmap(Child, std::make_unique<TQtBitmap>(image)));
+  const QImage pasted = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(pasted.size(), QSize(30, 20));
+  EXPECT_EQ(pasted.pixelColor(5, 5), QColor(10, 200, 30));
+  EXPECT_FALSE(Sys().SetClipboardBitmap(Child, nullptr));
+}
+
+TEST_F(QtSystemTest, HelpViewerPerFileWithIndexAndQuit) {
+  EXPECT_EQ(Sys().HelpViewer("tarvik.hlp"), nullptr);
+  Sys().Help(Frame, "tarvik.hlp", THelpRequest::Index);
+  Sys().Help(Frame, "tarvik.hlp", THelpRequest::Index);  // the same viewer again
+  Sys().Help(Frame, "WINHELP.HLP", THelpRequest::Index);
+  QWidget* ours = Sys().HelpViewer("tarvik.hlp");
+  QWidget* usage = Sys().HelpViewer("WINHELP.HLP");
+  ASSERT_NE(ours, nullptr);
+  ASSERT_NE(usage, nullptr);
+  EXPECT_NE(ours, usage);
+  EXPECT_TRUE(ours->isVisible());
+  const struct {
+    QWidget* Viewer;
+    const char* Page;
+  } pages[] = {{ours, "qrc:/help/tarvik.html"}, {usage, "qrc:/help/winhelp.html"}};
+  for (const auto& p : pages) {
+    auto* browser = p.Viewer->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    if (QFile::exists(QString(p.Page).mid(3)))
+      EXPECT_EQ(browser->source().toString().toStdString(), p.Page);
+    else
+      EXPECT_TRUE(browser->toPlainText().contains("not available")) << p.Page;
+  }
+
+  Sys().Help(Frame, "tarvik.hlp", THelpRequest::Quit);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Sys().HelpViewer("tarvik.hlp"), nullptr);
+  EXPECT_NE(Sys().HelpViewer("WINHELP.HLP"), nullptr);
+  Sys().Help(Frame, "tarvik.hlp", THelpRequest::Quit);  // not open: nothing
+  Sys().Help(Frame, "WINHELP.HLP", THelpRequest::Quit);
+  EXPECT_EQ(Sys().HelpViewer("WINHELP.HLP"), nullptr);
+}
+
+TEST_F(QtSystemTest, MissingPicturesAreNoFault) {
+  EXPECT_EQ(Sys().LoadPicture("no-such-picture"), nullptr);
+  EXPECT_EQ(Sys().LoadCursor("no-such-cursor"), 0);
+  EXPECT_EQ(Sys().SetCursor(0), 0);
+  Sys().ShowSplash("no-such-picture");
+  Sys().HideSplash();
+  Sys().SetIcon(Frame, "no-such-picture");
+  Sys().AddToolButton(Frame, CM_TOOL_F, "no-such-picture");
+  auto* tools = Main()->findChild<QToolBar*>();
+  auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(tools->actions().value(0)));
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->icon().isNull());  // a stand-in face
+}
+
+TEST_F(QtSystemTest, CursorsComeBackInTurn) {
+  if (!QFile::exists(":/pictures/carboncursor")) {
+    // Without the pictures compiled in no cursor loads, and the arrow stays.
+    EXPECT_EQ(Sys().LoadCursor("carboncursor"), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    return;
+  }
+  const int32_t carbon = Sys().LoadCursor("carboncursor");
+  ASSERT_NE(carbon, 0);
+  EXPECT_EQ(Sys().SetCursor(carbon), 0);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->hotSpot(), QPoint(15, 15));
+  EXPECT_EQ(Sys().SetCursor(0), carbon);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  Sys().DestroyCursor(carbon);
+  EXPECT_EQ(Sys().SetCursor(carbon), 0);  // gone: the arrow
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
