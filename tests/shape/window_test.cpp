@@ -1,0 +1,407 @@
+// The view window: painting through the off-screen image, the legend,
+// depth order and colours, the clipboard copy, the animation timer and the
+// response table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shape/shape_window.h"
+#include "shape_test_util.h"
+
+namespace {
+
+class ShapeWindowTest : public ::testing::Test {
+ protected:
+  ShapeWindowTest() { View.Create(); }
+
+  void Build(const TIArray<TAtom>& atoms) { View.BuildModel(atoms, 0, 0, 1000, 700); }
+
+  // Paints the window as the window system would; returns what went into
+  // the off-screen image.
+  std::vector<TDrawCall> Paint() {
+    TRecordingDC screen(1000, 700, &Screen);
+    View.Paint(screen, true, {0, 0, 1000, 700});
+    return Sys.Images.back()->Calls;
+  }
+
+  static std::vector<TDrawCall> Only(const std::vector<TDrawCall>& calls, const std::string& op) {
+    std::vector<TDrawCall> out;
+    for (const auto& c : calls)
+      if (c.Op == op) out.push_back(c);
+    return out;
+  }
+
+  TFakeSystem Sys;
+  TShapeWindow View{nullptr};
+  std::vector<TDrawCall> Screen;
+};
+
+TIArray<TAtom> Formaldehyde(bool hydrogenFirst) {
+  // Oxygen first; the carbon (or a hydrogen) is the next atom in the list.
+  TStructureMaker m;
+  const int32_t o = m.Start(ELEMENT_O, 185, 135);
+  if (hydrogenFirst) {
+    // A hand-ordered list: O, H, C, H.
+    m.Start(ELEMENT_H, 245, 105);
+    const int32_t c = m.Attach(o, ELEMENT_C, TSide::Right, 2);
+    m.Link(c, 1);
+    m.Attach(c, ELEMENT_H, TSide::Bottom);
+  } else {
+    const int32_t c = m.Attach(o, ELEMENT_C, TSide::Right, 2);
+    m.Attach(c, ELEMENT_H, TSide::Top);
+    m.Attach(c, ELEMENT_H, TSide::Bottom);
+  }
+  return std::move(m.Atoms);
+}
+
+TIArray<TAtom> Ethane() {
+  TStructureMaker m;
+  const int32_t c0 = m.Start(ELEMENT_C, 185, 135);
+  const int32_t c1 = m.Attach(c0, ELEMENT_C, TSide::Left);
+  for (TSide s : {TSide::Right, TSide::Top, TSide::Bottom}) m.Attach(c0, ELEMENT_H, s);
+  for (TSide s : {TSide::Left, TSide::Top, TSide::Bottom}) m.Attach(c1, ELEMENT_H, s);
+  return std::move(m.Atoms);
+}
+
+TEST_F(ShapeWindowTest, PaintDrawsOffScreenAndCopiesInOnePiece) {
+  Build(Water());
+  const auto calls = Paint();
+  ASSERT_EQ(Sys.Images.size(), 1u);
+  EXPECT_EQ(Sys.Images[0]->Width, 1000);
+  EXPECT_EQ(Sys.Images[0]->Height, 700);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front().Op, "fill");
+  EXPECT_EQ(calls.front().R, (TRect{0, 0, 1000, 700}));
+  EXPECT_EQ(Only(calls, "disc").size(), 3u + 2u);  // atoms and legend discs
+  ASSERT_EQ(Screen.size(), 1u);
+  EXPECT_EQ(Screen[0].Op, "copy");
+  EXPECT_EQ(Screen[0].R, (TRect{0, 0, 1000, 700}));
+  EXPECT_EQ(Screen[0].From, View.OffscreenDC.get());
+  EXPECT_EQ(Screen[0].Source.X, 0);
+  EXPECT_EQ(Screen[0].Source.Y, 0);
+  EXPECT_EQ(View.ViewWidth, 1000);
+  EXPECT_EQ(View.ViewHeight, 700);
+  // Every paint makes a new image at the window's size.
+  Sys.Window = {0, 0, 640, 480};
+  Paint();
+  ASSERT_EQ(Sys.Images.size(), 2u);
+  EXPECT_EQ(Sys.Images[1]->Width, 640);
+  EXPECT_EQ(View.ViewWidth, 640);
+}
+
+TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
+  struct TCase {
+    int32_t Element;
+    TColor Colour;
+    int32_t Diameter;
+  };
+  const TCase cases[] = {
+      {ELEMENT_C, {0, 0, 0}, 30},        {ELEMENT_H, {255, 255, 0}, 16},
+      {ELEMENT_O, {255, 0, 0}, 30},      {ELEMENT_N, {0, 0, 255}, 30},
+      {ELEMENT_S, {0, 255, 255}, 34},    {ELEMENT_CL, {0, 255, 0}, 32},
+      {ELEMENT_P, {0, 125, 255}, 34},    {ELEMENT_BR, {255, 0, 255}, 36},
+      {ELEMENT_F, {255, 125, 0}, 28},
+  };
+  for (const auto& c : cases) {
+    TStructureMaker m;
+    m.Start(c.Element, 100, 100);
+    Build(m.Atoms);
+    const auto discs = Only(Paint(), "disc");
+    ASSERT_EQ(discs.size(), 2u) << c.Element;  // legend, then the atom
+    EXPECT_EQ(discs[1].Colour, c.Colour) << c.Element;
+    EXPECT_EQ(discs[0].Colour, c.Colour) << c.Element;
+    const int32_t r = c.Diameter / 2;
+    EXPECT_EQ(discs[1].R, (TRect{500 - r, 233 - r, 500 + r, 233 + r})) << c.Element;
+    EXPECT_EQ(TShapeWindow::ElementColour(c.Element), c.Colour);
+  }
+}
+
+TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
+  struct TCase {
+    std::string Name;
+    TIArray<TAtom> (*Make)();
+    std::vector<int32_t> Order;  // build indices, first drawn first
+  };
+  const TCase cases[] = {
+      // Direction 21 lies behind the screen, 22 in front of it.
+      {"ammonia", [] { return Ammonia(); }, {3, 0, 1, 2}},
+      {"methane", [] { return Methane(); }, {3, 0, 1, 2, 4}},
+      {"water", [] { return Water(); }, {0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    Build(c.Make());
+    std::vector<TPoint> centres;
+    for (const auto& a : View.Model) centres.push_back({a->X, a->Y});
+    const auto discs = Only(Paint(), "disc");
+    const size_t legend = discs.size() - centres.size();
+    ASSERT_EQ(discs.size() - legend, c.Order.size()) << c.Name;
+    for (size_t i = 0; i < c.Order.size(); ++i) {
+      const TRect& r = discs[legend + i].R;
+      EXPECT_EQ((r.Left + r.Right) / 2, centres[c.Order[i]].X) << c.Name << " disc " << i;
+      EXPECT_EQ((r.Top + r.Bottom) / 2, centres[c.Order[i]].Y) << c.Name << " disc " << i;
+    }
+  }
+}
+
+TEST_F(ShapeWindowTest, TurnedModelsAreDrawnFarthestFirst) {
+  Build(Cyclohexane());
+  for (int step = 0; step < 12; ++step) {
+    View.RotateStep(step % 3 == 2 ? TArrow::Up : TArrow::Left);
+    const auto discs = Only(Sys.Images.back()->Calls, "disc");
+    ASSERT_GE(discs.size(), View.Model.size());
+    const size_t first = discs.size() - View.Model.size();
+    // The model is sorted, farthest first, and drawn in that order.
+    for (size_t i = 0; i < View.Model.size(); ++i) {
+      if (i > 0) {
+        EXPECT_GE(View.Model[i - 1]->Z, View.Model[i]->Z) << "step " << step;
+      }
+      const TRect& r = discs[first + i].R;
+      EXPECT_EQ((r.Left + r.Right) / 2, View.Model[i]->X) << "step " << step;
+    }
+  }
+}
+
+TEST_F(ShapeWindowTest, LegendShowsEachElementOnceInOrderOfItsFirstAtom) {
+  struct TEntry {
+    TRect Disc;
+    std::string Picture;
+    TPoint At;
+  };
+  const std::vector<TEntry> oxygenCarbonHydrogen = {
+      {{20, 20, 50, 50}, "oxygenatom", {60, 25}},
+      {{20, 70, 50, 100}, "carbonatom", {60, 75}},
+      {{28, 124, 44, 140}, "hydrogenatom", {60, 120}},
+  };
+  const std::vector<TEntry> oxygenHydrogenCarbon = {
+      {{20, 20, 50, 50}, "oxygenatom", {60, 25}},
+      {{28, 74, 44, 90}, "hydrogenatom", {60, 70}},
+      {{20, 120, 50, 150}, "carbonatom", {60, 125}},
+  };
+  for (bool hydrogenFirst : {false, true}) {
+    Build(Formaldehyde(hydrogenFirst));
+    const auto calls = Paint();
+    const auto& expected = hydrogenFirst ? oxygenHydrogenCarbon : oxygenCarbonHydrogen;
+    const auto discs = Only(calls, "disc");
+    const auto pictures = Only(calls, "bitmap");
+    ASSERT_EQ(pictures.size(), expected.size());
+    ASSERT_EQ(discs.size(), expected.size() + View.Model.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(discs[i].R, expected[i].Disc) << hydrogenFirst << " entry " << i;
+      EXPECT_EQ(pictures[i].Picture, expected[i].Picture) << hydrogenFirst << " entry " << i;
+      EXPECT_EQ(pictures[i].R.Left, expected[i].At.X) << hydrogenFirst << " entry " << i;
+      EXPECT_EQ(pictures[i].R.Top, expected[i].At.Y) << hydrogenFirst << " entry " << i;
+    }
+    EXPECT_EQ(View.LegendDrawn[ELEMENT_O], 1);
+    EXPECT_EQ(View.LegendDrawn[ELEMENT_N], 0);
+  }
+}
+
+TEST_F(ShapeWindowTest, LegendPicturesByElement) {
+  const char* names[] = {"carbonatom", "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
+                         "chlorineatom", "phosphorus", "bromine", "fluorine"};
+  for (int32_t e = 0; e < ELEMENT_COUNT; ++e) {
+    TStructureMaker m;
+    m.Start(e, 100, 100);
+    Build(m.Atoms);
+    const auto pictures = Only(Paint(), "bitmap");
+    ASSERT_EQ(pictures.size(), 1u) << e;
+    EXPECT_EQ(pictures[0].Picture, names[e]);
+  }
+}
+
+TEST_F(ShapeWindowTest, DoubleSizeHasNoLegend) {
+  ASSERT_TRUE(View.IncreaseSize());
+  Build(Water());
+  const auto calls = Paint();
+  EXPECT_TRUE(Only(calls, "bitmap").empty());
+  const auto discs = Only(calls, "disc");
+  ASSERT_EQ(discs.size(), 3u);
+  for (const auto& d : discs) {
+    const int32_t w = d.R.Right - d.R.Left;
+    EXPECT_TRUE(w == 60 || w == 32) << w;
+  }
+}
+
+TEST_F(ShapeWindowTest, CopyPutsTheExtentWithABromineMarginOnTheClipboard) {
+  Build(Water());
+  Paint();
+  Screen.clear();
+  View.CopyModel();
+  const TRect expected{View.MinX - 36, View.MinY - 36, View.MaxX + 36, View.MaxY + 36};
+  EXPECT_EQ(View.CopyRect, expected);
+  ASSERT_NE(Sys.Clipboard, nullptr);
+  EXPECT_EQ(Sys.Clipboard->Width(), expected.Width());
+  EXPECT_EQ(Sys.Clipboard->Height(), expected.Height());
+  // The picture is the copied area of the off-screen image, which now holds
+  // the atoms without the legend; the window is not drawn on.
+  const auto& picture = Sys.Images.back()->Calls;
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_EQ(picture[0].Op, "copy");
+  EXPECT_EQ(picture[0].R, (TRect{0, 0, expected.Width(), expected.Height()}));
+  EXPECT_EQ(picture[0].Source.X, expected.Left);
+  EXPECT_EQ(picture[0].Source.Y, expected.Top);
+  EXPECT_EQ(picture[0].From, View.OffscreenDC.get());
+  const auto& offscreen = Sys.Images[Sys.Images.size() - 2]->Calls;
+  const auto since = std::find_if(offscreen.rbegin(), offscreen.rend(),
+                                  [](const TDrawCall& c) { return c.Op == "fill"; });
+  EXPECT_EQ(since - offscreen.rbegin(), 3);  // three discs after the last fill
+  EXPECT_TRUE(Screen.empty());
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0].Text,
+            "You can now start another Windows application and Paste the molecule by choosing "
+            "Edit|Paste from the application''s menu.");
+  EXPECT_EQ(Sys.Messages[0].Caption, "Information");
+  EXPECT_EQ(Sys.Messages[0].Kind, TMessageKind::Exclamation);
+}
+
+TEST_F(ShapeWindowTest, CopyFollowsMovesAndSize) {
+  ASSERT_TRUE(View.IncreaseSize());
+  Build(Water());
+  Paint();
+  const TRect before{View.MinX - 72, View.MinY - 72, View.MaxX + 72, View.MaxY + 72};
+  View.MoveStep(TArrow::Right);
+  View.MoveStep(TArrow::Right);
+  View.MoveStep(TArrow::Up);
+  View.RotateStep(TArrow::Left);
+  View.CopyModel();
+  EXPECT_EQ(View.CopyRect,
+            (TRect{before.Left + 10, before.Top - 5, before.Right + 10, before.Bottom - 5}));
+}
+
+TEST_F(ShapeWindowTest, CopyBeyondTheImageCopiesOnlyWhatIsThere) {
+  Build(Water());
+  Paint();
+  for (int i = 0; i < 110; ++i) View.MoveStep(TArrow::Left);  // 550 pixels
+  View.CopyModel();
+  ASSERT_LT(View.CopyRect.Left, 0);
+  const auto& picture = Sys.Images.back()->Calls;
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_EQ(picture[0].R.Left, -View.CopyRect.Left);
+  EXPECT_EQ(picture[0].R.Right, View.CopyRect.Width());
+  EXPECT_EQ(picture[0].Source.X, 0);
+  EXPECT_EQ(Sys.Clipboard->Width(), View.CopyRect.Width());
+}
+
+TEST_F(ShapeWindowTest, CopyTellsTheUserEvenWhenTheClipboardFails) {
+  Build(Water());
+  Sys.ClipboardOpens = false;
+  View.CopyModel();
+  EXPECT_EQ(Sys.Clipboard, nullptr);
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0].Caption, "Information");
+}
+
+TEST_F(ShapeWindowTest, ResponseTableAnswersTheArrowsAndTheCopy) {
+  struct TCase {
+    int32_t Command;
+    int32_t Dx, Dy;
+    float Yaw, Pitch;
+  };
+  const TCase cases[] = {
+      {CM_ROTATELEFT, 0, 0, 0.05f, 0.0f},  {CM_ROTATERIGHT, 0, 0, -0.05f, 0.0f},
+      {CM_ROTATEUP, 0, 0, 0.0f, 0.05f},    {CM_ROTATEDOWN, 0, 0, 0.0f, -0.05f},
+      {CM_MOVELEFT, -5, 0, 0.0f, 0.0f},    {CM_MOVERIGHT, 5, 0, 0.0f, 0.0f},
+      {CM_MOVEUP, 0, -5, 0.0f, 0.0f},      {CM_MOVEDOWN, 0, 5, 0.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    Build(Ethane());
+    const int32_t cx = View.CentreX, cy = View.CentreY;
+    Sys.WindowCalls.clear();
+    EXPECT_TRUE(View.Dispatch(c.Command)) << c.Command;
+    EXPECT_EQ(View.CentreX, cx + c.Dx) << c.Command;
+    EXPECT_EQ(View.CentreY, cy + c.Dy) << c.Command;
+    EXPECT_NEAR(View.YawTurns, c.Yaw, 1e-6) << c.Command;
+    EXPECT_NEAR(View.PitchTurns, c.Pitch, 1e-6) << c.Command;
+    // Every step is drawn at once, through a context of the window.
+    ASSERT_EQ(Sys.WindowCalls.size(), 1u) << c.Command;
+    EXPECT_EQ(Sys.WindowCalls[0].Op, "copy");
+    EXPECT_EQ(Sys.WindowCalls[0].From, View.OffscreenDC.get());
+  }
+  EXPECT_TRUE(View.Dispatch(CM_COPY3D));
+  EXPECT_EQ(Sys.Messages.size(), 1u);
+}
+
+TEST_F(ShapeWindowTest, AnimationRunsOnTimerOne) {
+  Build(Ethane());
+  View.StartAnimation();
+  ASSERT_EQ(Sys.Timers.size(), 1u);
+  EXPECT_EQ(Sys.Timers[0].Window, &View);
+  EXPECT_EQ(Sys.Timers[0].Id, 1);
+  EXPECT_EQ(Sys.Timers[0].Milliseconds, 10);
+  EXPECT_EQ(View.Animating, 1);
+  EXPECT_EQ(View.TransformsEnabled, 0);
+
+  // The arrows do nothing while the model spins.
+  const int32_t cx = View.CentreX;
+  View.Dispatch(CM_MOVELEFT);
+  View.Dispatch(CM_ROTATEUP);
+  EXPECT_EQ(View.CentreX, cx);
+  EXPECT_EQ(View.PitchTurns, 0.0f);
+
+  Sys.WindowCalls.clear();
+  View.EvTimer(2);
+  EXPECT_TRUE(Sys.WindowCalls.empty());
+  View.EvTimer(1);
+  EXPECT_EQ(View.SpinSteps, 2);
+  EXPECT_EQ(Sys.WindowCalls.size(), 1u);
+  EXPECT_EQ(View.TransformsEnabled, 0);
+
+  View.StopAnimation();
+  EXPECT_TRUE(Sys.Timers.empty());
+  EXPECT_EQ(Sys.Killed, std::vector<int32_t>{1});
+  EXPECT_EQ(View.Animating, 0);
+  EXPECT_EQ(View.TransformsEnabled, 1);
+  View.Dispatch(CM_MOVELEFT);
+  EXPECT_EQ(View.CentreX, cx - 5);
+}
+
+TEST_F(ShapeWindowTest, ANewModelOrTheWindowsEndStopsTheTimer) {
+  Build(Ethane());
+  View.StartAnimation();
+  Build(Water());
+  EXPECT_TRUE(Sys.Timers.empty());
+  EXPECT_EQ(View.Animating, 0);
+  {
+    TShapeWindow other(nullptr);
+    other.Create();
+    other.StartAnimation();
+    EXPECT_EQ(Sys.Timers.size(), 1u);
+  }
+  EXPECT_TRUE(Sys.Timers.empty());
+}
+
+TEST_F(ShapeWindowTest, SizeRefusalsAreWarnings) {
+  TIArray<TAtom> atoms;
+  for (int32_t i = 0; i < 13; ++i) atoms.push_back(std::make_unique<TAtom>(30 * i, 0, ELEMENT_C));
+  Build(atoms);
+  EXPECT_FALSE(View.IncreaseSize());
+  EXPECT_FALSE(View.DecreaseSize());
+  ASSERT_EQ(Sys.Messages.size(), 2u);
+  EXPECT_EQ(Sys.Messages[0].Text, "You cannot make the molecule any larger!!!");
+  EXPECT_EQ(Sys.Messages[1].Text, "You cannot make the molecule any smaller!!!");
+  for (const auto& m : Sys.Messages) {
+    EXPECT_EQ(m.Caption, "Warning");
+    EXPECT_EQ(m.Kind, TMessageKind::Exclamation);
+  }
+}
+
+TEST_F(ShapeWindowTest, TurningBeforeTheFirstPaintDrawsAnyway) {
+  Build(Water());
+  View.RotateStep(TArrow::Left);
+  ASSERT_EQ(Sys.Images.size(), 1u);
+  EXPECT_EQ(Sys.WindowCalls.size(), 1u);
+}
+
+TEST(ShapeWindow, AWindowNotYetCreatedDrawsNothing) {
+  TFakeSystem sys;
+  TShapeWindow view(nullptr);
+  view.BuildModel(Water(), 0, 0, 1000, 700);
+  view.RotateStep(TArrow::Left);
+  view.MoveStep(TArrow::Left);
+  EXPECT_TRUE(sys.Images.empty());
+  EXPECT_TRUE(sys.WindowCalls.empty());
+}
+
+}  // namespace
