@@ -38,6 +38,8 @@ class TStructureMaker {
 // The usual molecules, first atom's cell at (185, 135) unless said.
 TIArray<TAtom> Methane(int32_t x = 185, int32_t y = 135);
 TIArray<TAtom> Water();
+// The first carbon with the second to its left, hydrogens on the free sides.
+TIArray<TAtom> Ethane();
 TIArray<TAtom> Ammonia();
 // Ring templates with a hydrogen on every free electron.
 TIArray<TAtom> Benzene();

@@ -21,15 +21,6 @@ class TRecordingModel : public TShapeModel {
   void Warn(const std::string& text) override { Warnings.push_back(text); }
 };
 
-TIArray<TAtom> Ethane() {
-  TStructureMaker m;
-  const int32_t c0 = m.Start(ELEMENT_C, 185, 135);
-  const int32_t c1 = m.Attach(c0, ELEMENT_C, TSide::Left);
-  for (TSide s : {TSide::Right, TSide::Top, TSide::Bottom}) m.Attach(c0, ELEMENT_H, s);
-  for (TSide s : {TSide::Left, TSide::Top, TSide::Bottom}) m.Attach(c1, ELEMENT_H, s);
-  return std::move(m.Atoms);
-}
-
 struct TMolecule {
   const char* Name;
   TIArray<TAtom> (*Make)();
