@@ -180,7 +180,7 @@ void TFrame::View3D() {
     return;
   }
   AssignMenuNamed("MENU_2");
-  ShapeWin->BuildModel(source->Atoms, r);
+  ShapeWin->BuildModel(source->Atoms, r.Left, r.Top, r.Right, r.Bottom);
   ShapeMode = 1;
   SetClientWindow(ShapeWin);
   source->Show(false);
@@ -202,6 +202,6 @@ void TFrame::Return() {
 void TFrame::Resize(bool larger) {
   const TRect r = GetClientRect();
   if (!(larger ? ShapeWin->IncreaseSize() : ShapeWin->DecreaseSize())) return;
-  ShapeWin->BuildModel(ModeWindow()->Atoms, r);
+  ShapeWin->BuildModel(ModeWindow()->Atoms, r.Left, r.Top, r.Right, r.Bottom);
   ShapeWin->Invalidate(true);
 }
