@@ -1,6 +1,21 @@
 #include "model/structure.h"
 
-TBondStructure::TBondStructure(TWindow* parent) : TWindow(parent) {}
+#include <algorithm>
+
+#include "resources/commands.h"
+
+TBondStructure::TBondStructure(TWindow* parent) : TWindow(parent) {
+  SetHandler(CM_ADDELECTRON, [this] {
+    GainElectron = 1;
+    ElectronMode = 1;
+    Inform("Click the right mouse button on the atom which is to gain the electron.");
+  });
+  SetHandler(CM_SUBELECTRON, [this] {
+    GainElectron = 0;
+    ElectronMode = 1;
+    Inform("Click the right mouse button on the atom which is to lose the electron.");
+  });
+}
 
 TBondStructure::~TBondStructure() {
   if (DragCursor) WS().DestroyCursor(DragCursor);
@@ -64,7 +79,9 @@ void TBondStructure::CompactColumn() {
           break;
         }
     }
-    if (settling->X == x) settling->Y = r.Top + d + 10;
+    // A bonded atom is never a supply: after a resize it may stand at the
+    // column's x, and moving it would tear it from its bond lines.
+    if (settling->X == x && !settling->Bonded) settling->Y = r.Top + d + 10;
   }
   Invalidate(true);
 }
@@ -86,6 +103,9 @@ void TBondStructure::ClearLists() {
 
 void TBondStructure::UndoStep() {
   if (History.empty()) return;
+  // The dragged atom is about to be deleted with the list: the drag ends
+  // here, and the coming button release finds nothing to drop.
+  if (Dragging) FinishDrag();
   ClearLists();
   Completed = 0;
   std::unique_ptr<TAll> step = std::move(History.back());
@@ -93,6 +113,8 @@ void TBondStructure::UndoStep() {
   Atoms = CopyList(step->Atoms);
   Bonds = CopyList(step->Bonds);
   Brackets = CopyList(step->Brackets);
-  LastBonded = static_cast<int32_t>(Bonds.size());
+  // The bond count is not the block's end after a ring template or
+  // Abbreviate H's; the restored atoms say where the block ends.
+  LastBonded = std::max(BondedBlockEnd() - 1, 0);
   Invalidate(true);
 }

@@ -51,12 +51,32 @@ class TBondStructure : public TWindow {
   void UndoStep();
 
   // Bonding by drop: the left-button-up handler, whatever the position.
+  // It ends the drag the pick-up began.
   void DropAtom(int32_t x, int32_t y);
+  // Puts DraggedAtom on the first usable side of the target with a bond
+  // line; false when no side was usable (the "no space" refusal).
+  bool PlaceNextTo(TAtom* target);
+  enum class TListPlace { Front, Behind };
+  // Front: index 0. Behind: index LastBonded + 1, right behind the block.
+  void MoveDraggedAtom(TListPlace place);
+  // Sets Completed when no atom needs electrons; then brackets a charged
+  // structure (recording a further step when asked), pairs the dots and
+  // shows the text.
+  void CheckCompleted(const std::string& text, bool stepAfterBracket);
+  // The atoms' cells with a 5-pixel margin: Left, Top, Right, Bottom.
+  TRect StructureBounds() const;
+  void PairElectrons();
+
   // Multiple bonds and electron changes: the right-button-down handler.
   void RightButtonDown(int32_t x, int32_t y);
 
   // Index of an atom of Atoms, or -1.
   int32_t IndexOf(const TAtom* atom) const;
+  // Number of Bonded atoms at the front of Atoms, counted from the atoms
+  // themselves (a stored LastBonded may come from a file).
+  int32_t BondedBlockEnd() const;
+  // The first atom whose cell holds (x, y), edges excluded; nullptr if none.
+  TAtom* AtomUnder(int32_t x, int32_t y) const;
 
   // A message box owned by this window.
   TAnswer Message(const std::string& text, const std::string& caption, TMessageKind kind);
@@ -65,4 +85,15 @@ class TBondStructure : public TWindow {
 
   // Empties the three lists (not History).
   void ClearLists();
+
+ private:
+  TAtom* DropTarget(int32_t x, int32_t y) const;
+  void BondTo(TAtom* target, bool& noSpace);
+  void LinkTree(TAtom* target);
+  void MoveAtom(TAtom* atom, int32_t index);
+  // Releases the capture and the drag's cursor and context.
+  void FinishDrag();
+  void ChangeElectron(int32_t x, int32_t y);
+  void MakeMultipleBond(int32_t x, int32_t y);
+  TAtom* AtomAtBondEnd(int32_t x, int32_t y) const;
 };
