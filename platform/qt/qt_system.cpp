@@ -527,7 +527,6 @@ bool TQtSystem::SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> pict
 }
 
 void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {
-  (void)owner;
   const QString name = QString::fromStdString(file).toLower();
   const std::string key = name.toStdString();
   QPointer<TQtHelpViewer>& viewer = Viewers[key];
@@ -541,6 +540,17 @@ void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest reque
     const QString page = name == QLatin1String("winhelp.hlp") ? QStringLiteral("winhelp")
                                                                : QFileInfo(name).completeBaseName();
     viewer = new TQtHelpViewer(QUrl(QStringLiteral("qrc:/help/") + page + QStringLiteral(".html")));
+    // Over the window that asked, inside the screen.
+    if (QWidget* top = OwnerWidget(&owner)) {
+      QRect place(QPoint(0, 0), viewer->size());
+      place.moveCenter(top->frameGeometry().center());
+      if (const QScreen* screen = top->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
+        place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
+      }
+      viewer->move(place.topLeft());
+    }
   }
   viewer->ShowIndex();
 }

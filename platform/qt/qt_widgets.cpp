@@ -237,7 +237,12 @@ void TQtFrame::Closed() {
 
 QAction* TQtFrame::CommandAction(QAction* action, int32_t command) {
   action->setData(command);
-  connect(action, &QAction::triggered, this, [this, command] { Route(command); });
+  // Choosing ends the menu's selection before the command runs, also for a
+  // command on the bar, which has no popup to close.
+  connect(action, &QAction::triggered, this, [this, command] {
+    Closed();
+    Route(command);
+  });
   connect(action, &QAction::hovered, this, [this, command] { Select(command); });
   return action;
 }
@@ -275,7 +280,6 @@ void TQtFrame::BuildMenu(const TMenuResource& menu) {
   for (const QPointer<QObject>& o : MenuObjects)
     if (o) o->deleteLater();
   MenuObjects.clear();
-  Selected = -1;
   for (const TMenuItem& item : menu.Bar) {
     const QString text = QString::fromStdString(item.Text);
     if (item.IsPopup()) {

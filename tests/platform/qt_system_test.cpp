@@ -224,9 +224,12 @@ TEST_F(QtSystemTest, HighlightingReportsTheCommandAndTheEnd) {
 
   Frame.Events.clear();
   Frame.AssignMenu(MenuByName("660"));
-  for (QAction* a : Main()->menuBar()->actions())
-    if (a->data().toInt() == CM_NEXT) a->hover();  // a command on the bar
-  EXPECT_EQ(Frame.Events, (std::vector<std::string>{"select 457"}));
+  for (QAction* a : Main()->menuBar()->actions()) {
+    if (a->data().toInt() != CM_NEXT) continue;
+    a->hover();  // a command on the bar: chosen, it ends the selection first
+    a->trigger();
+  }
+  EXPECT_EQ(Frame.Events, (std::vector<std::string>{"select 457", "closed"}));
 }
 
 TEST_F(QtSystemTest, MenuEntryRoutesItsCommand) {
@@ -660,6 +663,7 @@ TEST_F(QtSystemTest, HelpViewerPerFileWithIndexAndQuit) {
   ASSERT_NE(usage, nullptr);
   EXPECT_NE(ours, usage);
   EXPECT_TRUE(ours->isVisible());
+  EXPECT_TRUE(Main()->frameGeometry().contains(ours->frameGeometry().center()));  // over its owner
   const struct {
     QWidget* Viewer;
     const char* Page;
