@@ -45,6 +45,9 @@ void TSequenceWindow::SetUpMolecule(int32_t n) {
     }
   }
   ++MoleculeIndex;
+  // The set-up is the lesson's, not the student's work: closing the program
+  // right after it has nothing to offer to save.
+  Modified = 0;
   Invalidate(true);
 }
 
