@@ -1,5 +1,7 @@
 #include "builder/bond_window.h"
 
+#include <algorithm>
+
 #include "resources/commands.h"
 
 TBondWindow::TBondWindow(TWindow* parent) : TDocumentWindow(parent) {
@@ -45,7 +47,18 @@ void TBondWindow::CopyStructure() {
   work->FillWhite({0, 0, outer.Width(), outer.Height()});
   DrawStructure(*work);
 
-  const TRect box = StructureBounds();
+  // A structure the builder made always lies within a few cells of the
+  // window; one read from a file may be spread over a million pixels, whose
+  // box would ask for a picture of any size. Such a box keeps only what the
+  // working picture holds.
+  TRect box = StructureBounds();
+  if (box.Width() > 2 * outer.Width() || box.Height() > 2 * outer.Height()) {
+    box.Left = std::max(box.Left, 0);
+    box.Top = std::max(box.Top, 0);
+    box.Right = std::min(box.Right, outer.Width());
+    box.Bottom = std::min(box.Bottom, outer.Height());
+  }
+  if (box.Width() <= 0 || box.Height() <= 0) return;
   std::unique_ptr<TImageDC> part = WS().CreateImage(box.Width(), box.Height());
   if (!part) return;
   part->BlockCopy(0, 0, box.Width(), box.Height(), *work, box.Left, box.Top);

@@ -89,3 +89,18 @@ TEST_F(CopyTest, AnEmptyBoardCopiesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file may hold atoms a million pixels apart; the copy then takes only the
+// window's picture instead of asking for a picture of that size.
+TEST_F(CopyTest, AStructureFarLargerThanTheWindowCopiesOnlyTheWindow) {
+  Put(100, 100, ELEMENT_H);
+  Put(1000000, 1000000, ELEMENT_H);
+  Builder.CopyStructure();
+  ASSERT_NE(Sys.Clipboard(), nullptr);
+  EXPECT_LE(Sys.Clipboard()->Width(), 600);
+  EXPECT_LE(Sys.Clipboard()->Height(), 400);
+}
+
+}  // namespace
