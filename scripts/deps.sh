@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only those missing.
-#   scripts/deps.sh run|test
+#   scripts/deps.sh run|test|shots
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev)
 run=(xvfb xauth)
+shots=(xvfb xauth xdotool imagemagick)
 test=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth)
 
 want=("${build[@]}")
 case "${1:-run}" in
   run) want+=("${run[@]}") ;;
   test) want+=("${test[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  shots) want+=("${shots[@]}") ;;
+  *) echo "usage: $0 run|test|shots" >&2; exit 2 ;;
 esac
 
 missing=()
