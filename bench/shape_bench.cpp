@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/bench_headless.h"
 #include "model/records.h"
 #include "platform/headless/headless_system.h"
 #include "shape/shape_window.h"
@@ -77,6 +78,47 @@ void BM_FillAndCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillAndCopy)->Unit(benchmark::kMicrosecond);
+
+// The builder's atoms of a completed molecule, built by the gestures.
+TIArray<TAtom> BuilderAtoms(bool benzene) {
+  TBenchBuilder b;
+  if (benzene)
+    Benzene(b.Hands);
+  else
+    Heptylammonium(b.Hands, true);
+  return CopyList(b.Builder.Atoms);
+}
+
+// The model construction of View|3-D Model: copies of the atoms, the layout,
+// the placement of every neighbour, the extent and the centring.
+void BM_BuildModel(benchmark::State& state) {
+  const bool benzene = state.range(0) != 0;
+  const TIArray<TAtom> atoms = BuilderAtoms(benzene);
+  THeadlessSystem system(nullptr);
+  system.SetClientSize(1000, 700);
+  TShapeWindow view(nullptr);
+  view.Create();
+  for (auto _ : state) view.BuildModel(atoms, 0, 0, 1000, 700);
+  state.SetLabel(benzene ? "benzene" : "heptylammonium");
+  state.counters["atoms"] = static_cast<double>(view.Model.size());
+}
+BENCHMARK(BM_BuildModel)->ArgName("benzene")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// View|3-D Model as the student sees it: the construction and the first
+// paint of the 1000 x 700 view, which makes its off-screen image.
+void BM_View3DWithPaint(benchmark::State& state) {
+  const TIArray<TAtom> atoms = BuilderAtoms(false);
+  THeadlessSystem system(nullptr);
+  system.SetClientSize(1000, 700);
+  TShapeWindow view(nullptr);
+  view.Create();
+  TBenchScreen screen;
+  for (auto _ : state) {
+    view.BuildModel(atoms, 0, 0, 1000, 700);
+    screen.Repaint(system, view);
+  }
+}
+BENCHMARK(BM_View3DWithPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

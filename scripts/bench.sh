@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (build-bench/, RelWithDebInfo), runs them and prints
+# one table: each figure with its budget and the floor it is measured
+# against. Google benchmarks run on the headless backend (offscreen); the
+# start-up and memory measures run the real program's backend under Xvfb
+# and offscreen. Takes about two minutes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh test
+dir=build-bench
+[ -f "$dir/build.ninja" ] ||
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=OFF >/dev/null
+cmake --build "$dir" -j"$(nproc)" --target builder_bench shape_bench files_bench startup_bench >/dev/null
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# Medians of three runs of each benchmark, in microseconds.
+for b in builder shape files; do
+  QT_QPA_PLATFORM=offscreen "$dir/bench/${b}_bench" --benchmark_min_time=0.5 \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_format=console --benchmark_color=false >"$out/$b.txt" 2>/dev/null
+done
+awk '$1 ~ /_median$/ { name = $1; sub(/_median$/, "", name); sub(/\/real_time$/, "", name);
+                       t = $2; if ($3 == "ms") t *= 1000; if ($3 == "ns") t /= 1000;
+                       print name, t }' "$out"/*.txt >"$out/figures"
+
+xvfb() { env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+xvfb "$dir/bench/startup_bench" >"$out/start-xvfb" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$dir/bench/startup_bench" >"$out/start-offscreen" 2>/dev/null
+xvfb "$dir/bench/startup_bench" --memory >"$out/memory-xvfb" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$dir/bench/startup_bench" --memory >"$out/memory-offscreen" 2>/dev/null
+
+fig() { awk -v n="$1" '$1 == n { print $2 }' "$out/figures"; }
+startup() { sed -n 's/.*median \([0-9.]*\) ms.*/\1/p' "$out/start-$1"; }
+rss() { sed -n 's/^peak resident memory: \([0-9.]*\) MB/\1/p' "$out/memory-$1"; }
+cpu() { sed -n 's/.*processor \([0-9.]*\) %.*/\1/p' "$out/memory-$1"; }
+
+echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(nproc) cores," \
+  "$(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo), $(uname -sr)"
+echo
+row() { printf "%-52s %10s %10s %10s  %s\n" "$@"; }
+# what, figure, budget, floor (all in one unit per line), unit
+line() {
+  local verdict=ok
+  awk -v f="$2" -v b="$3" 'BEGIN { exit !(f != "" && b != "" && f + 0 > b + 0) }' && verdict=OVER
+  [ -z "$3" ] && verdict=
+  row "$1" "$2" "$3" "$4" "$5 $verdict"
+}
+row "measure" "figure" "budget" "floor" "unit"
+line "drop that bonds, 25 atoms, 1,000 steps, + repaint" "$(fig BM_DropThatBonds/repaint:1)" 1000 "$(fig BM_PaintFloor)" us
+line "  the drop alone" "$(fig BM_DropThatBonds/repaint:0)" "" "" us
+line "right click to a double bond, 26 atoms, + repaint" "$(fig BM_RightClickDoubleBond/repaint:1)" 1000 "$(fig BM_PaintFloor)" us
+line "  the right click alone" "$(fig BM_RightClickDoubleBond/repaint:0)" "" "" us
+line "tool button, 26th atom, + repaint" "$(fig BM_ToolButtonWithRepaint)" 1000 "$(fig BM_PaintFloor)" us
+line "Undo-Back, 1,000 steps, + repaint" "$(fig BM_UndoWithRepaint)" 1000 "$(fig BM_PaintFloor)" us
+line "Paint, 26 atoms with bracket, 600 x 400" "$(fig BM_PaintIon)" 1000 "$(fig BM_PaintFloor)" us
+line "CopyStructure, 26 atoms" "$(fig BM_CopyStructure)" 1000 "$(fig BM_CopyFloor)" us
+line "BuildModel, 26 atoms" "$(fig BM_BuildModel/benzene:0)" "" "" us
+line "BuildModel, benzene" "$(fig BM_BuildModel/benzene:1)" "" "" us
+line "View 3-D: BuildModel + first paint, 1000 x 700" "$(fig BM_View3DWithPaint)" 1000 "$(fig BM_FillAndCopy)" us
+line "AnimationStep + redraw + copy, 14 atoms" "$(fig BM_AnimationStep/carbons:4)" 500 "$(fig BM_FillAndCopy)" us
+line "AnimationStep + redraw + copy, 26 atoms" "$(fig BM_AnimationStep/carbons:8)" 500 "$(fig BM_FillAndCopy)" us
+line "Save, 26-atom file (encode, write, sync, rename)" "$(fig BM_WriteMoleculeFile)" 1000 "$(fig BM_WriteAndSyncFloor)" us
+line "  encode alone" "$(fig BM_EncodeMolecule)" "" "" us
+line "Open, 26-atom file (read, check, decode)" "$(fig BM_ReadMoleculeFile)" 1000 "" us
+line "  decode alone" "$(fig BM_DecodeMolecule)" "" "" us
+line "start-up to first paint less splash wait, Xvfb" "$(startup xvfb)" 300 "" ms
+line "start-up to first paint less splash wait, offscreen" "$(startup offscreen)" 300 "" ms
+line "peak resident memory, build + 3-D + 5 s spin, Xvfb" "$(rss xvfb)" 80 "" MB
+line "peak resident memory, same, offscreen" "$(rss offscreen)" 80 "" MB
+line "processor while spinning (one core), Xvfb" "$(cpu xvfb)" "" "" %
+line "processor while spinning (one core), offscreen" "$(cpu offscreen)" "" "" %
