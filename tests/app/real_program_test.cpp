@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -91,7 +92,11 @@ TEST(RealProgram, ToolButtonAndDragPlaceACarbonInTheMiddle) {
       if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
         EXPECT_EQ(box->text(), "Do you want to save?");
         ++asked;
-        box->button(QMessageBox::No)->click();
+        // Any other box is closed too, so a wrong question fails instead of hanging.
+        if (QAbstractButton* no = box->button(QMessageBox::No))
+          no->click();
+        else
+          box->done(0);
       }
   });
   answer.start(20);
