@@ -241,9 +241,7 @@ bool THeadlessSystem::FileDialog(TWindow& owner, bool save, TFileDialogData& dat
 }
 
 std::unique_ptr<TBitmap> THeadlessSystem::LoadPicture(const std::string& name) {
-  QImage image(QStringLiteral(":/pictures/") + QString::fromStdString(name));
-  if (image.isNull()) return nullptr;
-  return std::make_unique<TQtBitmap>(image.convertToFormat(QImage::Format_RGB32));
+  return LoadResourcePicture(name);
 }
 
 std::unique_ptr<TImageDC> THeadlessSystem::CreateImage(int32_t width, int32_t height) {

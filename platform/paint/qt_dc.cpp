@@ -20,6 +20,20 @@ QFont SystemFont() {
   return f;
 }
 
+std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name) {
+  static std::unordered_map<std::string, QImage> decoded;
+  auto it = decoded.find(name);
+  if (it == decoded.end()) {
+    // A missing picture is not remembered: there is nothing to save on it.
+    const QImage image(QStringLiteral(":/pictures/") + QString::fromStdString(name));
+    if (image.isNull()) return nullptr;
+    it = decoded.emplace(name, image.convertToFormat(QImage::Format_RGB32)).first;
+  }
+  // QImage shares its pixels until one side writes, so no bitmap handed
+  // out can change the picture the next one gets.
+  return std::make_unique<TQtBitmap>(it->second);
+}
+
 void FlushPainting(const QImage* image) {
   auto& active = ActivePainters();
   auto it = active.find(image);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
+#include <string>
 
 #include "platform/window_system.h"
 
@@ -55,6 +56,13 @@ class TQtDC : public TImageDC {
   TPoint Pen;
   bool Transparent = false;
 };
+
+// A picture of the program's resources (":/pictures/<name>"), or nullptr
+// when there is none. Each is decoded once and its pixels then shared by
+// every bitmap handed out: the pictures never change while the program
+// runs, and decoding them for every atom of every paint cost far more than
+// all the drawing.
+std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name);
 
 // Ends whatever painter is active on the image, so it can be read.
 void FlushPainting(const QImage* image);

@@ -417,9 +417,7 @@ bool TQtSystem::FileDialog(TWindow& owner, bool save, TFileDialogData& data) {
 // ---------------------------------------------------------------- drawing resources
 
 std::unique_ptr<TBitmap> TQtSystem::LoadPicture(const std::string& name) {
-  const QImage image(PicturePath(name));
-  if (image.isNull()) return nullptr;
-  return std::make_unique<TQtBitmap>(image.convertToFormat(QImage::Format_RGB32));
+  return LoadResourcePicture(name);
 }
 
 std::unique_ptr<TImageDC> TQtSystem::CreateImage(int32_t width, int32_t height) {
