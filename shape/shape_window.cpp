@@ -110,15 +110,24 @@ void TShapeWindow::CopyModel() {
     CopyRect = {MinX - b, MinY - b, MaxX + b, MaxY + b};
     // Only the part inside the off-screen image is copied; the rest of
     // the clipboard picture stays white.
-    auto picture = WS().CreateImage(CopyRect.Width(), CopyRect.Height());
+    const int32_t left = std::max(CopyRect.Left, 0);
+    const int32_t top = std::max(CopyRect.Top, 0);
+    const int32_t right = std::min(CopyRect.Right, OffscreenDC->Width());
+    const int32_t bottom = std::min(CopyRect.Bottom, OffscreenDC->Height());
+    // A model of a structure the builder made stays near the view; one read
+    // from a file may stand a million pixels wide, and its rectangle would
+    // ask for a picture of any size. Its picture is the part the view holds.
+    TRect picturedArea = CopyRect;
+    if (CopyRect.Width() > 2 * OffscreenDC->Width() ||
+        CopyRect.Height() > 2 * OffscreenDC->Height())
+      picturedArea = right > left && bottom > top
+                         ? TRect{left, top, right, bottom}
+                         : TRect{0, 0, OffscreenDC->Width(), OffscreenDC->Height()};
+    auto picture = WS().CreateImage(picturedArea.Width(), picturedArea.Height());
     if (picture) {
-      const int32_t left = std::max(CopyRect.Left, 0);
-      const int32_t top = std::max(CopyRect.Top, 0);
-      const int32_t right = std::min(CopyRect.Right, OffscreenDC->Width());
-      const int32_t bottom = std::min(CopyRect.Bottom, OffscreenDC->Height());
       if (right > left && bottom > top)
-        picture->BlockCopy(left - CopyRect.Left, top - CopyRect.Top, right - left, bottom - top,
-                           *OffscreenDC, left, top);
+        picture->BlockCopy(left - picturedArea.Left, top - picturedArea.Top, right - left,
+                           bottom - top, *OffscreenDC, left, top);
       WS().SetClipboardBitmap(*this, picture->TakeBitmap());
     }
   }

@@ -275,6 +275,25 @@ TEST_F(ShapeWindowTest, CopyBeyondTheImageCopiesOnlyWhatIsThere) {
   EXPECT_EQ(Sys.Clipboard->Width(), View.CopyRect.Width());
 }
 
+TEST_F(ShapeWindowTest, CopyOfAModelFarWiderThanTheViewTakesOnlyTheView) {
+  // Two lone ions a million pixels apart, as only a file can hold them.
+  TIArray<TAtom> atoms;
+  atoms.push_back(std::make_unique<TAtom>(-500000, 100, ELEMENT_BR));
+  atoms.push_back(std::make_unique<TAtom>(500000, 300, ELEMENT_CL));
+  Build(atoms);
+  Paint();
+  View.CopyModel();
+  ASSERT_GT(View.CopyRect.Width(), 400000);
+  ASSERT_NE(Sys.Clipboard, nullptr);
+  EXPECT_LE(Sys.Clipboard->Width(), 1000);
+  EXPECT_LE(Sys.Clipboard->Height(), 700);
+  const auto& picture = Sys.Images.back()->Calls;
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_EQ(picture[0].R.Left, 0);  // the view's part, from its own corner
+  EXPECT_EQ(picture[0].R.Top, 0);
+  EXPECT_EQ(Sys.Messages.size(), 1u);
+}
+
 TEST_F(ShapeWindowTest, CopyTellsTheUserEvenWhenTheClipboardFails) {
   Build(Water());
   Sys.ClipboardOpens = false;
