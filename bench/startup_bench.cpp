@@ -113,8 +113,9 @@ class TWatcher : public QObject {
 };
 
 // One start of the program, in the child process. Prints the process's
-// figures on one line: total, wait, start-up (ms), resident memory (kB).
-int StartOnce(int argc, char** argv, int64_t forkedAt) {
+// figures on one line: total, wait, start-up, of it the loading up to
+// main() (ms), resident memory (kB).
+int StartOnce(int argc, char** argv, int64_t forkedAt, int64_t mainAt) {
   TTimedQtSystem system(argc, argv);
   TMyApp app("Tarvik");
   TWatcher watcher(system, app);
@@ -130,8 +131,8 @@ int StartOnce(int argc, char** argv, int64_t forkedAt) {
     return 1;
   }
   const int64_t total = paintedAt - forkedAt;
-  std::printf("%.1f %.1f %.1f %ld\n", Ms(total), Ms(system.Slept), Ms(total - system.Slept),
-              PeakRssKb());
+  std::printf("%.1f %.1f %.1f %.1f %ld\n", Ms(total), Ms(system.Slept), Ms(total - system.Slept),
+              Ms(mainAt - forkedAt), PeakRssKb());
   return 0;
 }
 
@@ -139,8 +140,8 @@ int StartOnce(int argc, char** argv, int64_t forkedAt) {
 // loading of the program and its libraries as a student's does.
 int MeasureStartUp(const char* self) {
   std::vector<double> startUps;
-  std::printf("%-6s %12s %12s %12s %10s\n", "start", "total ms", "wait ms", "start-up ms",
-              "RSS MB");
+  std::printf("%-6s %10s %10s %12s %14s %8s\n", "start", "total ms", "wait ms", "start-up ms",
+              "of it to main", "RSS MB");
   for (int i = 0; i < kStarts; ++i) {
     int fds[2];
     if (pipe(fds) != 0) return 1;
@@ -161,14 +162,15 @@ int MeasureStartUp(const char* self) {
     if (in) std::fclose(in);
     int status = 0;
     waitpid(pid, &status, 0);
-    double total = 0, wait = 0, startUp = 0;
+    double total = 0, wait = 0, startUp = 0, toMain = 0;
     long rss = 0;
-    if (!got || std::sscanf(line, "%lf %lf %lf %ld", &total, &wait, &startUp, &rss) != 4 ||
+    if (!got ||
+        std::sscanf(line, "%lf %lf %lf %lf %ld", &total, &wait, &startUp, &toMain, &rss) != 5 ||
         !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::fprintf(stderr, "startup_bench: start %d failed\n", i + 1);
       return 1;
     }
-    std::printf("%-6d %12.1f %12.1f %12.1f %10.1f\n", i + 1, total, wait, startUp,
+    std::printf("%-6d %10.1f %10.1f %12.1f %14.1f %8.1f\n", i + 1, total, wait, startUp, toMain,
                 static_cast<double>(rss) / 1024.0);
     startUps.push_back(startUp);
   }
@@ -225,9 +227,10 @@ int MeasureMemory(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int64_t mainAt = NowNs();
   if (argc == 3 && std::strcmp(argv[1], "--start") == 0) {
     int qtArgc = 1;
-    return StartOnce(qtArgc, argv, std::strtoll(argv[2], nullptr, 10));
+    return StartOnce(qtArgc, argv, std::strtoll(argv[2], nullptr, 10), mainAt);
   }
   if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
     int qtArgc = 1;
