@@ -1,0 +1,129 @@
+#include "fuzz/molecule_drawing.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "builder/bond_window.h"
+#include "platform/headless/headless_system.h"
+#include "shape/shape_window.h"
+#include "tests/reliability/invariants.h"
+
+namespace {
+
+// One program's worth of windows, made once and used for every input.
+struct TStage {
+  TStage() {
+    Frame.Create();
+    System.SetClientSize(600, 400);
+    std::error_code ec;
+    const std::filesystem::path shm("/dev/shm");
+    Folder = std::filesystem::is_directory(shm, ec) && ::access("/dev/shm", W_OK) == 0
+                 ? shm
+                 : std::filesystem::temp_directory_path();
+    Path = (Folder / ("tarvik-drawing-" + std::to_string(::getpid()) + ".bnd")).string();
+  }
+  ~TStage() {
+    std::error_code ec;
+    std::filesystem::remove(Path, ec);
+  }
+  THeadlessSystem System{nullptr};
+  TFrameWindow Frame{nullptr};
+  TBondWindow Builder{&Frame};
+  TShapeWindow Shape{&Frame};
+  std::filesystem::path Folder;
+  std::string Path;
+};
+
+TStage& Stage() {
+  static TStage stage;
+  return stage;
+}
+
+bool Write(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+std::string Faults(const std::vector<std::string>& list) {
+  std::string s;
+  for (const std::string& f : list) s += f + "\n";
+  return s;
+}
+
+void Turn(TShapeWindow& shape) {
+  for (int i = 0; i < 12; ++i) shape.RotateStep(TArrow::Left);
+  for (int i = 0; i < 7; ++i) shape.RotateStep(TArrow::Up);
+  for (int i = 0; i < 3; ++i) shape.RotateStep(TArrow::Right);
+  for (int i = 0; i < 3; ++i) shape.RotateStep(TArrow::Down);
+  for (TArrow a : {TArrow::Left, TArrow::Up, TArrow::Right, TArrow::Down}) shape.MoveStep(a);
+  shape.StartAnimation();
+  for (int i = 0; i < 25; ++i) shape.EvTimer(kAnimationTimer);
+  shape.StopAnimation();
+}
+
+}  // namespace
+
+bool UseMoleculeFile(const uint8_t* data, size_t size, std::string& fault) {
+  TStage& s = Stage();
+  TBondWindow& b = s.Builder;
+  s.System.ClearMessages();  // the log would grow without end
+  b.Modified = 0;            // nothing to ask about: New empties the board
+  b.NewMolecule();
+  s.Shape.ResetView();
+  if (!Write(s.Path, data, size)) return true;
+  b.FileName = s.Path;
+  if (!b.ReadMoleculeFile()) return true;
+
+  // As it appears, on the clipboard, and in 3-D.
+  s.System.PaintWindow(b);
+  b.CopyStructure();
+  const TRect r = b.GetClientRect();
+  s.Shape.BuildModel(b.Atoms, r.Left, r.Top, r.Right, r.Bottom);
+  fault = Faults(ModelFaults(s.Shape));
+  if (!fault.empty()) return false;
+  s.System.PaintWindow(s.Shape);
+  Turn(s.Shape);
+  if (s.Shape.IncreaseSize()) {
+    s.Shape.BuildModel(b.Atoms, r.Left, r.Top, r.Right, r.Bottom);
+    s.System.PaintWindow(s.Shape);
+    Turn(s.Shape);
+  }
+  s.Shape.CopyModel();
+  fault = Faults(ModelFaults(s.Shape));
+  if (!fault.empty()) return false;
+  s.Shape.ResetView();
+
+  // Edited as a student would go on with it.
+  for (size_t i = 0; i < b.Bonds.size(); ++i) {
+    const TBonds& bond = *b.Bonds[i];
+    b.EvRButtonDown((bond.X1 + bond.X2) / 2, (bond.Y1 + bond.Y2) / 2);
+  }
+  if (!b.Atoms.empty()) {
+    const TAtom first = *b.Atoms.front();
+    b.ElectronMode = 1;
+    b.GainElectron = 1;
+    b.EvRButtonDown(first.X + 10, first.Y + 10);
+    b.ElectronMode = 1;
+    b.GainElectron = 0;
+    b.EvRButtonDown(first.X + 10, first.Y + 10);
+    b.ElectronMode = 0;
+  }
+  b.AbbreviateHydrogens();
+  // The first loose atom dropped onto the first atom.
+  for (size_t i = 0; i < b.Atoms.size(); ++i) {
+    if (b.Atoms[i]->Bonded) continue;
+    const TAtom loose = *b.Atoms[i], target = *b.Atoms.front();
+    b.EvLButtonDown(loose.X + 10, loose.Y + 10);
+    b.EvLButtonUp(target.X + 15, target.Y + 15);
+    break;
+  }
+  s.System.PaintWindow(b);
+  while (!b.History.empty()) b.UndoStep();
+  s.System.PaintWindow(b);
+  return true;
+}
