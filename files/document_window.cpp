@@ -43,15 +43,7 @@ bool TDocumentWindow::AskToSave() {
 }
 
 void TDocumentWindow::ClearStructure() {
-  if (Dragging) {
-    WS().ReleaseCapture();
-    WS().SetCursor(PrevCursor);
-    if (DragCursor) WS().DestroyCursor(DragCursor);
-    DragCursor = 0;
-    DragDC.reset();
-    Dragging = 0;
-    DraggedAtom = nullptr;
-  }
+  CancelDrag();
   ClearLists();
   History.clear();
   LastBonded = 0;

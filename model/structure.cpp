@@ -101,6 +101,12 @@ void TBondStructure::ClearLists() {
   Brackets.clear();
 }
 
+void TBondStructure::CancelDrag() {
+  if (!Dragging) return;
+  FinishDrag();
+  Invalidate(true);
+}
+
 void TBondStructure::UndoStep() {
   if (History.empty()) return;
   // The dragged atom is about to be deleted with the list: the drag ends

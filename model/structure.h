@@ -86,6 +86,12 @@ class TBondStructure : public TWindow {
   // Empties the three lists (not History).
   void ClearLists();
 
+  // Ends a drag under way as a release outside the window would: the
+  // capture, the cursor and the drag's context go, the atom stays put.
+  // Done before the lists are replaced or the window is hidden, so no
+  // pointer is left into a list and no hidden window keeps the mouse.
+  void CancelDrag();
+
  private:
   TAtom* DropTarget(int32_t x, int32_t y) const;
   void BondTo(TAtom* target, bool& noSpace);

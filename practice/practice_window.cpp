@@ -2,17 +2,6 @@
 
 #include "resources/commands.h"
 
-namespace {
-
-// The atoms are about to be deleted: a drag under way ends as a release
-// outside the window ends it, so the capture and the cursor come back and
-// the coming release has no atom left to drop.
-void CancelDrag(TSequenceWindow& w) {
-  if (w.Dragging) w.DropAtom(-1, -1);
-}
-
-}  // namespace
-
 TSequenceWindow::TSequenceWindow(TWindow* parent, const std::vector<TMoleculeSetUp>& list,
                                  const char* endMessage)
     : TBondWindow(parent), List(list), EndMessage(endMessage) {
@@ -22,14 +11,14 @@ TSequenceWindow::TSequenceWindow(TWindow* parent, const std::vector<TMoleculeSet
 }
 
 void TSequenceWindow::ClearStructure() {
-  CancelDrag(*this);
+  CancelDrag();
   LastBonded = 0;
   ClearLists();
   Completed = 0;
 }
 
 void TSequenceWindow::StartSequence() {
-  CancelDrag(*this);
+  CancelDrag();
   Dragging = 0;
   Completed = 0;
   GainElectron = 0;

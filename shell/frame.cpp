@@ -7,17 +7,6 @@ const char* const kStandingHint =
     "Click on atoms, move to center to bond. Use right mouse button for multiple bonds";
 const char* const kShapeHint = "Use arrow keys or animate to rotate, shift+arrow to move.";
 
-namespace {
-
-// A window that goes out of sight lets go of the atom it holds, as a
-// release outside it would: no hidden window keeps the mouse, and no drop
-// lands in a window the student cannot see.
-void LetGo(TBondWindow* w) {
-  if (w->Dragging) w->DropAtom(-1, -1);
-}
-
-}  // namespace
-
 TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) {
   (void)title;  // the caption is the document's name from the first set-up on
   AssignMenuNamed("500");
@@ -158,7 +147,7 @@ void TFrame::StartPractice(bool organic) {
       default: return;
     }
   }
-  LetGo(BondWin);
+  BondWin->CancelDrag();  // no hidden window keeps the mouse
   AssignMenuNamed("660");
   SetCaption(organic ? "Organic Chemistry" : "Practice");
   TBondWindow* win = organic ? static_cast<TBondWindow*>(OrganicWin) : PracticeWin;
@@ -172,7 +161,7 @@ void TFrame::StartPractice(bool organic) {
 }
 
 void TFrame::QuitPractice() {
-  LetGo(ModeWindow());
+  ModeWindow()->CancelDrag();
   if (PracticeMode) PracticeWin->Show(false);
   if (OrganicMode) OrganicWin->Show(false);
   FileNew();
@@ -192,7 +181,7 @@ void TFrame::View3D() {
                     TMessageKind::Exclamation);
     return;
   }
-  LetGo(source);
+  source->CancelDrag();
   AssignMenuNamed("MENU_2");
   ShapeWin->BuildModel(source->Atoms, r.Left, r.Top, r.Right, r.Bottom);
   ShapeMode = 1;
