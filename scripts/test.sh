@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, and one with
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then
-# fuzzes the file reader and what follows it for a minute per target.
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; between
+# them it fuzzes the file reader and what follows it for a minute per target.
 # Fails on any failure or report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,8 @@ run_suite() {
 
 echo "== normal build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== sanitizer build (ASan + UBSan)"
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_BENCH=OFF
 echo "== fuzzing (60 s per target)"
 bash scripts/fuzz.sh 60
+# Last, so the run closes with CTest's summary.
+echo "== sanitizer build (ASan + UBSan + LeakSanitizer)"
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_BENCH=OFF
