@@ -159,10 +159,6 @@ std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
   return o.str();
 }
 
-bool Inside(const TRect& r, int32_t x, int32_t y) {
-  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-}
-
 }  // namespace
 
 bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string& error) {
@@ -233,7 +229,6 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
     for (size_t k = 1; k < w.size() && k <= 4; ++k) ToInt(w[k], a[k - 1]);
     const int32_t closes = app.CloseRequests();
     TWindow* client = frame.GetClientWindow();
-    const TRect area = ws.ClientSize();
 
     if (cmd == "client") {
       ws.SetClientSize(a[0], a[1]);
@@ -242,22 +237,16 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
       CommandId(w[1], id);
       app.RouteCommand(id);
     } else if (cmd == "key") {
-      for (const TAccelerator& acc : ws.Accelerators())
-        if (acc.Key == w[1]) {
-          app.RouteCommand(acc.Command);
-          break;
-        }
+      ws.Key(w[1]);
     } else if (cmd == "ldown") {
-      if (client && Inside(area, a[0], a[1])) client->EvLButtonDown(a[0], a[1]);
-    } else if (cmd == "lup" || cmd == "drag") {
-      if (cmd == "drag" && client && Inside(area, a[0], a[1])) client->EvLButtonDown(a[0], a[1]);
-      const int32_t x = cmd == "drag" ? a[2] : a[0], y = cmd == "drag" ? a[3] : a[1];
-      // With the mouse captured the release reaches the window wherever it is.
-      TWindow* target = ws.CaptureWindow();
-      if (!target && client && Inside(area, x, y)) target = client;
-      if (target) target->EvLButtonUp(x, y);
+      ws.LeftDown(a[0], a[1]);
+    } else if (cmd == "lup") {
+      ws.LeftUp(a[0], a[1]);
+    } else if (cmd == "drag") {
+      ws.LeftDown(a[0], a[1]);
+      ws.LeftUp(a[2], a[3]);
     } else if (cmd == "rdown") {
-      if (client && Inside(area, a[0], a[1])) client->EvRButtonDown(a[0], a[1]);
+      ws.RightDown(a[0], a[1]);
     } else if (cmd == "answer") {
       ws.QueueAnswer(w[1] == "yes" ? TAnswer::Yes : w[1] == "no" ? TAnswer::No : TAnswer::Cancel);
     } else if (cmd == "dialog") {

@@ -291,6 +291,36 @@ void THeadlessSystem::KillTimer(TWindow& w, int32_t id) {
   Emit("timer stop " + std::to_string(id));
 }
 
+TWindow* THeadlessSystem::ClientUnder(int32_t x, int32_t y) const {
+  TWindow* client = MainFrame ? MainFrame->GetClientWindow() : nullptr;
+  const bool inside = x >= Client.Left && x < Client.Right && y >= Client.Top && y < Client.Bottom;
+  return inside ? client : nullptr;
+}
+
+void THeadlessSystem::LeftDown(int32_t x, int32_t y) {
+  if (TWindow* w = ClientUnder(x, y)) w->EvLButtonDown(x, y);
+}
+
+void THeadlessSystem::LeftUp(int32_t x, int32_t y) {
+  TWindow* w = Captured ? Captured : ClientUnder(x, y);
+  if (w) w->EvLButtonUp(x, y);
+}
+
+void THeadlessSystem::RightDown(int32_t x, int32_t y) {
+  if (TWindow* w = ClientUnder(x, y)) w->EvRButtonDown(x, y);
+}
+
+bool THeadlessSystem::Key(const std::string& key) {
+  TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
+  if (!app) return false;
+  for (const TAccelerator& a : AcceleratorTable)
+    if (a.Key == key) {
+      app->RouteCommand(a.Command);
+      return true;
+    }
+  return false;
+}
+
 void THeadlessSystem::TickTimers() {
   // A handler may stop timers; tick those still running, in order.
   const auto running = Timers;

@@ -52,7 +52,16 @@ class THeadlessSystem : public TWindowSystem {
   void ClearGreyed() { Greyed.clear(); }
   int64_t Clock() const { return FakeSeconds; }
 
-  // ---- driving
+  // ---- driving: what a user's hand does, given in client coordinates of
+  // the frame's client window. Presses reach that window only inside its
+  // client area; a release reaches the window holding the capture wherever
+  // it is, otherwise the client window when inside.
+  void LeftDown(int32_t x, int32_t y);
+  void LeftUp(int32_t x, int32_t y);
+  void RightDown(int32_t x, int32_t y);
+  // A key press through the accelerator table ("Home", "Alt+x"); false when
+  // the key has no accelerator, which does nothing.
+  bool Key(const std::string& key);
   // A timer message to each running timer, in order of starting.
   void TickTimers();
   // The window's picture as the screen would show it after a full repaint.
@@ -110,6 +119,7 @@ class THeadlessSystem : public TWindowSystem {
   TPeer& PeerOf(const TWindow& w);
   void Emit(const std::string& line);
   TRect SizeOf(const TWindow& w) const;
+  TWindow* ClientUnder(int32_t x, int32_t y) const;
 
   std::ostream* Out;
   TRect Screen{0, 0, 1024, 768};

@@ -120,10 +120,6 @@ class TProgram {
   }
 };
 
-bool InsideClient(const TRect& r, int32_t x, int32_t y) {
-  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-}
-
 int32_t AcceleratorCommand(const std::string& key) {
   for (const TAccelerator& a : Accelerators())
     if (a.Key == key) return a.Command;
@@ -141,36 +137,31 @@ bool TProgram::Reachable(int32_t command) const {
   return false;
 }
 
-// The same meaning as the lines of a tarvik-replay script.
+// The same meaning as the lines of a tarvik-replay script; the hand's
+// gestures go through the headless backend as the replay's do.
 bool TProgram::Apply(const TEvent& e) {
   TFrame& frame = Frame();
   TWindow* client = frame.GetClientWindow();
-  const TRect area = System->ClientSize();
   switch (e.Kind) {
     case TEventKind::Command:
       if (!Reachable(e.A)) return false;
       App->RouteCommand(e.A);
       break;
     case TEventKind::Key:
-      if (const int32_t c = AcceleratorCommand(e.Text)) App->RouteCommand(c);
+      System->Key(e.Text);
       break;
     case TEventKind::LDown:
-      if (client && InsideClient(area, e.A, e.B)) client->EvLButtonDown(e.A, e.B);
+      System->LeftDown(e.A, e.B);
       break;
     case TEventKind::LUp:
-    case TEventKind::Drag: {
-      if (e.Kind == TEventKind::Drag && client && InsideClient(area, e.A, e.B))
-        client->EvLButtonDown(e.A, e.B);
-      const int32_t x = e.Kind == TEventKind::Drag ? e.C : e.A;
-      const int32_t y = e.Kind == TEventKind::Drag ? e.D : e.B;
-      // A captured mouse reports the release wherever it happens.
-      TWindow* target = System->CaptureWindow();
-      if (!target && client && InsideClient(area, x, y)) target = client;
-      if (target) target->EvLButtonUp(x, y);
+      System->LeftUp(e.A, e.B);
       break;
-    }
+    case TEventKind::Drag:
+      System->LeftDown(e.A, e.B);
+      System->LeftUp(e.C, e.D);
+      break;
     case TEventKind::RDown:
-      if (client && InsideClient(area, e.A, e.B)) client->EvRButtonDown(e.A, e.B);
+      System->RightDown(e.A, e.B);
       break;
     case TEventKind::Answer:
       System->QueueAnswer(e.A == 0 ? TAnswer::Yes : e.A == 1 ? TAnswer::No : TAnswer::Cancel);
