@@ -64,7 +64,8 @@ std::vector<TAtom*> CarbonChain(TGestures& g, int32_t carbons, int32_t x, int32_
   g.Drop(first, x + 15, y + 15);
   Require(first->X == x && first->Y == y, "the first carbon stands where it was let go");
   chain.push_back(first);
-  while (static_cast<int32_t>(chain.size()) < carbons) chain.push_back(g.Bond(ELEMENT_C, chain.back()));
+  while (static_cast<int32_t>(chain.size()) < carbons)
+    chain.push_back(g.Bond(ELEMENT_C, chain.back()));
   return chain;
 }
 

@@ -67,7 +67,11 @@ void BM_RightClickDoubleBond(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RightClickDoubleBond)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RightClickDoubleBond)
+    ->ArgName("repaint")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The H tool button with 25 atoms on the board: the command routed to the
 // frame, the 26th atom into the supply column with an undo step.

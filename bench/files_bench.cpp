@@ -94,9 +94,9 @@ void BM_WriteAndSyncFloor(benchmark::State& state) {
       state.SkipWithError("cannot create");
       break;
     }
-    const bool ok = ::write(fd, f.Bytes.data(), f.Bytes.size()) ==
-                        static_cast<ssize_t>(f.Bytes.size()) &&
-                    ::fsync(fd) == 0;
+    const bool ok =
+        ::write(fd, f.Bytes.data(), f.Bytes.size()) == static_cast<ssize_t>(f.Bytes.size()) &&
+        ::fsync(fd) == 0;
     ::close(fd);
     if (!ok) state.SkipWithError("cannot write");
   }

@@ -12,14 +12,14 @@
 //
 // Both run the program's own TMyApp on TQtSystem, the backend of the real
 // program, with whatever platform Qt is given (Xvfb or offscreen).
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +89,8 @@ class TWatcher : public QObject {
     if (e->type() == QEvent::Show) {
       if (auto* box = qobject_cast<QMessageBox*>(o)) {
         ++Boxes;
-        QMetaObject::invokeMethod(box, [box] { box->accept(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            box, [box] { box->accept(); }, Qt::QueuedConnection);
       }
       return false;
     }

@@ -19,8 +19,10 @@ void Unblock(TAtom& atom, int32_t side) {
 
 bool BondTouchesCell(const TBonds& bond, const TAtom& atom) {
   const TPoint mids[4] = {
-      {atom.X, atom.Y + 10}, {atom.X + 20, atom.Y + 10},
-      {atom.X + 10, atom.Y}, {atom.X + 10, atom.Y + 20},
+      {atom.X, atom.Y + 10},
+      {atom.X + 20, atom.Y + 10},
+      {atom.X + 10, atom.Y},
+      {atom.X + 10, atom.Y + 20},
   };
   for (const TPoint& m : mids)
     if ((bond.X1 == m.X && bond.Y1 == m.Y) || (bond.X2 == m.X && bond.Y2 == m.Y)) return true;
@@ -30,8 +32,7 @@ bool BondTouchesCell(const TBonds& bond, const TAtom& atom) {
 TAtom* TBondWindow::PartnerOf(const TAtom& hydrogen) {
   // A link read from a damaged file may point anywhere: treat it as none.
   auto at = [this](int32_t index) -> TAtom* {
-    return index >= 0 && static_cast<size_t>(index) < Atoms.size() ? Atoms[index].get()
-                                                                   : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < Atoms.size() ? Atoms[index].get() : nullptr;
   };
   if (hydrogen.Parent != -1) return at(hydrogen.Parent);
   if (hydrogen.Children[0] != -1) return at(hydrogen.Children[0]);
@@ -50,9 +51,12 @@ void TBondWindow::CollapseHydrogen(TAtom& h) {
   if (!p) return;
   // The side the hydrogen sat on shows dots again; a hydrogen on the right
   // keeps that side blocked, as all hydrogens are drawn there now.
-  if (h.X == p->X - 30 && h.Y == p->Y) Unblock(*p, SIDE_LEFT);
-  else if (h.X == p->X && h.Y == p->Y - 30) Unblock(*p, SIDE_TOP);
-  else if (h.X == p->X && h.Y == p->Y + 30) Unblock(*p, SIDE_BOTTOM);
+  if (h.X == p->X - 30 && h.Y == p->Y)
+    Unblock(*p, SIDE_LEFT);
+  else if (h.X == p->X && h.Y == p->Y - 30)
+    Unblock(*p, SIDE_TOP);
+  else if (h.X == p->X && h.Y == p->Y + 30)
+    Unblock(*p, SIDE_BOTTOM);
   h.X = p->X + 15;
   h.Y = p->Y;
   p->DotBlocked[SIDE_RIGHT] = 1;

@@ -21,8 +21,8 @@ struct TRingBond {
 };
 
 struct TRingTemplate {
-  const char* Refusal;       // shown when the board is not empty
-  int32_t Electrons;         // FreeElectrons = ElectronsNeeded of every ring carbon
+  const char* Refusal;  // shown when the board is not empty
+  int32_t Electrons;    // FreeElectrons = ElectronsNeeded of every ring carbon
   std::span<const TRingAtom> Atoms;
   std::span<const TRingBond> Bonds;
 };

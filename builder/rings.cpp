@@ -16,17 +16,17 @@ const TRingAtom kAromaticAtoms[] = {
     {0, 0, T}, {30, 30, R}, {30, 60, R}, {0, 90, B}, {-30, 60, L}, {-30, 30, L},
 };
 const TRingBond kAromaticBonds[] = {
-    {20, 20, 30, 30, "single"},   {40, 50, 40, 60, "double"}, {30, 80, 20, 90, "single"},
-    {-10, 80, 0, 90, "double"},   {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "double"},
+    {20, 20, 30, 30, "single"}, {40, 50, 40, 60, "double"},   {30, 80, 20, 90, "single"},
+    {-10, 80, 0, 90, "double"}, {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "double"},
 };
 
 const TRingAtom kCyclohexaneAtoms[] = {
-    {0, 0, R | T},    {30, 30, R | T},  {30, 60, R | B},
-    {0, 90, L | B},   {-30, 60, L | B}, {-30, 30, T | L},
+    {0, 0, R | T},  {30, 30, R | T},  {30, 60, R | B},
+    {0, 90, L | B}, {-30, 60, L | B}, {-30, 30, T | L},
 };
 const TRingBond kCyclohexaneBonds[] = {
-    {20, 20, 30, 30, "single"},   {40, 50, 40, 60, "single"}, {30, 80, 20, 90, "single"},
-    {-10, 80, 0, 90, "single"},   {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "single"},
+    {20, 20, 30, 30, "single"}, {40, 50, 40, 60, "single"},   {30, 80, 20, 90, "single"},
+    {-10, 80, 0, 90, "single"}, {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "single"},
 };
 
 const TRingAtom kCyclopentaneAtoms[] = {
@@ -34,12 +34,15 @@ const TRingAtom kCyclopentaneAtoms[] = {
 };
 // The third line, across the bottom, is the one 40 pixels long.
 const TRingBond kCyclopentaneBonds[] = {
-    {20, 20, 30, 30, "single"},  {40, 50, 40, 60, "single"},  {30, 70, -10, 70, "single"},
+    {20, 20, 30, 30, "single"},   {40, 50, 40, 60, "single"}, {30, 70, -10, 70, "single"},
     {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "single"},
 };
 
 const TRingAtom kCyclobutaneAtoms[] = {
-    {0, 0, T | L}, {30, 0, R | T}, {30, 30, R | B}, {0, 30, L | B},
+    {0, 0, T | L},
+    {30, 0, R | T},
+    {30, 30, R | B},
+    {0, 30, L | B},
 };
 const TRingBond kCyclobutaneBonds[] = {
     {20, 10, 30, 10, "single"},
@@ -50,14 +53,14 @@ const TRingBond kCyclobutaneBonds[] = {
 
 }  // namespace
 
-const TRingTemplate kAromaticRing = {"You must start with the aromatic ring!!!", 1,
-                                     kAromaticAtoms, kAromaticBonds};
-const TRingTemplate kCyclohexane = {"You must start with the cyclohexane!!!", 2,
-                                    kCyclohexaneAtoms, kCyclohexaneBonds};
+const TRingTemplate kAromaticRing = {"You must start with the aromatic ring!!!", 1, kAromaticAtoms,
+                                     kAromaticBonds};
+const TRingTemplate kCyclohexane = {"You must start with the cyclohexane!!!", 2, kCyclohexaneAtoms,
+                                    kCyclohexaneBonds};
 const TRingTemplate kCyclopentane = {"You must start with the cyclopentane!!!", 2,
                                      kCyclopentaneAtoms, kCyclopentaneBonds};
-const TRingTemplate kCyclobutane = {"You must start with the cyclobutane!!!", 2,
-                                    kCyclobutaneAtoms, kCyclobutaneBonds};
+const TRingTemplate kCyclobutane = {"You must start with the cyclobutane!!!", 2, kCyclobutaneAtoms,
+                                    kCyclobutaneBonds};
 
 void TBondWindow::StartAromaticRing() { StartRing(kAromaticRing); }
 void TBondWindow::StartCyclohexane() { StartRing(kCyclohexane); }

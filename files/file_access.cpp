@@ -94,8 +94,8 @@ bool ReadFilePrefix(const std::string& path, size_t cap, std::vector<uint8_t>& o
   struct stat st {};
   if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
-  const size_t expected = static_cast<size_t>(st.st_size) < cap ? static_cast<size_t>(st.st_size)
-                                                                 : cap;
+  const size_t expected =
+      static_cast<size_t>(st.st_size) < cap ? static_cast<size_t>(st.st_size) : cap;
   out.resize(expected);
   size_t got = 0;
   while (got < cap) {

@@ -13,8 +13,8 @@ bool IsAtomIndex(int32_t v, size_t atomCount) {
 }
 
 bool AtomIsStorable(const TAtom& a, size_t atomCount) {
-  if (!IsValue(a.X) || !IsValue(a.Y) || !IsValue(a.FreeElectrons) ||
-      !IsValue(a.ElectronsNeeded) || !IsValue(a.BondCount) || !IsValue(a.Charge))
+  if (!IsValue(a.X) || !IsValue(a.Y) || !IsValue(a.FreeElectrons) || !IsValue(a.ElectronsNeeded) ||
+      !IsValue(a.BondCount) || !IsValue(a.Charge))
     return false;
   if (!IsElement(a.Element) || !IsAtomIndex(a.Parent, atomCount)) return false;
   for (int32_t c : a.Children)
@@ -96,8 +96,7 @@ class TByteReader {
     if (Left() < 4) return false;
     const uint8_t* p = Data + Pos;
     v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                             static_cast<uint32_t>(p[2]) << 16 |
-                             static_cast<uint32_t>(p[3]) << 24);
+                             static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
     Pos += 4;
     return true;
   }
@@ -147,8 +146,7 @@ bool GetBond(TByteReader& in, TBonds& b) {
 }
 
 bool GetBracket(TByteReader& in, TBrackett& k) {
-  return in.Get(k.Left) && in.Get(k.Right) && in.Get(k.Top) && in.Get(k.Bottom) &&
-         in.Get(k.Charge);
+  return in.Get(k.Left) && in.Get(k.Right) && in.Get(k.Top) && in.Get(k.Bottom) && in.Get(k.Charge);
 }
 
 // A count, then that many records, each made blank and filled in file order.
@@ -169,8 +167,7 @@ bool GetList(TByteReader& in, int32_t limit, size_t recordSize, bool (*get)(TByt
 bool Decode(const uint8_t* data, size_t size, TMolecule& m) {
   // The signature is compared as a NUL-terminated text: the ninth byte must
   // be the NUL, the tenth is never looked at.
-  if (size < kSignatureSize || std::memcmp(data, kSignature, sizeof kSignature) != 0)
-    return false;
+  if (size < kSignatureSize || std::memcmp(data, kSignature, sizeof kSignature) != 0) return false;
   TByteReader in(data + kSignatureSize, size - kSignatureSize);
   if (!(in.Get(m.Flags.LastBonded) && in.Get(m.Flags.RingLock) && in.Get(m.Flags.Completed)))
     return false;

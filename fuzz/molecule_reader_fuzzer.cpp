@@ -59,11 +59,12 @@ int64_t UseLikeTheProgram(const TMolecule& m) {
   sink += charge;
   for (const auto& b : m.Bonds) {
     Require(std::memchr(b->Kind, 0, sizeof b->Kind) != nullptr);
-    sink += (b->X1 + b->X2) / 2 + (b->Y1 + b->Y2) / 2 + (b->X1 - 5) + (b->Y1 + 5) +
-            (b->X2 + 3) + (b->Y2 - 3) + (b->X1 - b->X2);
+    sink += (b->X1 + b->X2) / 2 + (b->Y1 + b->Y2) / 2 + (b->X1 - 5) + (b->Y1 + 5) + (b->X2 + 3) +
+            (b->Y2 - 3) + (b->X1 - b->X2);
   }
-  for (const auto& k : m.Brackets) sink += std::abs(k->Charge) + (k->Right + 5) + (k->Left + 10) +
-                                           (k->Right - 10) + (k->Bottom - k->Top);
+  for (const auto& k : m.Brackets)
+    sink += std::abs(k->Charge) + (k->Right + 5) + (k->Left + 10) + (k->Right - 10) +
+            (k->Bottom - k->Top);
   Require(m.Flags.LastBonded >= 0 && static_cast<size_t>(m.Flags.LastBonded) <= n);
   return sink;
 }

@@ -94,8 +94,9 @@ bool TBondStructure::PlaceNextTo(TAtom* target) {
     break;
   }
   if (!side) {
-    Warn("There is no space for the atom to be bonded.  Use Edit|Abbreviate H''s to make more "
-         "space available.");
+    Warn(
+        "There is no space for the atom to be bonded.  Use Edit|Abbreviate H''s to make more "
+        "space available.");
     LastBonded = lastBefore;
     return false;
   }
@@ -249,16 +250,17 @@ void TBondStructure::PairElectrons() {
 }
 
 void TBondStructure::CheckCompleted(const std::string& text, bool stepAfterBracket) {
-  Completed = std::all_of(Atoms.begin(), Atoms.end(),
-                          [](const auto& a) { return a->ElectronsNeeded == 0; })
-                  ? 1
-                  : 0;
+  Completed =
+      std::all_of(Atoms.begin(), Atoms.end(), [](const auto& a) { return a->ElectronsNeeded == 0; })
+          ? 1
+          : 0;
   if (!Completed) return;
   int32_t charge = 0;
   for (const auto& a : Atoms) charge += a->Charge;
   if (charge != 0) {
     const TRect box = StructureBounds();
-    Brackets.push_back(std::make_unique<TBrackett>(box.Left, box.Right, box.Top, box.Bottom, charge));
+    Brackets.push_back(
+        std::make_unique<TBrackett>(box.Left, box.Right, box.Top, box.Bottom, charge));
     if (stepAfterBracket) RecordStep();
   }
   PairElectrons();

@@ -5,14 +5,10 @@
 namespace {
 
 const TElementInfo kElements[ELEMENT_COUNT] = {
-    {"C", 4, 4, "carbonatom", "carboncursor"},
-    {"H", 1, 1, "bitmap_2", "hydrocursor"},
-    {"O", 6, 2, "oxygenatom", "oxygencursor"},
-    {"N", 5, 3, "nitrogenatom", "nitrogencursor"},
-    {"S", 6, 2, "sulfuratom", "sulfurcursor"},
-    {"Cl", 7, 1, "chlorineatom", "chlorinecursor"},
-    {"P", 5, 3, "phosphorus", "phoscursor"},
-    {"Br", 7, 1, "bromine", "brominecursor"},
+    {"C", 4, 4, "carbonatom", "carboncursor"}, {"H", 1, 1, "bitmap_2", "hydrocursor"},
+    {"O", 6, 2, "oxygenatom", "oxygencursor"}, {"N", 5, 3, "nitrogenatom", "nitrogencursor"},
+    {"S", 6, 2, "sulfuratom", "sulfurcursor"}, {"Cl", 7, 1, "chlorineatom", "chlorinecursor"},
+    {"P", 5, 3, "phosphorus", "phoscursor"},   {"Br", 7, 1, "bromine", "brominecursor"},
     {"F", 7, 1, "fluorine", "fluorinecursor"},
 };
 
@@ -43,9 +39,7 @@ TAtom::TAtom(int32_t x, int32_t y, int32_t element)
 
 TBonds::TBonds(int32_t x1, int32_t x2, int32_t y1, int32_t y2) : X1(x1), X2(x2), Y1(y1), Y2(y2) {}
 
-bool TBonds::IsKind(const char* kind) const {
-  return std::strncmp(Kind, kind, sizeof Kind) == 0;
-}
+bool TBonds::IsKind(const char* kind) const { return std::strncmp(Kind, kind, sizeof Kind) == 0; }
 
 void TBonds::SetKind(const char* kind) {
   std::memset(Kind, 0, sizeof Kind);

@@ -43,7 +43,7 @@ class TBondStructure : public TWindow {
   bool CanAddAtom();
   void AddAtom(int32_t element);
   void CompactColumn();
-  int32_t ColumnX() const;            // x of the column for the current client width
+  int32_t ColumnX() const;  // x of the column for the current client width
   bool InColumn(const TAtom& a) const;
 
   // Undo history.

@@ -71,8 +71,8 @@ class TDC {
   // Plain source copy of a whole picture with its top-left corner at (x, y).
   virtual void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) = 0;
   // Plain source copy of (sx, sy, w, h) of another context to (x, y).
-  virtual void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source,
-                         int32_t sx, int32_t sy) = 0;
+  virtual void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
+                         int32_t sy) = 0;
 };
 
 // A memory context with its own compatible bitmap, white when made.
@@ -87,8 +87,8 @@ class TImageDC : public TDC {
 // ---------------------------------------------------------------- menus
 
 struct TMenuItem {
-  int32_t Id = 0;            // command; 0 for a popup title or a separator
-  std::string Text;          // with its '&' mnemonic; empty for a separator
+  int32_t Id = 0;                // command; 0 for a popup title or a separator
+  std::string Text;              // with its '&' mnemonic; empty for a separator
   std::vector<TMenuItem> Popup;  // entries of a popup; empty for a command
   bool IsSeparator() const { return Id == 0 && Text.empty() && Popup.empty(); }
   bool IsPopup() const { return !Popup.empty(); }
@@ -112,11 +112,11 @@ enum class TMessageKind { Exclamation, Information, Question };  // Question = Y
 enum class TAnswer { Ok, Yes, No, Cancel };
 
 struct TFileDialogData {
-  std::string Filter;        // "Molecule Files (*.bnd)|*.bnd|"
-  std::string DefaultExt;    // "bnd"
-  std::string FileName;      // in: pre-filled name; out: the chosen path
-  bool FileMustExist = false;      // open dialog
-  bool ConfirmOverwrite = false;   // save dialog
+  std::string Filter;             // "Molecule Files (*.bnd)|*.bnd|"
+  std::string DefaultExt;         // "bnd"
+  std::string FileName;           // in: pre-filled name; out: the chosen path
+  bool FileMustExist = false;     // open dialog
+  bool ConfirmOverwrite = false;  // save dialog
 };
 
 enum class THelpRequest { Index, Quit };
@@ -230,11 +230,22 @@ class TWindow {
   virtual void PeerCreated() {}
   virtual bool CanClose() { return true; }
   virtual void Paint(TDC& dc, bool erase, const TRect& area) {
-    (void)dc; (void)erase; (void)area;
+    (void)dc;
+    (void)erase;
+    (void)area;
   }
-  virtual void EvLButtonDown(int32_t x, int32_t y) { (void)x; (void)y; }
-  virtual void EvLButtonUp(int32_t x, int32_t y) { (void)x; (void)y; }
-  virtual void EvRButtonDown(int32_t x, int32_t y) { (void)x; (void)y; }
+  virtual void EvLButtonDown(int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+  }
+  virtual void EvLButtonUp(int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+  }
+  virtual void EvRButtonDown(int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+  }
   virtual void EvTimer(int32_t id) { (void)id; }
   virtual void EvSize() {}
 

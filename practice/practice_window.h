@@ -11,8 +11,7 @@
 
 class TSequenceWindow : public TBondWindow {
  public:
-  TSequenceWindow(TWindow* parent, const std::vector<TMoleculeSetUp>& list,
-                  const char* endMessage);
+  TSequenceWindow(TWindow* parent, const std::vector<TMoleculeSetUp>& list, const char* endMessage);
 
   int32_t MoleculeIndex = 1;  // the molecule the next set-up shows
   std::array<std::string, kLessonLines> LessonText;

@@ -27,14 +27,13 @@ const std::vector<TMenuResource>& Menus() {
   static const std::vector<TMenuResource> menus = {
       {"500", {MoleculeShort(), PracticePopup(), HelpPopup()}},
       {"100",
-       {Pop("&Molecule",
-            {Cmd(CM_FILENEW, "&New"), Cmd(CM_FILEOPEN, "&Open ...  F3"),
-             Cmd(CM_FILESAVE, "&Save ... F2"), Cmd(CM_FILESAVEAS, "Save &as ..."), Sep(),
-             Cmd(CM_EXIT, "E&xit...Alt-X")}),
-        Pop("&Edit", {Cmd(CM_UNDO, "&Undo-Back"), Cmd(CM_ADDELECTRON, "&Add Electron"),
-                      Cmd(CM_SUBELECTRON, "&Subtract Electron"),
-                      Cmd(CM_ABBREVIATE, "Abbreviate &H's"),
-                      Cmd(CM_COPYMOLECULE, "&Copy to Clipboard")}),
+       {Pop("&Molecule", {Cmd(CM_FILENEW, "&New"), Cmd(CM_FILEOPEN, "&Open ...  F3"),
+                          Cmd(CM_FILESAVE, "&Save ... F2"), Cmd(CM_FILESAVEAS, "Save &as ..."),
+                          Sep(), Cmd(CM_EXIT, "E&xit...Alt-X")}),
+        Pop("&Edit",
+            {Cmd(CM_UNDO, "&Undo-Back"), Cmd(CM_ADDELECTRON, "&Add Electron"),
+             Cmd(CM_SUBELECTRON, "&Subtract Electron"), Cmd(CM_ABBREVIATE, "Abbreviate &H's"),
+             Cmd(CM_COPYMOLECULE, "&Copy to Clipboard")}),
         Pop("&View", {Cmd(CM_VIEW3D, "&3-D Model...End")}), PracticePopup(), HelpPopup()}},
       {"660",
        {Cmd(CM_QUITPRACTICE, "&Quit Practice/Organic"),
@@ -70,13 +69,11 @@ const TMenuResource& MenuByName(const std::string& name) {
 
 const std::vector<TAccelerator>& Accelerators() {
   static const std::vector<TAccelerator> table = {
-      {"Home", CM_RETURN},           {"Alt+x", CM_EXIT},
-      {"End", CM_VIEW3D},            {"Backspace", CM_UNDO},
-      {"F2", CM_FILESAVE},           {"F3", CM_FILEOPEN},
-      {"Left", CM_ROTATELEFT},       {"Right", CM_ROTATERIGHT},
-      {"Up", CM_ROTATEUP},           {"Down", CM_ROTATEDOWN},
-      {"Shift+Left", CM_MOVELEFT},   {"Shift+Right", CM_MOVERIGHT},
-      {"Shift+Up", CM_MOVEUP},       {"Shift+Down", CM_MOVEDOWN},
+      {"Home", CM_RETURN},     {"Alt+x", CM_EXIT},          {"End", CM_VIEW3D},
+      {"Backspace", CM_UNDO},  {"F2", CM_FILESAVE},         {"F3", CM_FILEOPEN},
+      {"Left", CM_ROTATELEFT}, {"Right", CM_ROTATERIGHT},   {"Up", CM_ROTATEUP},
+      {"Down", CM_ROTATEDOWN}, {"Shift+Left", CM_MOVELEFT}, {"Shift+Right", CM_MOVERIGHT},
+      {"Shift+Up", CM_MOVEUP}, {"Shift+Down", CM_MOVEDOWN},
   };
   return table;
 }

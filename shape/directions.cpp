@@ -22,17 +22,50 @@ TTable MakeDirections() {
   const double a = c19 * s30, b = c19 * c30;
   return TTable{{
       {},
-      {-1, 0, 0, 5},          {0, -1, 0, 6},          {-c60, -s60, 0, 7},     {-c60, s60, 0, 8},
-      {1, 0, 0, 1},           {0, 1, 0, 2},           {c60, s60, 0, 3},       {c60, -s60, 0, 4},
-      {-s19, -c19, 0, 12},    {s19, -c19, 0, 11},     {-s19, c19, 0, 10},     {s19, c19, 0, 9},
-      {-c19, -s19, 0, 16},    {-c19, s19, 0, 15},     {c19, -s19, 0, 14},     {c19, s19, 0, 13},
-      {-a, -s19, b, 24},      {-a, -s19, -b, 23},     {a, -s19, b, 22},       {a, -s19, -b, 21},
-      {-a, s19, b, 20},       {-a, s19, -b, 19},      {a, s19, b, 18},        {a, s19, -b, 17},
-      {-s19, -a, b, 32},      {-s19, -a, -b, 31},     {s19, -a, b, 30},       {s19, -a, -b, 29},
-      {-s19, a, b, 28},       {-s19, a, -b, 27},      {s19, a, b, 26},        {s19, a, -b, 25},
-      {0, c54, s54, 40},      {0, c54, -s54, 39},     {-c54, 0, s54, 38},     {-c54, 0, -s54, 37},
-      {c54, 0, s54, 36},      {c54, 0, -s54, 35},     {0, -c54, s54, 34},     {0, -c54, -s54, 33},
-      {-s60, -c60, 0, 44},    {-s60, c60, 0, 43},     {s60, -c60, 0, 42},     {s60, c60, 0, 41},
+      {-1, 0, 0, 5},
+      {0, -1, 0, 6},
+      {-c60, -s60, 0, 7},
+      {-c60, s60, 0, 8},
+      {1, 0, 0, 1},
+      {0, 1, 0, 2},
+      {c60, s60, 0, 3},
+      {c60, -s60, 0, 4},
+      {-s19, -c19, 0, 12},
+      {s19, -c19, 0, 11},
+      {-s19, c19, 0, 10},
+      {s19, c19, 0, 9},
+      {-c19, -s19, 0, 16},
+      {-c19, s19, 0, 15},
+      {c19, -s19, 0, 14},
+      {c19, s19, 0, 13},
+      {-a, -s19, b, 24},
+      {-a, -s19, -b, 23},
+      {a, -s19, b, 22},
+      {a, -s19, -b, 21},
+      {-a, s19, b, 20},
+      {-a, s19, -b, 19},
+      {a, s19, b, 18},
+      {a, s19, -b, 17},
+      {-s19, -a, b, 32},
+      {-s19, -a, -b, 31},
+      {s19, -a, b, 30},
+      {s19, -a, -b, 29},
+      {-s19, a, b, 28},
+      {-s19, a, -b, 27},
+      {s19, a, b, 26},
+      {s19, a, -b, 25},
+      {0, c54, s54, 40},
+      {0, c54, -s54, 39},
+      {-c54, 0, s54, 38},
+      {-c54, 0, -s54, 37},
+      {c54, 0, s54, 36},
+      {c54, 0, -s54, 35},
+      {0, -c54, s54, 34},
+      {0, -c54, -s54, 33},
+      {-s60, -c60, 0, 44},
+      {-s60, c60, 0, 43},
+      {s60, -c60, 0, 42},
+      {s60, c60, 0, 41},
   }};
 }
 
@@ -140,19 +173,26 @@ int32_t NextChildDirection(const TList& atom, int32_t e) {
     if (atom.IsOccupied(k)) lowest = k;
   if (lowest == 0) {
     switch (e) {
-      case 2: return 1;
-      case 3: return 5;
-      case 4: return 2;
-      default: return 0;
+      case 2:
+        return 1;
+      case 3:
+        return 5;
+      case 4:
+        return 2;
+      default:
+        return 0;
     }
   }
   const TRow& row = kRows[lowest];
   switch (e) {
-    case 2: return Direction(lowest).Opposite;
-    case 3: return FirstClear(atom, row.Trigonal);
+    case 2:
+      return Direction(lowest).Opposite;
+    case 3:
+      return FirstClear(atom, row.Trigonal);
     case 4:
       if (row.B[0] == 0 || AnyOccupied(atom, row.A)) return FirstClear(atom, row.A);
       return FirstClear(atom, row.B);
-    default: return 0;
+    default:
+      return 0;
   }
 }

@@ -1,9 +1,9 @@
 // The 3-D view's commands; every command identifier lives in one table.
 #pragma once
 
-#include "resources/commands.h"
-
 #include <cstdint>
+
+#include "resources/commands.h"
 
 // The animation timer of the view.
 constexpr int32_t kAnimationTimer = 1;

@@ -31,8 +31,8 @@ float RootOfTrunc(float v) { return std::sqrt(std::fabs(std::trunc(v))); }
 float BuildAngle(int32_t d, float radius, int32_t dz) {
   if (d == 0) return static_cast<float>(dz <= 0 ? kPi / 2 : 3 * kPi / 2);
   const float fd = static_cast<float>(d);
-  const float g = std::abs(d) == RoundToPixel(radius) ? 0.0f
-                                                      : RootOfTrunc(Square(radius) - Square(fd));
+  const float g =
+      std::abs(d) == RoundToPixel(radius) ? 0.0f : RootOfTrunc(Square(radius) - Square(fd));
   const double a = std::fabs(std::atan(std::fabs(g / fd)));
   double angle = a;
   if (a == 0.0 && d < 0)
@@ -116,18 +116,21 @@ constexpr int32_t kRingAnchorX = 300;
 constexpr int32_t kRingAnchorY = 150;
 
 constexpr TShapeModel::TRingRow kFlatSixRows[6] = {
-    {0, {0, 0, 0}}, {0, {0, 43, 0}}, {6, {0, 44, 0}},
+    {0, {0, 0, 0}},  {0, {0, 43, 0}},  {6, {0, 44, 0}},
     {42, {0, 6, 0}}, {41, {0, 42, 0}}, {2, {41, 0, 0}},
 };
 constexpr TShapeModel::TRingRow kPuckeredSixRows[6] = {
-    {0, {44, 39, 40}},  {0, {0, 19, 20}},  {33, {0, 23, 24}},
-    {42, {0, 33, 34}},  {41, {0, 21, 22}}, {40, {17, 18, 0}},
+    {0, {44, 39, 40}}, {0, {0, 19, 20}},  {33, {0, 23, 24}},
+    {42, {0, 33, 34}}, {41, {0, 21, 22}}, {40, {17, 18, 0}},
 };
 constexpr TShapeModel::TRingRow kFiveRows[5] = {
     {0, {44, 39, 40}}, {0, {0, 19, 20}}, {29, {0, 23, 24}}, {1, {0, 21, 22}}, {26, {17, 18, 0}},
 };
 constexpr TShapeModel::TRingRow kFourRows[4] = {
-    {0, {5, 25, 26}}, {0, {0, 27, 28}}, {6, {0, 31, 32}}, {1, {29, 30, 0}},
+    {0, {5, 25, 26}},
+    {0, {0, 27, 28}},
+    {6, {0, 31, 32}},
+    {1, {29, 30, 0}},
 };
 
 }  // namespace
@@ -144,8 +147,8 @@ int32_t TShapeModel::BondLength(const TList& a, const TList& b) const {
 
 // ---------------------------------------------------------------- construction
 
-void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top,
-                             int32_t right, int32_t bottom) {
+void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom) {
   BuildRect = {left, top, right, bottom};
   YawTurns = 0.0f;
   PitchTurns = 0.0f;
@@ -257,8 +260,7 @@ void TShapeModel::ComputeSpin(TList& atom) const {
   const int32_t dx = atom.X - CentreX;
   const int32_t dy = atom.Y - CentreY;
   const int32_t dz = atom.Z - CentreZ;
-  const float fx = static_cast<float>(dx), fy = static_cast<float>(dy),
-              fz = static_cast<float>(dz);
+  const float fx = static_cast<float>(dx), fy = static_cast<float>(dy), fz = static_cast<float>(dz);
   atom.Distance = std::fabs(std::sqrt(Square(fx) + Square(fy) + Square(fz)));
   atom.YawRadius = std::sqrt(std::fabs(Square(atom.Distance) - Square(fy)));
   atom.PitchRadius = std::sqrt(std::fabs(Square(atom.Distance) - Square(fx)));
@@ -367,8 +369,8 @@ void TShapeModel::YawStep(TList& atom, TArrow direction) {
 }
 
 void TShapeModel::PitchStep(TList& atom, TArrow direction) {
-  SpinAbout(atom, PitchTurns, atom.PitchRadius, atom.PitchAngle, atom.Y, CentreY,
-            atom.X - CentreX, direction == TArrow::Up, atom.YawRadius, atom.YawAngle);
+  SpinAbout(atom, PitchTurns, atom.PitchRadius, atom.PitchAngle, atom.Y, CentreY, atom.X - CentreX,
+            direction == TArrow::Up, atom.YawRadius, atom.YawAngle);
 }
 
 void TShapeModel::MoveStep(TArrow direction) {

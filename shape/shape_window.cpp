@@ -21,7 +21,7 @@ TShapeWindow::~TShapeWindow() {
 
 TColor TShapeWindow::ElementColour(int32_t element) {
   static constexpr TColor kColours[ELEMENT_COUNT] = {
-      {0, 0, 0},   {255, 255, 0}, {255, 0, 0},   {0, 0, 255},  {0, 255, 255},
+      {0, 0, 0},   {255, 255, 0}, {255, 0, 0},   {0, 0, 255},   {0, 255, 255},
       {0, 255, 0}, {0, 125, 255}, {255, 0, 255}, {255, 125, 0},
   };
   return IsElement(element) ? kColours[element] : TColor{};
@@ -29,14 +29,14 @@ TColor TShapeWindow::ElementColour(int32_t element) {
 
 const char* TShapeWindow::LegendPicture(int32_t element) {
   static constexpr const char* kPictures[ELEMENT_COUNT] = {
-      "carbonatom", "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
-      "chlorineatom", "phosphorus", "bromine", "fluorine",
+      "carbonatom",   "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
+      "chlorineatom", "phosphorus",   "bromine",    "fluorine",
   };
   return IsElement(element) ? kPictures[element] : nullptr;
 }
 
-void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top,
-                              int32_t right, int32_t bottom) {
+void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
+                              int32_t bottom) {
   if (Animating) WS().KillTimer(*this, kAnimationTimer);
   TShapeModel::BuildModel(atoms, left, top, right, bottom);
 }

@@ -7,12 +7,10 @@ namespace {
 
 // The tool box, top to bottom: command and picture of each button.
 const std::vector<std::pair<int32_t, std::string>> kToolBox = {
-    {CM_TOOL_C, "599"},          {CM_TOOL_H, "598"},
-    {CM_TOOL_O, "602"},          {CM_TOOL_N, "603"},
-    {CM_TOOL_S, "604"},          {CM_TOOL_CL, "605"},
-    {CM_TOOL_P, "606"},          {CM_TOOL_BR, "607"},
-    {CM_TOOL_F, "608"},          {CM_TOOL_BENZENE, "609"},
-    {CM_TOOL_CYCLOHEXANE, "610"}, {CM_TOOL_CYCLOPENTANE, "611"},
+    {CM_TOOL_C, "599"},           {CM_TOOL_H, "598"},           {CM_TOOL_O, "602"},
+    {CM_TOOL_N, "603"},           {CM_TOOL_S, "604"},           {CM_TOOL_CL, "605"},
+    {CM_TOOL_P, "606"},           {CM_TOOL_BR, "607"},          {CM_TOOL_F, "608"},
+    {CM_TOOL_BENZENE, "609"},     {CM_TOOL_CYCLOHEXANE, "610"}, {CM_TOOL_CYCLOPENTANE, "611"},
     {CM_TOOL_CYCLOBUTANE, "612"},
 };
 

@@ -124,10 +124,18 @@ void TFrame::ToolCommand(int32_t command) {
   }
   if (BondWin->Atoms.empty()) AssignMenuNamed("100");
   switch (command) {
-    case CM_TOOL_BENZENE: BondWin->StartAromaticRing(); break;
-    case CM_TOOL_CYCLOHEXANE: BondWin->StartCyclohexane(); break;
-    case CM_TOOL_CYCLOPENTANE: BondWin->StartCyclopentane(); break;
-    case CM_TOOL_CYCLOBUTANE: BondWin->StartCyclobutane(); break;
+    case CM_TOOL_BENZENE:
+      BondWin->StartAromaticRing();
+      break;
+    case CM_TOOL_CYCLOHEXANE:
+      BondWin->StartCyclohexane();
+      break;
+    case CM_TOOL_CYCLOPENTANE:
+      BondWin->StartCyclopentane();
+      break;
+    case CM_TOOL_CYCLOBUTANE:
+      BondWin->StartCyclobutane();
+      break;
     default:
       if (BondWin->CanAddAtom()) BondWin->AddAtom(command - CM_TOOL_C);
       break;
@@ -142,9 +150,14 @@ void TFrame::StartPractice(bool organic) {
   if (BondWin->Modified && !BondWin->Atoms.empty()) {
     switch (WS().MessageBox(this, "Do you want to save?", "Molecule has changed",
                             TMessageKind::Question)) {
-      case TAnswer::Yes: BondWin->SaveMolecule(); break;
-      case TAnswer::No: BondWin->Modified = 0; break;
-      default: return;
+      case TAnswer::Yes:
+        BondWin->SaveMolecule();
+        break;
+      case TAnswer::No:
+        BondWin->Modified = 0;
+        break;
+      default:
+        return;
     }
   }
   BondWin->CancelDrag();  // no hidden window keeps the mouse

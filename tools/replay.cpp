@@ -36,10 +36,10 @@ struct TSyntax {
   bool Numeric;
 };
 const TSyntax kSyntax[] = {
-    {"screen", 3, true}, {"client", 3, true}, {"command", 2, false}, {"key", 2, false},
-    {"ldown", 3, true},  {"lup", 3, true},    {"rdown", 3, true},    {"drag", 5, true},
-    {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},  {"popup", 2, false},
-    {"tick", 2, true},   {"dump", 1, false},  {"png", 2, false},     {"clipboard", 2, false},
+    {"screen", 3, true},  {"client", 3, true},  {"command", 2, false}, {"key", 2, false},
+    {"ldown", 3, true},   {"lup", 3, true},     {"rdown", 3, true},    {"drag", 5, true},
+    {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},   {"popup", 2, false},
+    {"tick", 2, true},    {"dump", 1, false},   {"png", 2, false},     {"clipboard", 2, false},
     {"close", 1, false},
 };
 
@@ -100,11 +100,12 @@ std::string StructureJson(const TBondWindow& w) {
   for (size_t i = 0; i < w.Atoms.size(); ++i) {
     const TAtom& a = *w.Atoms[i];
     o << (i ? ", " : "") << "{\"X\": " << a.X << ", \"Y\": " << a.Y
-      << ", \"FreeElectrons\": " << a.FreeElectrons << ", \"ElectronsNeeded\": " << a.ElectronsNeeded
-      << ", \"Parent\": " << a.Parent << ", \"BondCount\": " << a.BondCount
-      << ", \"Charge\": " << a.Charge << ", \"Children\": " << JsonArray(a.Children)
-      << ", \"Links3D\": " << JsonArray(a.Links3D) << ", \"Element\": " << a.Element
-      << ", \"Bonded\": " << a.Bonded << ", \"DotBlocked\": " << JsonArray(a.DotBlocked) << "}";
+      << ", \"FreeElectrons\": " << a.FreeElectrons
+      << ", \"ElectronsNeeded\": " << a.ElectronsNeeded << ", \"Parent\": " << a.Parent
+      << ", \"BondCount\": " << a.BondCount << ", \"Charge\": " << a.Charge
+      << ", \"Children\": " << JsonArray(a.Children) << ", \"Links3D\": " << JsonArray(a.Links3D)
+      << ", \"Element\": " << a.Element << ", \"Bonded\": " << a.Bonded
+      << ", \"DotBlocked\": " << JsonArray(a.DotBlocked) << "}";
   }
   o << "], \"Bonds\": [";
   for (size_t i = 0; i < w.Bonds.size(); ++i) {
@@ -123,7 +124,8 @@ std::string StructureJson(const TBondWindow& w) {
   o << "]";
   if (auto* p = dynamic_cast<const TSequenceWindow*>(&w)) {
     o << ", \"MoleculeIndex\": " << p->MoleculeIndex << ", \"LessonText\": [";
-    for (size_t i = 0; i < p->LessonText.size(); ++i) o << (i ? ", " : "") << Json(p->LessonText[i]);
+    for (size_t i = 0; i < p->LessonText.size(); ++i)
+      o << (i ? ", " : "") << Json(p->LessonText[i]);
     o << "]";
   }
   o << "}";
@@ -150,8 +152,8 @@ std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
   const TBondWindow* mode = f.ModeWindow();
   const char* window = f.OrganicMode ? "organic" : f.PracticeMode ? "lab" : "builder";
   std::ostringstream o;
-  o << "{\"menu\": " << Json(ws.Menu() ? ws.Menu()->Name : "") << ", \"caption\": "
-    << Json(ws.Caption()) << ", \"hint\": " << Json(ws.Hint())
+  o << "{\"menu\": " << Json(ws.Menu() ? ws.Menu()->Name : "")
+    << ", \"caption\": " << Json(ws.Caption()) << ", \"hint\": " << Json(ws.Hint())
     << ", \"PracticeMode\": " << f.PracticeMode << ", \"OrganicMode\": " << f.OrganicMode
     << ", \"ShapeMode\": " << f.ShapeMode << ", \"window\": " << Json(window)
     << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin)
@@ -296,7 +298,8 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
     } else if (cmd == "close") {
       app.CloseMainWindow(0);
     }
-    if (app.CloseRequests() != closes) out << (app.LastCloseRefused() ? "close refused" : "closed") << "\n";
+    if (app.CloseRequests() != closes)
+      out << (app.LastCloseRefused() ? "close refused" : "closed") << "\n";
   }
   out.flush();
   return 0;

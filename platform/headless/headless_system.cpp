@@ -29,19 +29,26 @@ void EnsureGuiApplication() {
 
 const char* KindName(TMessageKind kind) {
   switch (kind) {
-    case TMessageKind::Exclamation: return "exclamation";
-    case TMessageKind::Information: return "information";
-    case TMessageKind::Question: return "question";
+    case TMessageKind::Exclamation:
+      return "exclamation";
+    case TMessageKind::Information:
+      return "information";
+    case TMessageKind::Question:
+      return "question";
   }
   return "exclamation";
 }
 
 const char* AnswerName(TAnswer a) {
   switch (a) {
-    case TAnswer::Ok: return "ok";
-    case TAnswer::Yes: return "yes";
-    case TAnswer::No: return "no";
-    case TAnswer::Cancel: return "cancel";
+    case TAnswer::Ok:
+      return "ok";
+    case TAnswer::Yes:
+      return "yes";
+    case TAnswer::No:
+      return "no";
+    case TAnswer::Cancel:
+      return "cancel";
   }
   return "ok";
 }
@@ -73,7 +80,8 @@ THeadlessSystem::TPeer& THeadlessSystem::PeerOf(const TWindow& w) {
   auto& p = Peers[&w];
   if (!p) p = std::make_unique<TPeer>();
   const TRect r = SizeOf(w);
-  if (p->Backing.width() != std::max(r.Width(), 1) || p->Backing.height() != std::max(r.Height(), 1)) {
+  if (p->Backing.width() != std::max(r.Width(), 1) ||
+      p->Backing.height() != std::max(r.Height(), 1)) {
     FlushPainting(&p->Backing);
     p->Backing = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_RGB32);
     p->Backing.fill(Qt::white);
@@ -111,9 +119,9 @@ void THeadlessSystem::DestroyPeer(TWindow& w) {
     FlushPainting(&it->second->Backing);
     Peers.erase(it);
   }
-  Timers.erase(std::remove_if(Timers.begin(), Timers.end(),
-                              [&](const auto& t) { return t.first == &w; }),
-               Timers.end());
+  Timers.erase(
+      std::remove_if(Timers.begin(), Timers.end(), [&](const auto& t) { return t.first == &w; }),
+      Timers.end());
   if (Captured == &w) Captured = nullptr;
   if (MainFrame == &w) MainFrame = nullptr;
 }

@@ -43,8 +43,8 @@ void FlushPainting(const QImage* image) {
 TQtDC::TQtDC(QImage* target) : Target(target) {}
 
 TQtDC::TQtDC(int32_t width, int32_t height)
-    : Owned(std::make_unique<QImage>(std::max(width, 1), std::max(height, 1),
-                                     QImage::Format_RGB32)),
+    : Owned(
+          std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)),
       Target(Owned.get()) {
   Owned->fill(Qt::white);
 }

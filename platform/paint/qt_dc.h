@@ -23,8 +23,8 @@ class TQtBitmap : public TBitmap {
 // context of the same image starts drawing.
 class TQtDC : public TImageDC {
  public:
-  explicit TQtDC(QImage* target);              // not owned
-  TQtDC(int32_t width, int32_t height);        // owned, white
+  explicit TQtDC(QImage* target);        // not owned
+  TQtDC(int32_t width, int32_t height);  // owned, white
   ~TQtDC() override;
 
   void FillWhite(const TRect& r) override;

@@ -30,8 +30,8 @@ static void InitTarvikResources() {
 
 namespace {
 
-constexpr int kModifierMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                              Qt::MetaModifier;
+constexpr int kModifierMask =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 // Windows' shortest timer period; a 0-ms QTimer would spin instead.
 constexpr int kShortestTimer = 10;
 
@@ -62,11 +62,16 @@ class TQtPaneDC : public TQtDC {
 bool ParseModifiers(const QString& part, int& modifiers) {
   if (part.isEmpty()) return true;
   for (const QString& m : part.split(QLatin1Char('+'))) {
-    if (m.compare(QLatin1String("Shift"), Qt::CaseInsensitive) == 0) modifiers |= Qt::ShiftModifier;
-    else if (m.compare(QLatin1String("Ctrl"), Qt::CaseInsensitive) == 0) modifiers |= Qt::ControlModifier;
-    else if (m.compare(QLatin1String("Alt"), Qt::CaseInsensitive) == 0) modifiers |= Qt::AltModifier;
-    else if (m.compare(QLatin1String("Meta"), Qt::CaseInsensitive) == 0) modifiers |= Qt::MetaModifier;
-    else return false;
+    if (m.compare(QLatin1String("Shift"), Qt::CaseInsensitive) == 0)
+      modifiers |= Qt::ShiftModifier;
+    else if (m.compare(QLatin1String("Ctrl"), Qt::CaseInsensitive) == 0)
+      modifiers |= Qt::ControlModifier;
+    else if (m.compare(QLatin1String("Alt"), Qt::CaseInsensitive) == 0)
+      modifiers |= Qt::AltModifier;
+    else if (m.compare(QLatin1String("Meta"), Qt::CaseInsensitive) == 0)
+      modifiers |= Qt::MetaModifier;
+    else
+      return false;
   }
   return true;
 }
@@ -88,10 +93,14 @@ TQtSystem::TQtSystem(int& argc, char** argv) {
 
   KeyHook = new TQtEventHook(QCoreApplication::instance(), [this](QObject* o, QEvent* e) {
     switch (e->type()) {
-      case QEvent::KeyPress: return HandleKey(o, *static_cast<QKeyEvent*>(e));
+      case QEvent::KeyPress:
+        return HandleKey(o, *static_cast<QKeyEvent*>(e));
       case QEvent::KeyRelease:
-      case QEvent::MouseButtonRelease: ScheduleRefresh(); return false;
-      default: return false;
+      case QEvent::MouseButtonRelease:
+        ScheduleRefresh();
+        return false;
+      default:
+        return false;
     }
   });
   QCoreApplication::instance()->installEventFilter(KeyHook);
@@ -216,8 +225,10 @@ void TQtSystem::ShowWindow(TWindow& w, bool show) {
   if (auto* stack = dynamic_cast<TQtClientStack*>(widget->parentWidget())) {
     // Windows in the client area take turns: only the client is ever shown,
     // so a window shown ahead of becoming the client does not cover it.
-    if (!show) widget->hide();
-    else if (stack->currentWidget() == widget) widget->show();
+    if (!show)
+      widget->hide();
+    else if (stack->currentWidget() == widget)
+      widget->show();
     return;
   }
   widget->setVisible(show);
@@ -363,9 +374,12 @@ TAnswer TQtSystem::MessageBox(TWindow* owner, const std::string& text, const std
   if (kind != TMessageKind::Question) return TAnswer::Ok;
   QAbstractButton* clicked = box.clickedButton();
   switch (clicked ? box.standardButton(clicked) : QMessageBox::Cancel) {
-    case QMessageBox::Yes: return TAnswer::Yes;
-    case QMessageBox::No: return TAnswer::No;
-    default: return TAnswer::Cancel;
+    case QMessageBox::Yes:
+      return TAnswer::Yes;
+    case QMessageBox::No:
+      return TAnswer::No;
+    default:
+      return TAnswer::Cancel;
   }
 }
 
@@ -536,7 +550,7 @@ void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest reque
   if (!viewer) {
     // "tarvik.hlp" is our help, "winhelp.hlp" the page on using help.
     const QString page = name == QLatin1String("winhelp.hlp") ? QStringLiteral("winhelp")
-                                                               : QFileInfo(name).completeBaseName();
+                                                              : QFileInfo(name).completeBaseName();
     viewer = new TQtHelpViewer(QUrl(QStringLiteral("qrc:/help/") + page + QStringLiteral(".html")));
     // Over the window that asked, inside the screen.
     if (QWidget* top = OwnerWidget(&owner)) {
@@ -544,8 +558,10 @@ void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest reque
       place.moveCenter(top->frameGeometry().center());
       if (const QScreen* screen = top->screen()) {
         const QRect room = screen->availableGeometry();
-        place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
-        place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
+        place.moveLeft(std::clamp(place.left(), room.left(),
+                                  std::max(room.left(), room.right() - place.width())));
+        place.moveTop(std::clamp(place.top(), room.top(),
+                                 std::max(room.top(), room.bottom() - place.height())));
       }
       viewer->move(place.topLeft());
     }
@@ -559,8 +575,8 @@ void TQtSystem::ShowSplash(const std::string& picture) {
   HideSplash();
   const QPixmap image(PicturePath(picture));
   if (image.isNull()) return;
-  auto* splash = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint |
-                                         Qt::WindowStaysOnTopHint);
+  auto* splash =
+      new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   splash->setPixmap(image);
   splash->setFixedSize(image.size());
   const TRect screen = ScreenRect();

@@ -31,10 +31,10 @@ class TQtEventHook;
 
 // One row of the accelerator table as Qt sees a key press.
 struct TQtKey {
-  int Key = 0;                  // Qt::Key
-  int Modifiers = 0;            // Shift, Control, Alt, Meta that must be down, no others
-  bool Character = false;       // "Alt+x": the typed character counts, not the key
-  QString Text;                 // the character for a character key
+  int Key = 0;             // Qt::Key
+  int Modifiers = 0;       // Shift, Control, Alt, Meta that must be down, no others
+  bool Character = false;  // "Alt+x": the typed character counts, not the key
+  QString Text;            // the character for a character key
   int32_t Command = 0;
 };
 

@@ -98,8 +98,10 @@ void TQtPane::showEvent(QShowEvent* event) {
 void TQtPane::mousePressEvent(QMouseEvent* event) {
   if (!Window) return;
   const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) Window->EvLButtonDown(p.x(), p.y());
-  else if (event->button() == Qt::RightButton) Window->EvRButtonDown(p.x(), p.y());
+  if (event->button() == Qt::LeftButton)
+    Window->EvLButtonDown(p.x(), p.y());
+  else if (event->button() == Qt::RightButton)
+    Window->EvRButtonDown(p.x(), p.y());
 }
 
 void TQtPane::mouseReleaseEvent(QMouseEvent* event) {
@@ -117,8 +119,7 @@ void TQtClientStack::resizeEvent(QResizeEvent* event) {
 
 // ---------------------------------------------------------------- TQtFrame
 
-TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window)
-    : System(system), Window(window) {
+TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window) : System(system), Window(window) {
   // The bar in the window everywhere, also where a desktop offers a global one.
   menuBar()->setNativeMenuBar(false);
 
@@ -150,10 +151,16 @@ TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window)
   ButtonHook = new TQtEventHook(this, [this](QObject* o, QEvent* e) {
     const int32_t command = o->property(kCommandProperty).toInt();
     switch (e->type()) {
-      case QEvent::Enter: Select(command); return false;
-      case QEvent::Leave: Closed(); return false;
-      case QEvent::ToolTip: return true;
-      default: return false;
+      case QEvent::Enter:
+        Select(command);
+        return false;
+      case QEvent::Leave:
+        Closed();
+        return false;
+      case QEvent::ToolTip:
+        return true;
+      default:
+        return false;
     }
   });
 
@@ -214,8 +221,10 @@ void TQtFrame::closeEvent(QCloseEvent* event) {
   InClose = true;
   const bool closed = app->CloseMainWindow(0);
   InClose = false;
-  if (closed) event->accept();
-  else event->ignore();
+  if (closed)
+    event->accept();
+  else
+    event->ignore();
 }
 
 void TQtFrame::Route(int32_t command) {

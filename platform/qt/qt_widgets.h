@@ -122,7 +122,7 @@ class TQtFrame : public QMainWindow {
   TQtEventHook* ButtonHook;
   TQtEventHook* MenuHook;
   std::vector<QPointer<QObject>> MenuObjects;  // popups and bar commands of the current menu
-  int32_t Selected = -1;                        // -1: nothing selected
+  int32_t Selected = -1;                       // -1: nothing selected
   QRect Outer;
   bool Closing = false;
   bool InClose = false;

@@ -167,7 +167,7 @@ TEST_F(AbbreviateTest, ALineOfAnotherLengthAtThatPointGoes) {
 
 TEST_F(AbbreviateTest, CollapsingAtomZeroFreesTheCellAboveAtomOne) {
   Builder.StartCyclohexane();
-  const int32_t right = HydrogenOn(0, SIDE_RIGHT);   // the cell (330, 150)
+  const int32_t right = HydrogenOn(0, SIDE_RIGHT);  // the cell (330, 150)
   HydrogenOn(0, SIDE_TOP);
   Builder.AbbreviateHydrogens();
   EXPECT_EQ(Builder.Atoms[right]->X, 315);
@@ -253,8 +253,8 @@ TEST_F(AbbreviateTest, AnEmptyBoardOnlyRecordsAStep) {
 
 TEST_F(AbbreviateTest, ThePassesLeaveOtherElementsAlone) {
   Put(100, 100, ELEMENT_C);
-  HydrogenOn(0, SIDE_LEFT);        // a line from the carbon's left edge middle
-  Line(105, 110, 95, 140);         // a line from where a collapsed hydrogen would look
+  HydrogenOn(0, SIDE_LEFT);  // a line from the carbon's left edge middle
+  Line(105, 110, 95, 140);   // a line from where a collapsed hydrogen would look
   const TIArray<TAtom> atoms = CopyList(Builder.Atoms);
   Builder.CollapseHydrogen(*Builder.Atoms[0]);
   Builder.ClearRightBond(*Builder.Atoms[0]);

@@ -54,10 +54,18 @@ class TBuilderTest : public ::testing::Test {
     TAtom& h = Put(p.X + dx[side], p.Y + dy[side], ELEMENT_H);
     const int32_t index = static_cast<int32_t>(Builder.Atoms.size()) - 1;
     switch (side) {
-      case SIDE_LEFT: Line(p.X, p.Y + 10, p.X - 10, p.Y + 10); break;
-      case SIDE_RIGHT: Line(p.X + 20, p.Y + 10, p.X + 30, p.Y + 10); break;
-      case SIDE_TOP: Line(p.X + 10, p.Y, p.X + 10, p.Y - 10); break;
-      case SIDE_BOTTOM: Line(p.X + 10, p.Y + 20, p.X + 10, p.Y + 30); break;
+      case SIDE_LEFT:
+        Line(p.X, p.Y + 10, p.X - 10, p.Y + 10);
+        break;
+      case SIDE_RIGHT:
+        Line(p.X + 20, p.Y + 10, p.X + 30, p.Y + 10);
+        break;
+      case SIDE_TOP:
+        Line(p.X + 10, p.Y, p.X + 10, p.Y - 10);
+        break;
+      case SIDE_BOTTOM:
+        Line(p.X + 10, p.Y + 20, p.X + 10, p.Y + 30);
+        break;
     }
     BlockSide(*Builder.Atoms[partner], side);
     BlockSide(h, (side + 2) % 4);
@@ -94,11 +102,11 @@ class TBuilderTest : public ::testing::Test {
       EXPECT_EQ(Builder.Atoms[0]->DotBlocked[k], blocked[k]) << "position " << k;
     TRecordingDC dc;
     Builder.DrawStructure(dc);
-    EXPECT_EQ(dc.Calls(), (std::vector<std::string>{
-                              "transparent 1", "bitmap carbonatom 100 100",
-                              "bitmap bitmap_2 118 103", "bitmap bitmap_2 118 103",
-                              "bitmap bitmap_2 118 103", "bitmap bitmap_2 118 103",
-                              "text 130 110 4", "transparent 0"}));
+    EXPECT_EQ(dc.Calls(),
+              (std::vector<std::string>{"transparent 1", "bitmap carbonatom 100 100",
+                                        "bitmap bitmap_2 118 103", "bitmap bitmap_2 118 103",
+                                        "bitmap bitmap_2 118 103", "bitmap bitmap_2 118 103",
+                                        "text 130 110 4", "transparent 0"}));
   }
 
   System Sys;

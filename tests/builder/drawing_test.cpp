@@ -42,17 +42,15 @@ TEST_P(DotPositionTest, OneFreePositionGetsTheDot) {
   for (int32_t k = 0; k < 8; ++k) a.DotBlocked[k] = k == c.Position ? 0 : 1;
   DrawAtomCell(Dc, a);
   EXPECT_EQ(Dc.CallsOf("bitmap"),
-            (Calls{"bitmap carbonatom 100 200",
-                   "bitmap electron " + std::to_string(100 + c.Dx) + " " +
-                       std::to_string(200 + c.Dy)}))
+            (Calls{"bitmap carbonatom 100 200", "bitmap electron " + std::to_string(100 + c.Dx) +
+                                                    " " + std::to_string(200 + c.Dy)}))
       << "position " << c.Position;
 }
 
 INSTANTIATE_TEST_SUITE_P(EightPlaces, DotPositionTest,
-                         ::testing::Values(DotCase{0, 17, 6}, DotCase{1, 6, 0},
-                                           DotCase{2, 0, 11}, DotCase{3, 11, 17},
-                                           DotCase{4, 17, 11}, DotCase{5, 11, 0},
-                                           DotCase{6, 0, 6}, DotCase{7, 6, 17}));
+                         ::testing::Values(DotCase{0, 17, 6}, DotCase{1, 6, 0}, DotCase{2, 0, 11},
+                                           DotCase{3, 11, 17}, DotCase{4, 17, 11},
+                                           DotCase{5, 11, 0}, DotCase{6, 0, 6}, DotCase{7, 6, 17}));
 
 struct FillCase {
   const char* Name;
@@ -81,16 +79,15 @@ TEST_P(DotFillTest, DotsFillTheFreePositionsInIndexOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DotFillTest,
-    ::testing::Values(
-        FillCase{"no electrons", 0, {}, {}},
-        FillCase{"four, one per side", 4, {}, {0, 1, 2, 3}},
-        FillCase{"fifth goes right", 5, {}, {0, 1, 2, 3, 4}},
-        FillCase{"eight fill every place", 8, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
-        FillCase{"a ninth is not drawn", 9, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
-        FillCase{"blocked places use up no electron", 2, {0, 1}, {2, 3}},
-        FillCase{"fewer free places than electrons", 6, {0, 4, 2, 6}, {1, 3, 5, 7}},
-        FillCase{"all blocked", 4, {0, 1, 2, 3, 4, 5, 6, 7}, {}},
-        FillCase{"negative count draws nothing", -3, {}, {}}),
+    ::testing::Values(FillCase{"no electrons", 0, {}, {}},
+                      FillCase{"four, one per side", 4, {}, {0, 1, 2, 3}},
+                      FillCase{"fifth goes right", 5, {}, {0, 1, 2, 3, 4}},
+                      FillCase{"eight fill every place", 8, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+                      FillCase{"a ninth is not drawn", 9, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+                      FillCase{"blocked places use up no electron", 2, {0, 1}, {2, 3}},
+                      FillCase{"fewer free places than electrons", 6, {0, 4, 2, 6}, {1, 3, 5, 7}},
+                      FillCase{"all blocked", 4, {0, 1, 2, 3, 4, 5, 6, 7}, {}},
+                      FillCase{"negative count draws nothing", -3, {}, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // ---------------------------------------------------------------- pictures
@@ -160,8 +157,8 @@ TEST_P(BondTest, LinesOfTheKind) {
   TBonds b(c.X1, c.X2, c.Y1, c.Y2);
   b.SetKind(c.Kind);
   DrawBond(Dc, b);
-  EXPECT_EQ(Dc.Segments, c.Lines) << c.Kind << " (" << c.X1 << "," << c.Y1 << ")-(" << c.X2
-                                  << "," << c.Y2 << ")";
+  EXPECT_EQ(Dc.Segments, c.Lines) << c.Kind << " (" << c.X1 << "," << c.Y1 << ")-(" << c.X2 << ","
+                                  << c.Y2 << ")";
   // Every line is a move to its first point and a line to its second.
   ASSERT_EQ(Dc.Calls().size(), 2 * c.Lines.size());
   for (size_t i = 0; i < c.Lines.size(); ++i)
@@ -179,15 +176,26 @@ INSTANTIATE_TEST_SUITE_P(
         BondCase{"double", 290, 230, 300, 240, {{292, 228, 302, 238}, {288, 232, 298, 242}}},
         BondCase{"double", 330, 230, 320, 240, {{332, 228, 322, 238}, {328, 232, 318, 242}}},
         BondCase{"double", 290, 180, 300, 170, {{292, 182, 302, 172}, {288, 178, 298, 168}}},
-        BondCase{"triple", 110, 120, 110, 130,
+        BondCase{"triple",
+                 110,
+                 120,
+                 110,
+                 130,
                  {{110, 120, 110, 130}, {105, 120, 105, 130}, {115, 120, 115, 130}}},
-        BondCase{"triple", 120, 110, 130, 110,
+        BondCase{"triple",
+                 120,
+                 110,
+                 130,
+                 110,
                  {{120, 110, 130, 110}, {120, 105, 130, 105}, {120, 115, 130, 115}}},
         // Not vertical: the outer lines stay level with the first end.
-        BondCase{"triple", 320, 170, 330, 180,
+        BondCase{"triple",
+                 320,
+                 170,
+                 330,
+                 180,
                  {{320, 170, 330, 180}, {320, 165, 330, 165}, {320, 175, 330, 175}}},
-        BondCase{"Double", 120, 110, 130, 110, {}},
-        BondCase{"quadruple", 120, 110, 130, 110, {}},
+        BondCase{"Double", 120, 110, 130, 110, {}}, BondCase{"quadruple", 120, 110, 130, 110, {}},
         BondCase{"", 120, 110, 130, 110, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -205,9 +213,9 @@ class BracketTest : public DrawingTest, public ::testing::WithParamInterface<Bra
 TEST_P(BracketTest, SerifsInwardAndChargeBesideTheTop) {
   const BracketCase& c = GetParam();
   DrawBracket(Dc, TBrackett(95, 155, 65, 125, c.Charge));
-  EXPECT_EQ(Dc.Calls(), (Calls{"polyline 105,65 95,65 95,125 105,125",
-                               "polyline 145,65 155,65 155,125 145,125",
-                               std::string("text 160 65 ") + c.Text}))
+  EXPECT_EQ(Dc.Calls(),
+            (Calls{"polyline 105,65 95,65 95,125 105,125", "polyline 145,65 155,65 155,125 145,125",
+                   std::string("text 160 65 ") + c.Text}))
       << "charge " << c.Charge;
 }
 
@@ -221,10 +229,10 @@ INSTANTIATE_TEST_SUITE_P(Charges, BracketTest,
 
 struct CountCase {
   const char* Name;
-  int32_t Collapsed;       // children of the carbon standing at (X + 15, Y)
-  int32_t Elsewhere;       // hydrogen children standing elsewhere
-  bool ParentCollapsed;    // a collapsed hydrogen that is the carbon's parent
-  const char* Text;        // nullptr: nothing written
+  int32_t Collapsed;     // children of the carbon standing at (X + 15, Y)
+  int32_t Elsewhere;     // hydrogen children standing elsewhere
+  bool ParentCollapsed;  // a collapsed hydrogen that is the carbon's parent
+  const char* Text;      // nullptr: nothing written
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.Name; }

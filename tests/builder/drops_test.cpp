@@ -70,8 +70,8 @@ TEST_F(DropTest, MethaneByDropsAbbreviates) {
 }
 
 TEST_F(DropTest, ACarbonDroppedOnAFirstHydrogenCountsItToo) {
-  Drop(ELEMENT_H, 85, 115);           // the hydrogen first, cell (70, 100)
-  DropOn(ELEMENT_C, 0);               // the carbon lands to its left
+  Drop(ELEMENT_H, 85, 115);  // the hydrogen first, cell (70, 100)
+  DropOn(ELEMENT_C, 0);      // the carbon lands to its left
   const int32_t carbon = 1;
   ASSERT_EQ(Builder.Atoms[carbon]->Element, ELEMENT_C);
   EXPECT_EQ(Builder.Atoms[0]->Parent, carbon);
@@ -209,7 +209,8 @@ TEST_F(DropTest, TheDropGivesBackTheCursorOfBeforeTheDrag) {
 TEST_F(DropTest, TheRightButtonReachesTheStructure) {
   Builder.StartAromaticRing();
   Builder.EvRButtonDown(340, 205);  // the middle of ring bond 1
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"You cannot make a mutiple bond in this position!!!"}));
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"You cannot make a mutiple bond in this position!!!"}));
 }
 
 }  // namespace

@@ -164,13 +164,12 @@ TEST_F(PickupTest, StructureDrawsAtomsBondsBracketsThenSubscriptsTransparently) 
 
   TRecordingDC dc;
   Builder.Paint(dc, true, Builder.GetClientRect());
-  EXPECT_EQ(dc.Calls(), (Calls{"transparent 1",
-                               "bitmap carbonatom 100 100", "bitmap electron 106 100",
-                               "bitmap bitmap_2 118 103", "bitmap bitmap_2 118 103",
-                               "move 100 107", "line 90 107", "move 100 113", "line 90 113",
-                               "polyline 105,95 95,95 95,125 105,125",
-                               "polyline 145,95 155,95 155,125 145,125", "text 160 95 2+",
-                               "text 130 110 2", "transparent 0"}));
+  EXPECT_EQ(dc.Calls(),
+            (Calls{"transparent 1", "bitmap carbonatom 100 100", "bitmap electron 106 100",
+                   "bitmap bitmap_2 118 103", "bitmap bitmap_2 118 103", "move 100 107",
+                   "line 90 107", "move 100 113", "line 90 113",
+                   "polyline 105,95 95,95 95,125 105,125", "polyline 145,95 155,95 155,125 145,125",
+                   "text 160 95 2+", "text 130 110 2", "transparent 0"}));
 }
 
 TEST_F(PickupTest, StructureRestoresTheBackgroundModeItFound) {

@@ -33,39 +33,69 @@ struct RingCase {
 
 int32_t SideOf(char letter) {
   switch (letter) {
-    case 'R': return SIDE_RIGHT;
-    case 'T': return SIDE_TOP;
-    case 'L': return SIDE_LEFT;
-    default: return SIDE_BOTTOM;
+    case 'R':
+      return SIDE_RIGHT;
+    case 'T':
+      return SIDE_TOP;
+    case 'L':
+      return SIDE_LEFT;
+    default:
+      return SIDE_BOTTOM;
   }
 }
 
 // Coordinates as they land in a client area starting at (0, 0).
 const RingCase kRings[] = {
-    {"aromatic ring", &TBondWindow::StartAromaticRing, 1,
-     {{300, 150, "T"}, {330, 180, "R"}, {330, 210, "R"},
-      {300, 240, "B"}, {270, 210, "L"}, {270, 180, "L"}},
-     {{320, 170, 330, 180, "single"}, {340, 200, 340, 210, "double"},
-      {330, 230, 320, 240, "single"}, {290, 230, 300, 240, "double"},
-      {280, 200, 280, 210, "single"}, {290, 180, 300, 170, "double"}},
+    {"aromatic ring",
+     &TBondWindow::StartAromaticRing,
+     1,
+     {{300, 150, "T"},
+      {330, 180, "R"},
+      {330, 210, "R"},
+      {300, 240, "B"},
+      {270, 210, "L"},
+      {270, 180, "L"}},
+     {{320, 170, 330, 180, "single"},
+      {340, 200, 340, 210, "double"},
+      {330, 230, 320, 240, "single"},
+      {290, 230, 300, 240, "double"},
+      {280, 200, 280, 210, "single"},
+      {290, 180, 300, 170, "double"}},
      "You must start with the aromatic ring!!!"},
-    {"cyclohexane", &TBondWindow::StartCyclohexane, 2,
-     {{300, 150, "RT"}, {330, 180, "RT"}, {330, 210, "RB"},
-      {300, 240, "LB"}, {270, 210, "LB"}, {270, 180, "TL"}},
-     {{320, 170, 330, 180, "single"}, {340, 200, 340, 210, "single"},
-      {330, 230, 320, 240, "single"}, {290, 230, 300, 240, "single"},
-      {280, 200, 280, 210, "single"}, {290, 180, 300, 170, "single"}},
+    {"cyclohexane",
+     &TBondWindow::StartCyclohexane,
+     2,
+     {{300, 150, "RT"},
+      {330, 180, "RT"},
+      {330, 210, "RB"},
+      {300, 240, "LB"},
+      {270, 210, "LB"},
+      {270, 180, "TL"}},
+     {{320, 170, 330, 180, "single"},
+      {340, 200, 340, 210, "single"},
+      {330, 230, 320, 240, "single"},
+      {290, 230, 300, 240, "single"},
+      {280, 200, 280, 210, "single"},
+      {290, 180, 300, 170, "single"}},
      "You must start with the cyclohexane!!!"},
-    {"cyclopentane", &TBondWindow::StartCyclopentane, 2,
+    {"cyclopentane",
+     &TBondWindow::StartCyclopentane,
+     2,
      {{300, 150, "RT"}, {330, 180, "RT"}, {330, 210, "RB"}, {270, 210, "LB"}, {270, 180, "TL"}},
-     {{320, 170, 330, 180, "single"}, {340, 200, 340, 210, "single"},
-      {330, 220, 290, 220, "single"}, {280, 200, 280, 210, "single"},
+     {{320, 170, 330, 180, "single"},
+      {340, 200, 340, 210, "single"},
+      {330, 220, 290, 220, "single"},
+      {280, 200, 280, 210, "single"},
       {290, 180, 300, 170, "single"}},
      "You must start with the cyclopentane!!!"},
-    {"cyclobutane", &TBondWindow::StartCyclobutane, 2,
+    {"cyclobutane",
+     &TBondWindow::StartCyclobutane,
+     2,
      {{300, 150, "TL"}, {330, 150, "RT"}, {330, 180, "RB"}, {300, 180, "LB"}},
-     {{320, 160, 330, 160, "single"}, {340, 170, 340, 180, "single"},
-      {320, 190, 330, 190, "single"}, {310, 170, 310, 180, "single"}},
+     {{320, 160, 330, 160, "single"},
+      {340, 170, 340, 180, "single"},
+      {320, 190, 330, 190, "single"},
+      {310, 170, 310, 180, "single"}},
      "You must start with the cyclobutane!!!"},
 };
 

@@ -104,11 +104,10 @@ class TNamedSystem : public THeadlessSystem {
   TNamedSystem() : THeadlessSystem(nullptr) {}
 
   bool PicturesMissing = false;
-  std::shared_ptr<std::vector<std::string>> Events =
-      std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<std::vector<std::string>> Events = std::make_shared<std::vector<std::string>>();
   std::vector<std::string> LoadedCursors;
-  int32_t Current = 0;       // the cursor in use
-  int32_t CursorCalls = 0;   // SetCursor calls
+  int32_t Current = 0;      // the cursor in use
+  int32_t CursorCalls = 0;  // SetCursor calls
 
   std::unique_ptr<TBitmap> LoadPicture(const std::string& name) override {
     if (PicturesMissing) return nullptr;

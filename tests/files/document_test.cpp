@@ -226,25 +226,37 @@ TEST_P(AskToSaveTest, AsksOnlyForAChangedStructureAndGoesOnAsAnswered) {
   if (c.Answer != TAnswer::Ok) System.QueueAnswer(c.Answer);
   const std::string good = Folder / "saved.bnd";
   switch (c.Dialog) {
-    case TAskCase::None: break;
-    case TAskCase::Cancel: System.QueueDialog(false, ""); break;
-    case TAskCase::Good: System.QueueDialog(true, good); break;
-    case TAskCase::Failing: System.QueueDialog(true, Folder / "no/such/folder.bnd"); break;
+    case TAskCase::None:
+      break;
+    case TAskCase::Cancel:
+      System.QueueDialog(false, "");
+      break;
+    case TAskCase::Good:
+      System.QueueDialog(true, good);
+      break;
+    case TAskCase::Failing:
+      System.QueueDialog(true, Folder / "no/such/folder.bnd");
+      break;
   }
   const TMolecule before = Held();
 
   bool wentOn = false;
   switch (drop) {
-    case TDrop::New: wentOn = Doc.NewMolecule(); break;
+    case TDrop::New:
+      wentOn = Doc.NewMolecule();
+      break;
     case TDrop::Open:
       System.QueueDialog(false, "");  // the open dialog, cancelled
       Doc.OpenMolecule();
       wentOn = !System.DialogLog.empty() && !System.DialogLog.back().Save;
       break;
-    case TDrop::Close: wentOn = Doc.CanClose(); break;
+    case TDrop::Close:
+      wentOn = Doc.CanClose();
+      break;
   }
 
-  const bool asked = !System.Messages().empty() && System.Messages()[0].Kind == TMessageKind::Question;
+  const bool asked =
+      !System.Messages().empty() && System.Messages()[0].Kind == TMessageKind::Question;
   EXPECT_EQ(asked, c.Answer != TAnswer::Ok);
   if (asked) {
     EXPECT_EQ(System.Messages()[0].Text, "Do you want to save?");

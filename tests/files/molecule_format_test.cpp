@@ -46,20 +46,40 @@ TEST(MoleculeFormat, FieldsStandAtTheirOffsetsInTheFilesOrder) {
   const size_t bonds = kAtom0 + 20 * kAtomRecordSize;
   const size_t brackets = bonds + 4 + kBondRecordSize;
   const TField fields[] = {
-      {"LastBonded", 10, 7}, {"RingLock", 14, 1}, {"Completed", 18, 1}, {"atom count", 22, 20},
-      {"X", kAtom0 + 0, 101}, {"Y", kAtom0 + 4, 102}, {"FreeElectrons", kAtom0 + 8, 3},
-      {"ElectronsNeeded", kAtom0 + 12, 4}, {"Parent", kAtom0 + 16, 12},
-      {"BondCount", kAtom0 + 20, 6}, {"Element", kAtom0 + 24, 7}, {"Charge", kAtom0 + 28, -8},
-      {"Bonded", kAtom0 + 32, 9}, {"Children[0]", kAtom0 + 36, 13},
-      {"Children[1]", kAtom0 + 40, 14}, {"Children[2]", kAtom0 + 44, -1},
-      {"Children[3]", kAtom0 + 48, 15}, {"DotBlocked[0]", kAtom0 + 52, 21},
-      {"DotBlocked[7]", kAtom0 + 80, 28}, {"Links3D[0]", kAtom0 + 84, 16},
-      {"Links3D[3]", kAtom0 + 96, 19}, {"next atom's X", kAtom0 + 100, 0},
-      {"next atom's ElectronsNeeded", kAtom0 + 112, 8}, {"bond count", bonds, 1},
-      {"X1", bonds + 4, 1001}, {"X2", bonds + 8, 1002}, {"Y1", bonds + 12, 1003},
-      {"Y2", bonds + 16, 1004}, {"bracket count", brackets, 1}, {"Left", brackets + 4, 2001},
-      {"Right", brackets + 8, 2002}, {"Top", brackets + 12, 2003},
-      {"Bottom", brackets + 16, 2004}, {"Charge", brackets + 20, -3},
+      {"LastBonded", 10, 7},
+      {"RingLock", 14, 1},
+      {"Completed", 18, 1},
+      {"atom count", 22, 20},
+      {"X", kAtom0 + 0, 101},
+      {"Y", kAtom0 + 4, 102},
+      {"FreeElectrons", kAtom0 + 8, 3},
+      {"ElectronsNeeded", kAtom0 + 12, 4},
+      {"Parent", kAtom0 + 16, 12},
+      {"BondCount", kAtom0 + 20, 6},
+      {"Element", kAtom0 + 24, 7},
+      {"Charge", kAtom0 + 28, -8},
+      {"Bonded", kAtom0 + 32, 9},
+      {"Children[0]", kAtom0 + 36, 13},
+      {"Children[1]", kAtom0 + 40, 14},
+      {"Children[2]", kAtom0 + 44, -1},
+      {"Children[3]", kAtom0 + 48, 15},
+      {"DotBlocked[0]", kAtom0 + 52, 21},
+      {"DotBlocked[7]", kAtom0 + 80, 28},
+      {"Links3D[0]", kAtom0 + 84, 16},
+      {"Links3D[3]", kAtom0 + 96, 19},
+      {"next atom's X", kAtom0 + 100, 0},
+      {"next atom's ElectronsNeeded", kAtom0 + 112, 8},
+      {"bond count", bonds, 1},
+      {"X1", bonds + 4, 1001},
+      {"X2", bonds + 8, 1002},
+      {"Y1", bonds + 12, 1003},
+      {"Y2", bonds + 16, 1004},
+      {"bracket count", brackets, 1},
+      {"Left", brackets + 4, 2001},
+      {"Right", brackets + 8, 2002},
+      {"Top", brackets + 12, 2003},
+      {"Bottom", brackets + 16, 2004},
+      {"Charge", brackets + 20, -3},
   };
   for (const TField& f : fields) EXPECT_EQ(ReadInt(b, f.Offset), f.Value) << f.Name;
   for (int k = 0; k < 8; ++k) EXPECT_EQ(ReadInt(b, kAtom0 + 52 + 4 * k), 21 + k) << "dot " << k;
@@ -294,7 +314,9 @@ TEST(MoleculeFormat, WhatTheReaderWouldRefuseIsNeverWritten) {
          std::memset(m.Bonds.back()->Kind, 'x', kKindSize);
        }},
       {"bracket charge lowest",
-       [](TMolecule& m) { m.Brackets.push_back(std::make_unique<TBrackett>(0, 0, 0, 0, INT32_MIN)); }},
+       [](TMolecule& m) {
+         m.Brackets.push_back(std::make_unique<TBrackett>(0, 0, 0, 0, INT32_MIN));
+       }},
   };
   for (const TCase& c : cases) {
     TMolecule m = FullColumn();

@@ -40,8 +40,8 @@ int32_t DropOnto(TMolecule& m, int32_t t, TSide side, int32_t element) {
   static const int kTargetDots[4][2] = {{2, 6}, {0, 4}, {1, 5}, {3, 7}};
   static const int kDroppedDots[4][2] = {{0, 4}, {2, 6}, {3, 7}, {1, 5}};
   static const int kCell[4][2] = {{-30, 0}, {30, 0}, {0, -30}, {0, 30}};
-  static const int kLine[4][4] = {{0, 10, -10, 10}, {20, 10, 30, 10}, {10, 0, 10, -10},
-                                  {10, 20, 10, 30}};
+  static const int kLine[4][4] = {
+      {0, 10, -10, 10}, {20, 10, 30, 10}, {10, 0, 10, -10}, {10, 20, 10, 30}};
   TAtom& d = Add(m, tx + kCell[side][0], ty + kCell[side][1], element);
   const int32_t di = static_cast<int32_t>(m.Atoms.size()) - 1;
   TAtom& target = *m.Atoms[t];
@@ -133,7 +133,7 @@ TMolecule Benzene() {
     int32_t X, Y;
     TSide Free;
   };
-  const TRingAtom ring[6] = {{0, 0, Top},    {30, 30, Right}, {30, 60, Right},
+  const TRingAtom ring[6] = {{0, 0, Top},     {30, 30, Right}, {30, 60, Right},
                              {0, 90, Bottom}, {-30, 60, Left}, {-30, 30, Left}};
   static const int kSideDots[4][2] = {{2, 6}, {0, 4}, {1, 5}, {3, 7}};
   for (int i = 0; i < 6; ++i) {
@@ -251,7 +251,8 @@ int32_t ReadInt(const std::vector<uint8_t>& bytes, size_t offset) {
 
 void WriteInt(std::vector<uint8_t>& bytes, size_t offset, int32_t v) {
   const uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) bytes.at(offset + static_cast<size_t>(i)) = static_cast<uint8_t>(u >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes.at(offset + static_cast<size_t>(i)) = static_cast<uint8_t>(u >> (8 * i));
 }
 
 namespace {
@@ -282,8 +283,8 @@ TMolecule AtLimits() {
   m.Atoms[2]->Bonded = INT32_MAX;
   for (int32_t i = 0; i < kMaxFileBonds; ++i)
     Line(m, -kMaxFileValue, kMaxFileValue, i, -i, i % 2 ? "123456789" : "");
-  m.Brackets.push_back(std::make_unique<TBrackett>(-kMaxFileValue, kMaxFileValue, 0, 0,
-                                                   kMaxFileValue));
+  m.Brackets.push_back(
+      std::make_unique<TBrackett>(-kMaxFileValue, kMaxFileValue, 0, 0, kMaxFileValue));
   m.Flags = {kMaxFileAtoms, INT32_MIN, INT32_MAX};
   return m;
 }
@@ -292,9 +293,10 @@ TMolecule AtLimits() {
 
 std::vector<TSeedFile> SeedFiles() {
   std::vector<TSeedFile> seeds;
-  for (const TSample& s : SampleMolecules()) seeds.push_back({"valid-" + s.Name + ".bnd", Encode(s.Molecule)});
+  for (const TSample& s : SampleMolecules())
+    seeds.push_back({"valid-" + s.Name + ".bnd", Encode(s.Molecule)});
 
-  const std::vector<uint8_t> methane = Encode(Methane());  // 5 atoms, 4 bonds, 0 brackets
+  const std::vector<uint8_t> methane = Encode(Methane());      // 5 atoms, 4 bonds, 0 brackets
   const std::vector<uint8_t> hydronium = Encode(Hydronium());  // 4 atoms, 3 bonds, 1 bracket
   auto add = [&](const std::string& name, std::vector<uint8_t> bytes) {
     seeds.push_back({name, std::move(bytes)});
@@ -321,7 +323,8 @@ std::vector<TSeedFile> SeedFiles() {
   b[7] = '6';
   add("bad-signature.bnd", b);
   add("bad-signature-only.bnd", std::vector<uint8_t>(methane.begin(), methane.begin() + 10));
-  add("bad-short-atom.bnd", std::vector<uint8_t>(methane.begin(), methane.begin() + AtomAt(2) + 50));
+  add("bad-short-atom.bnd",
+      std::vector<uint8_t>(methane.begin(), methane.begin() + AtomAt(2) + 50));
   add("bad-short-bracket-count.bnd", std::vector<uint8_t>(methane.begin(), methane.end() - 2));
   add("bad-atom-count-huge.bnd", Changed(methane, 22, INT32_MAX));
   add("bad-atom-count-negative.bnd", Changed(methane, 22, -1));

@@ -14,14 +14,14 @@ struct TSample {
   TMolecule Molecule;
 };
 
-TMolecule Methane();         // carbon at (185, 135), four hydrogens, completed
-TMolecule Water();           // oxygen with two lone pairs
-TMolecule Hydronium();       // charged +1, one bracket
-TMolecule CarbonMonoxide();  // a triple bond
-TMolecule Benzene();         // aromatic ring template, six hydrogens; RingLock 1
-TMolecule HalfEthane();      // two carbons bonded, a hydrogen still in the column
+TMolecule Methane();                      // carbon at (185, 135), four hydrogens, completed
+TMolecule Water();                        // oxygen with two lone pairs
+TMolecule Hydronium();                    // charged +1, one bracket
+TMolecule CarbonMonoxide();               // a triple bond
+TMolecule Benzene();                      // aromatic ring template, six hydrogens; RingLock 1
+TMolecule HalfEthane();                   // two carbons bonded, a hydrogen still in the column
 TMolecule ChlorideIon(int32_t brackets);  // one chloride, completion checked repeatedly
-TMolecule FullColumn();      // 26 unbonded atoms of every element
+TMolecule FullColumn();                   // 26 unbonded atoms of every element
 // One atom and one bond whose every field holds a different value, so a
 // field read from the wrong offset shows.
 TMolecule Distinctive();

@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Ammonia's nitrogen gives its lone pair to an oxygen that needs two.
         TPairCase{"ammonia_gives_to_oxygen", ELEMENT_N, 2, 0, ELEMENT_O, 6, 2, true, 0, 0, 6, 0},
         // A bare H+ takes the oxygen's pair; it has none to give.
-        TPairCase{"oxygen_gives_to_bare_proton", ELEMENT_O, 6, 2, ELEMENT_H, 0, 2, true, 4, 2, 0, 0},
+        TPairCase{"oxygen_gives_to_bare_proton", ELEMENT_O, 6, 2, ELEMENT_H, 0, 2, true, 4, 2, 0,
+                  0},
         TPairCase{"chloride_gives_to_oxygen", ELEMENT_O, 6, 2, ELEMENT_CL, 8, 0, true, 6, 0, 6, 0},
         TPairCase{"water_gives_to_bare_proton", ELEMENT_O, 4, 0, ELEMENT_H, 0, 2, true, 2, 0, 0, 0},
         TPairCase{"chloride_onto_carbon", ELEMENT_C, 4, 4, ELEMENT_CL, 8, 0, false, 4, 4, 8, 0},
@@ -309,7 +310,8 @@ TEST_F(TDropTest, ReleaseOutsideTheClientAreaCancels) {
     const TShot before = Shot(S);
     PickUp(d);
     Release(c.X, c.Y);
-    EXPECT_EQ(Texts(), c.Inside ? std::vector<std::string>{kMustRelease} : std::vector<std::string>{});
+    EXPECT_EQ(Texts(),
+              c.Inside ? std::vector<std::string>{kMustRelease} : std::vector<std::string>{});
     EXPECT_EQ(Shot(S), before);
     EXPECT_EQ(S.History.size(), 3u);
   }

@@ -93,8 +93,8 @@ TEST_F(TPairTest, BondHitTestIsWithinFourPixels) {
     int32_t Dx, Dy;
     bool Hit;
   };
-  const TCase cases[] = {{4, 0, true},  {5, 0, false},  {-4, 0, true},  {-5, 0, false},
-                         {0, 4, true},  {0, 5, false},  {0, -5, false}, {4, -4, true}};
+  const TCase cases[] = {{4, 0, true}, {5, 0, false}, {-4, 0, true},  {-5, 0, false},
+                         {0, 4, true}, {0, 5, false}, {0, -5, false}, {4, -4, true}};
   Pair(ELEMENT_C);
   for (const TCase& c : cases) {
     SCOPED_TRACE("offset " + std::to_string(c.Dx) + "," + std::to_string(c.Dy));
@@ -111,7 +111,7 @@ TEST_F(TPairTest, BondHitTestIsWithinFourPixels) {
 TEST_F(TElectronTest, BondMidpointTruncatesTowardZero) {
   S.Atoms.push_back(std::make_unique<TAtom>(200, 200, ELEMENT_C));
   S.Bonds.push_back(std::make_unique<TBonds>(-1, -2, -1, -2));
-  S.RightButtonDown(3, 3);  // 4 from -1 (a hit), 5 from -2
+  S.RightButtonDown(3, 3);                                // 4 from -1 (a hit), 5 from -2
   EXPECT_EQ(Texts(), std::vector<std::string>{kMayNot});  // no atoms at the ends
 }
 
@@ -317,8 +317,8 @@ TEST_F(TElectronTest, RingLockLimits) {
     Command(CM_SUBELECTRON);
     Sys.ClearMessages();
     S.RightButtonDown(a.X + 10, a.Y + 10);
-    EXPECT_EQ(Texts(), i <= 5 ? std::vector<std::string>{kRingAtom}
-                              : std::vector<std::string>{kCannotTake});
+    EXPECT_EQ(Texts(),
+              i <= 5 ? std::vector<std::string>{kRingAtom} : std::vector<std::string>{kCannotTake});
     EXPECT_EQ(S.ElectronMode, i <= 5 ? 1 : 0);
   }
   // Without the lock the ring is open to changes.
@@ -356,12 +356,9 @@ TEST_F(TElectronTest, PairElectronsFillsFreeSidesInOrder) {
     int32_t Expected[8];
   };
   const TCase cases[] = {
-      {5, {-1, -1}, {0, 0, 1, 1, 0, 0, 1, 1}},
-      {4, {2, -1}, {0, 0, 1, 1, 0, 0, 1, 1}},
-      {6, {0, -1}, {1, 0, 0, 0, 1, 0, 0, 0}},
-      {6, {0, 2}, {1, 0, 1, 0, 1, 0, 1, 0}},
-      {0, {-1, -1}, {1, 1, 1, 1, 1, 1, 1, 1}},
-      {8, {3, -1}, {0, 0, 0, 1, 0, 0, 0, 1}},
+      {5, {-1, -1}, {0, 0, 1, 1, 0, 0, 1, 1}}, {4, {2, -1}, {0, 0, 1, 1, 0, 0, 1, 1}},
+      {6, {0, -1}, {1, 0, 0, 0, 1, 0, 0, 0}},  {6, {0, 2}, {1, 0, 1, 0, 1, 0, 1, 0}},
+      {0, {-1, -1}, {1, 1, 1, 1, 1, 1, 1, 1}}, {8, {3, -1}, {0, 0, 0, 1, 0, 0, 0, 1}},
       {1, {-1, -1}, {1, 1, 1, 1, 1, 1, 1, 1}},
   };
   for (const TCase& c : cases) {

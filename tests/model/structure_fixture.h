@@ -54,8 +54,8 @@ inline std::string Describe(const TShot& s) {
   for (size_t i = 0; i < s.Atoms.size(); ++i) {
     const TAtom& a = s.Atoms[i];
     os << "  atom " << i << ": el " << a.Element << " at (" << a.X << "," << a.Y << ") free "
-       << a.FreeElectrons << " need " << a.ElectronsNeeded << " charge " << a.Charge
-       << " bonded " << a.Bonded << " parent " << a.Parent << " children " << a.Children[0] << ","
+       << a.FreeElectrons << " need " << a.ElectronsNeeded << " charge " << a.Charge << " bonded "
+       << a.Bonded << " parent " << a.Parent << " children " << a.Children[0] << ","
        << a.Children[1] << "," << a.Children[2] << "," << a.Children[3] << " dots ";
     for (int32_t f : a.DotBlocked) os << f;
     os << "\n";
@@ -80,7 +80,8 @@ inline std::string Broken(const TBondStructure& s, const THeadlessSystem& sys) {
   int32_t block = 0;
   while (block < n && s.Atoms[block]->Bonded) ++block;
   for (int32_t i = block; i < n; ++i)
-    if (s.Atoms[i]->Bonded) os << "bonded atom " << i << " behind the block ending at " << block << "\n";
+    if (s.Atoms[i]->Bonded)
+      os << "bonded atom " << i << " behind the block ending at " << block << "\n";
   if (s.LastBonded != std::max(block - 1, 0))
     os << "LastBonded " << s.LastBonded << " but the block has " << block << " atoms\n";
   for (int32_t i = 0; i < n; ++i) {
@@ -114,7 +115,8 @@ inline std::string Broken(const TBondStructure& s, const THeadlessSystem& sys) {
   }
   if (s.Completed)
     for (int32_t i = 0; i < n; ++i)
-      if (s.Atoms[i]->ElectronsNeeded != 0) os << "completed while atom " << i << " needs electrons\n";
+      if (s.Atoms[i]->ElectronsNeeded != 0)
+        os << "completed while atom " << i << " needs electrons\n";
   if (!s.Dragging && (sys.CaptureWindow() || s.DragDC || s.DragCursor))
     os << "drag over but capture, context or cursor kept\n";
   if (s.Dragging && s.IndexOf(s.DraggedAtom) < 0) os << "dragging an atom not in the list\n";
@@ -206,7 +208,7 @@ class TStructureTest : public ::testing::Test {
       a->BondCount = 2;
       S.Atoms.push_back(std::move(a));
     }
-    const int32_t lines[6][4] = {{20, 20, 30, 30},  {40, 50, 40, 60},   {30, 80, 20, 90},
+    const int32_t lines[6][4] = {{20, 20, 30, 30}, {40, 50, 40, 60},   {30, 80, 20, 90},
                                  {-10, 80, 0, 90}, {-20, 50, -20, 60}, {-10, 30, 0, 20}};
     for (int32_t i = 0; i < 6; ++i) {
       const auto& l = lines[i];

@@ -30,7 +30,8 @@ std::map<const TAtom*, TLinks> LinksOf(const TBondStructure& s) {
     if (a.Parent >= 0 && a.Parent < static_cast<int32_t>(s.Atoms.size()))
       l.Parent = s.Atoms[a.Parent].get();
     for (int32_t c : a.Children)
-      if (c >= 0 && c < static_cast<int32_t>(s.Atoms.size())) l.Children.push_back(s.Atoms[c].get());
+      if (c >= 0 && c < static_cast<int32_t>(s.Atoms.size()))
+        l.Children.push_back(s.Atoms[c].get());
   }
   return m;
 }
@@ -48,7 +49,8 @@ std::string Moved(const std::map<const TAtom*, TLinks>& before,
     const TLinks& now = it->second;
     if (was.Bonded && now.Index != was.Index)
       os << "bonded atom moved from " << was.Index << " to " << now.Index << "\n";
-    if (was.Parent && now.Parent != was.Parent) os << "parent of atom " << was.Index << " changed\n";
+    if (was.Parent && now.Parent != was.Parent)
+      os << "parent of atom " << was.Index << " changed\n";
     for (size_t k = 0; k < was.Children.size(); ++k)
       if (k >= now.Children.size() || now.Children[k] != was.Children[k])
         os << "child " << k << " of atom " << was.Index << " changed\n";
@@ -80,8 +82,9 @@ class TRandomSession : public TStructureTest {
     if (k < 11) {
       TAtom* a = RandomAtom(k >= 9);
       if (!a) a = RandomAtom(k < 9);
-      if (a) return drop ? TPoint{a->X + Pick(31), a->Y + Pick(31)}
-                         : TPoint{a->X + Pick(21), a->Y + Pick(21)};
+      if (a)
+        return drop ? TPoint{a->X + Pick(31), a->Y + Pick(31)}
+                    : TPoint{a->X + Pick(21), a->Y + Pick(21)};
     }
     if (k < 15 && !S.Bonds.empty()) {
       const TBonds& b = *S.Bonds[Pick(static_cast<int32_t>(S.Bonds.size()))];

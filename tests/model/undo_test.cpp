@@ -57,7 +57,8 @@ TEST_F(TUndoTest, EveryChangeStepsBackToWhatItWas) {
   while (!S.History.empty()) {
     SCOPED_TRACE("undoing " + Names.back());
     S.UndoStep();
-    EXPECT_EQ(Shot(S), Before.back()) << Describe(Shot(S)) << "expected\n" << Describe(Before.back());
+    EXPECT_EQ(Shot(S), Before.back()) << Describe(Shot(S)) << "expected\n"
+                                      << Describe(Before.back());
     EXPECT_EQ(S.Completed, 0);
     ExpectSound();
     Before.pop_back();

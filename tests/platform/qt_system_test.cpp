@@ -1,6 +1,8 @@
 // The Qt backend driven through the seam, as the program drives it: a
 // frame with a client window, menus, tool buttons, accelerators, painting,
 // the mouse, timers, boxes and dialogs.
+#include "platform/qt/qt_system.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,7 +31,6 @@
 #include <vector>
 
 #include "platform/paint/qt_dc.h"
-#include "platform/qt/qt_system.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
 
@@ -61,7 +62,9 @@ TQtSystem& Sys() { return TQtEnvironment::System(); }
 class TRecordingFrame : public TFrameWindow {
  public:
   using TFrameWindow::TFrameWindow;
-  void MenuSelect(int32_t command) override { Events.push_back("select " + std::to_string(command)); }
+  void MenuSelect(int32_t command) override {
+    Events.push_back("select " + std::to_string(command));
+  }
   void MenuClosed() override { Events.push_back("closed"); }
   bool CanClose() override { return AllowClose; }
   void EvSize() override { ++Sizes; }
@@ -459,7 +462,8 @@ TEST_F(QtSystemTest, OnlyTheClientIsShownAndItTakesTheFocus) {
 }
 
 TEST_F(QtSystemTest, HintBarShowsTheText) {
-  Frame.SetHintText("Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
+  Frame.SetHintText(
+      "Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
   auto* hint = Main()->statusBar()->findChild<QLabel*>();
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(hint->text().toStdString(),
@@ -533,7 +537,8 @@ struct TBoxCase {
 
 TEST_F(QtSystemTest, MessageBoxShowsItsKindAndAnswers) {
   const TBoxCase cases[] = {
-      {TMessageKind::Exclamation, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, TAnswer::Ok},
+      {TMessageKind::Exclamation, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
+       TAnswer::Ok},
       {TMessageKind::Information, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
        TAnswer::Ok},
       {TMessageKind::Question, QMessageBox::Question,
@@ -563,8 +568,10 @@ TEST_F(QtSystemTest, MessageBoxShowsItsKindAndAnswers) {
       buttons = box->standardButtons();
       parent = box->parentWidget();
       format = box->textFormat();
-      if (c.Click == QMessageBox::NoButton) QTest::keyClick(box, Qt::Key_Escape);
-      else box->button(c.Click)->click();
+      if (c.Click == QMessageBox::NoButton)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(c.Click)->click();
     });
     const TAnswer answer = Sys().MessageBox(&Child, text, "Warning", c.Kind);
     EXPECT_EQ(answer, c.Answer);
@@ -588,8 +595,7 @@ TEST(QtFilters, WindowsFilterBecomesQtFilters) {
       {"", {}},
       {"|", {}},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(TQtSystem::QtFilters(c.Filter), c.Expected) << c.Filter;
+  for (const TCase& c : cases) EXPECT_EQ(TQtSystem::QtFilters(c.Filter), c.Expected) << c.Filter;
 }
 
 TEST_F(QtSystemTest, FileDialogsOpenAndSave) {

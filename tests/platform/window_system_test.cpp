@@ -1,6 +1,8 @@
 // Our own part of the seam: the parent chain, response tables, command
 // routing from the client window up to the application, enabling by handler
 // presence, and a frame's state handed to the native frame when it is made.
+#include "platform/window_system.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/headless/headless_system.h"
-#include "platform/window_system.h"
 
 namespace {
 

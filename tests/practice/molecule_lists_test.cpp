@@ -1,3 +1,5 @@
+#include "practice/molecule_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "model/records.h"
 #include "model/structure.h"
-#include "practice/molecule_lists.h"
 
 namespace {
 
@@ -34,21 +35,26 @@ struct TExpected {
 const char* const kOctet = "If you can form a molecule of this that follows the";
 
 const TExpected kLab[] = {
-    {1, "methane", "C,4H", 5, 0, "This first molecule is methane.  Click the left mouse button", 0, 0},
+    {1, "methane", "C,4H", 5, 0, "This first molecule is methane.  Click the left mouse button", 0,
+     0},
     {2, "dichloromethane", "C,2H,2Cl", 5, 0, "This second molecule is dichloromethane.", 0, 0},
     {3, "methanol", "C,4H,O", 5, 0, "This third molecule is methanol or methyl alcohol.", 0, 0},
     {4, "water", "O,2H", 5, 0, "This is good old water.", 0, 0},
     {5, "hydronium ion", "O,3H", 5, 0, "This is not a compound but rather an ion that", -1, 0},
     {6, "hydrogen fluoride", "H,F", 3, 2, "This is hydrogen fluoride which can be dissolved", 0, 0},
     {7, "ammonia", "N,3H", 5, 0, "This compound is ammonia which is a gas at", 0, 0},
-    {8, "hydrogen peroxide", "2H,2O", 5, 0, "This compound is called hydrogen peroxide. It is", 0, 0},
+    {8, "hydrogen peroxide", "2H,2O", 5, 0, "This compound is called hydrogen peroxide. It is", 0,
+     0},
     {9, "nitrogen", "2N", 5, 0, "This is the most abundant gas found in air.", 0, 2},
     {10, "ethene", "2C,4H", 4, 1, "This is the first member of the hydrocarbon series", 0, 1},
-    {11, "dibromoethene", "2C,2H,2Br", 3, 2, "This molecule is similar to ethene except two of", 0, 1},
+    {11, "dibromoethene", "2C,2H,2Br", 3, 2, "This molecule is similar to ethene except two of", 0,
+     1},
     {12, "ethyne", "2C,2H", 5, 0, "This is the first member of the hydrocarbon series", 0, 2},
-    {13, "sulfur dioxide", "S,2O", 5, 0, "This compound is formed when sulfur is burned and is", 0, 1},
+    {13, "sulfur dioxide", "S,2O", 5, 0, "This compound is formed when sulfur is burned and is", 0,
+     1},
     {14, "sulfate ion", "S,4O", 5, 0, "This is sulfate, a polyatomic anion. It is found in", +2, 0},
-    {15, "carbon dioxide", "C,2O", 4, 1, "This is carbon dioxide which can be formed when carbon", 0, 2},
+    {15, "carbon dioxide", "C,2O", 4, 1, "This is carbon dioxide which can be formed when carbon",
+     0, 2},
     {16, "", "P,3Cl", 2, 3, kOctet, 0, 0},
     {17, "", "C,3H", 2, 3, kOctet, 0, -1},
     {18, "", "O,H", 2, 3, kOctet, 0, -1},
@@ -56,7 +62,8 @@ const TExpected kLab[] = {
 };
 
 const TExpected kOrganic[] = {
-    {1, "methane", "C,4H", 5, 0, "This first molecule is methane.  Click the left mouse button", 0, 0},
+    {1, "methane", "C,4H", 5, 0, "This first molecule is methane.  Click the left mouse button", 0,
+     0},
     {2, "ethane", "2C,6H", 5, 0, "This second member of the alkane series of", 0, 0},
     {3, "propane", "3C,8H", 5, 0, "This third member of the alkane series of", 0, 0},
     {4, "butane", "4C,10H", 5, 0, "This fourth member of the alkane series of", 0, 0},
@@ -96,8 +103,7 @@ std::vector<int32_t> AtomsOfFormula(const char* formula) {
   std::string part;
   while (std::getline(in, part, ',')) {
     size_t digits = 0;
-    while (digits < part.size() && std::isdigit(static_cast<unsigned char>(part[digits])))
-      ++digits;
+    while (digits < part.size() && std::isdigit(static_cast<unsigned char>(part[digits]))) ++digits;
     const int count = digits ? std::stoi(part.substr(0, digits)) : 1;
     const int32_t element = ElementOfSymbol(part.substr(digits));
     atoms.insert(atoms.end(), count, element);
@@ -227,14 +233,17 @@ TEST(MoleculeLists, LargestSteps) {
       if (s.Atoms.size() == n) names.push_back(s.Name);
     return std::make_pair(n, names);
   };
-  EXPECT_EQ(largest(LabMolecules()),
-            std::make_pair(size_t{6}, std::vector<std::string>{"methanol", "ethene", "dibromoethene"}));
+  EXPECT_EQ(
+      largest(LabMolecules()),
+      std::make_pair(size_t{6}, std::vector<std::string>{"methanol", "ethene", "dibromoethene"}));
   EXPECT_EQ(largest(OrganicMolecules()),
             std::make_pair(size_t{15}, std::vector<std::string>{"diethyl ether"}));
 }
 
 TEST(MoleculeLists, OrganicStepsPlaceCarbonsThenOxygensThenHydrogens) {
-  auto rank = [](int32_t e) { return e == ELEMENT_C ? 0 : e == ELEMENT_O ? 1 : e == ELEMENT_H ? 2 : 3; };
+  auto rank = [](int32_t e) {
+    return e == ELEMENT_C ? 0 : e == ELEMENT_O ? 1 : e == ELEMENT_H ? 2 : 3;
+  };
   for (const auto& s : OrganicMolecules()) {
     for (size_t i = 0; i < s.Atoms.size(); ++i) {
       EXPECT_LT(rank(s.Atoms[i]), 3) << s.Name << " atom " << i;
@@ -273,21 +282,21 @@ TEST(LessonLineToAnsi, ConvertsOrRefuses) {
       {"", 80, true, ""},
       {"109.5\xC2\xB0", 80, true, "109.5\xB0"},
       {"\xC3\xA9t\xC3\xA9", 80, true, "\xE9t\xE9"},
-      {"\xE2\x82\xAC 5", 80, true, "\x80 5"},        // euro sign
-      {"a\xE2\x80\x94z", 80, true, "a\x97z"},        // em dash
-      {"\xC5\xB8", 80, true, "\x9F"},                // Y with diaeresis
-      {"abc", 4, true, "abc"},                        // exactly fills the field
-      {"abcd", 4, false, ""},                         // one too long
-      {"x", 0, false, nullptr},                       // no room even for the NUL
-      {"\xC2\x81", 80, false, ""},                    // U+0081 has no byte
-      {"\xE2\x84\xAB", 80, false, ""},                // U+212B outside the code page
-      {"\xF0\x9F\x98\x80", 80, false, ""},            // outside the BMP
-      {"ab\xC2", 80, false, ""},                      // cut short by the NUL
-      {"\xC0\xB0", 80, false, ""},                    // overlong form
-      {"\xE0\x82\xB0", 80, false, ""},                // overlong form, three bytes
-      {"\xED\xA0\x80", 80, false, ""},                // surrogate
-      {"\xB0", 80, false, ""},                        // lone continuation byte
-      {"\xF5\x80\x80\x80", 80, false, ""},            // beyond U+10FFFF
+      {"\xE2\x82\xAC 5", 80, true, "\x80 5"},  // euro sign
+      {"a\xE2\x80\x94z", 80, true, "a\x97z"},  // em dash
+      {"\xC5\xB8", 80, true, "\x9F"},          // Y with diaeresis
+      {"abc", 4, true, "abc"},                 // exactly fills the field
+      {"abcd", 4, false, ""},                  // one too long
+      {"x", 0, false, nullptr},                // no room even for the NUL
+      {"\xC2\x81", 80, false, ""},             // U+0081 has no byte
+      {"\xE2\x84\xAB", 80, false, ""},         // U+212B outside the code page
+      {"\xF0\x9F\x98\x80", 80, false, ""},     // outside the BMP
+      {"ab\xC2", 80, false, ""},               // cut short by the NUL
+      {"\xC0\xB0", 80, false, ""},             // overlong form
+      {"\xE0\x82\xB0", 80, false, ""},         // overlong form, three bytes
+      {"\xED\xA0\x80", 80, false, ""},         // surrogate
+      {"\xB0", 80, false, ""},                 // lone continuation byte
+      {"\xF5\x80\x80\x80", 80, false, ""},     // beyond U+10FFFF
   };
   for (const auto& c : cases) {
     char out[80];

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <ostream>
 #include <set>
 #include <string>
@@ -42,8 +41,8 @@ QStringList Targets(const QString& html) {
 }
 
 bool HasAnchor(const QString& html, const QString& anchor) {
-  const QRegularExpression named(QStringLiteral(R"re((?:name|id)\s*=\s*"%1")re")
-                                     .arg(QRegularExpression::escape(anchor)));
+  const QRegularExpression named(
+      QStringLiteral(R"re((?:name|id)\s*=\s*"%1")re").arg(QRegularExpression::escape(anchor)));
   return named.match(html).hasMatch();
 }
 
@@ -97,7 +96,8 @@ TEST_P(HelpPageTest, EveryLinkAndPictureResolves) {
     QString path, anchor;
     ASSERT_TRUE(Resolve(page, target, &path, &anchor))
         << page.toStdString() << ": " << target.toStdString() << " leads outside the program";
-    EXPECT_TRUE(QFile::exists(path)) << page.toStdString() << ": " << target.toStdString() << " is missing";
+    EXPECT_TRUE(QFile::exists(path))
+        << page.toStdString() << ": " << target.toStdString() << " is missing";
     if (!anchor.isEmpty() && path.startsWith(QLatin1String(":/help/"))) {
       QFile file(path);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -109,7 +109,8 @@ TEST_P(HelpPageTest, EveryLinkAndPictureResolves) {
 
 TEST_P(HelpPageTest, HasATitleAndAHeading) {
   const QString html = ReadPage(QString::fromStdString(GetParam()));
-  EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<title>[^<]+</title>")))) << GetParam();
+  EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<title>[^<]+</title>"))))
+      << GetParam();
   EXPECT_TRUE(html.contains(QStringLiteral("<h1>"))) << GetParam();
 }
 
@@ -133,7 +134,8 @@ TEST(HelpPages, EveryPageIsReachableFromTheIndex) {
   const std::vector<std::string> pages = AllPages();
   ASSERT_FALSE(pages.empty());
   for (const std::string& page : pages)
-    EXPECT_TRUE(seen.count(QString::fromStdString(page))) << page << " cannot be reached from tarvik.html";
+    EXPECT_TRUE(seen.count(QString::fromStdString(page)))
+        << page << " cannot be reached from tarvik.html";
 }
 
 }  // namespace

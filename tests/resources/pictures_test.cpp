@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
-
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
@@ -16,11 +15,11 @@
 namespace {
 
 enum class TKind {
-  Symbol,       // black element symbol on white, clear of the electron dots
-  SolidBlack,   // the electron dot
-  SolidWhite,   // the blank cell
-  Cursor,       // black symbol, white rim, transparent elsewhere
-  Colour16,     // tool buttons, icon, splash
+  Symbol,      // black element symbol on white, clear of the electron dots
+  SolidBlack,  // the electron dot
+  SolidWhite,  // the blank cell
+  Cursor,      // black symbol, white rim, transparent elsewhere
+  Colour16,    // tool buttons, icon, splash
 };
 
 struct TPictureCase {
@@ -32,42 +31,24 @@ struct TPictureCase {
 };
 
 const TPictureCase kPictures[] = {
-    {"carbonatom", 20, 20, TKind::Symbol, 0},
-    {"oxygenatom", 20, 20, TKind::Symbol, 0},
-    {"nitrogenatom", 20, 20, TKind::Symbol, 0},
-    {"sulfuratom", 20, 20, TKind::Symbol, 0},
-    {"chlorineatom", 20, 20, TKind::Symbol, 0},
-    {"phosphorus", 20, 20, TKind::Symbol, 0},
-    {"bromine", 20, 20, TKind::Symbol, 0},
-    {"fluorine", 20, 20, TKind::Symbol, 0},
-    {"hydrogenatom", 20, 20, TKind::Symbol, 0},
-    {"bitmap_2", 14, 14, TKind::Symbol, 3},
-    {"electron", 3, 3, TKind::SolidBlack, 0},
-    {"blank", 20, 20, TKind::SolidWhite, 0},
-    {"carboncursor", 32, 32, TKind::Cursor, 0},
-    {"hydrocursor", 32, 32, TKind::Cursor, 0},
-    {"oxygencursor", 32, 32, TKind::Cursor, 0},
-    {"nitrogencursor", 32, 32, TKind::Cursor, 0},
-    {"sulfurcursor", 32, 32, TKind::Cursor, 0},
-    {"chlorinecursor", 32, 32, TKind::Cursor, 0},
-    {"phoscursor", 32, 32, TKind::Cursor, 0},
-    {"brominecursor", 32, 32, TKind::Cursor, 0},
-    {"fluorinecursor", 32, 32, TKind::Cursor, 0},
-    {"598", 20, 20, TKind::Colour16, 0},
-    {"599", 20, 20, TKind::Colour16, 0},
-    {"602", 20, 20, TKind::Colour16, 0},
-    {"603", 20, 20, TKind::Colour16, 0},
-    {"604", 20, 20, TKind::Colour16, 0},
-    {"605", 20, 20, TKind::Colour16, 0},
-    {"606", 20, 20, TKind::Colour16, 0},
-    {"607", 20, 20, TKind::Colour16, 0},
-    {"608", 20, 20, TKind::Colour16, 0},
-    {"609", 20, 20, TKind::Colour16, 0},
-    {"610", 20, 20, TKind::Colour16, 0},
-    {"611", 20, 20, TKind::Colour16, 0},
-    {"612", 20, 20, TKind::Colour16, 0},
-    {"ATOMBOMB", 32, 32, TKind::Colour16, 0},
-    {"BITMAP_1", 200, 200, TKind::Colour16, 0},
+    {"carbonatom", 20, 20, TKind::Symbol, 0},     {"oxygenatom", 20, 20, TKind::Symbol, 0},
+    {"nitrogenatom", 20, 20, TKind::Symbol, 0},   {"sulfuratom", 20, 20, TKind::Symbol, 0},
+    {"chlorineatom", 20, 20, TKind::Symbol, 0},   {"phosphorus", 20, 20, TKind::Symbol, 0},
+    {"bromine", 20, 20, TKind::Symbol, 0},        {"fluorine", 20, 20, TKind::Symbol, 0},
+    {"hydrogenatom", 20, 20, TKind::Symbol, 0},   {"bitmap_2", 14, 14, TKind::Symbol, 3},
+    {"electron", 3, 3, TKind::SolidBlack, 0},     {"blank", 20, 20, TKind::SolidWhite, 0},
+    {"carboncursor", 32, 32, TKind::Cursor, 0},   {"hydrocursor", 32, 32, TKind::Cursor, 0},
+    {"oxygencursor", 32, 32, TKind::Cursor, 0},   {"nitrogencursor", 32, 32, TKind::Cursor, 0},
+    {"sulfurcursor", 32, 32, TKind::Cursor, 0},   {"chlorinecursor", 32, 32, TKind::Cursor, 0},
+    {"phoscursor", 32, 32, TKind::Cursor, 0},     {"brominecursor", 32, 32, TKind::Cursor, 0},
+    {"fluorinecursor", 32, 32, TKind::Cursor, 0}, {"598", 20, 20, TKind::Colour16, 0},
+    {"599", 20, 20, TKind::Colour16, 0},          {"602", 20, 20, TKind::Colour16, 0},
+    {"603", 20, 20, TKind::Colour16, 0},          {"604", 20, 20, TKind::Colour16, 0},
+    {"605", 20, 20, TKind::Colour16, 0},          {"606", 20, 20, TKind::Colour16, 0},
+    {"607", 20, 20, TKind::Colour16, 0},          {"608", 20, 20, TKind::Colour16, 0},
+    {"609", 20, 20, TKind::Colour16, 0},          {"610", 20, 20, TKind::Colour16, 0},
+    {"611", 20, 20, TKind::Colour16, 0},          {"612", 20, 20, TKind::Colour16, 0},
+    {"ATOMBOMB", 32, 32, TKind::Colour16, 0},     {"BITMAP_1", 200, 200, TKind::Colour16, 0},
 };
 
 constexpr QRgb kBlack = 0xFF000000u;
@@ -112,8 +93,8 @@ std::set<QRgb> ColoursOf(const QImage& image) {
 }
 
 // The eight 3 x 3 electron dots round an atom cell, as the builder draws them.
-const int kDotOffsets[8][2] = {{17, 6}, {6, 0}, {0, 11}, {11, 17},
-                               {17, 11}, {11, 0}, {0, 6}, {6, 17}};
+const int kDotOffsets[8][2] = {{17, 6},  {6, 0},  {0, 11}, {11, 17},
+                               {17, 11}, {11, 0}, {0, 6},  {6, 17}};
 
 void PrintTo(const TPictureCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -160,7 +141,8 @@ TEST_P(PictureTest, HoldsWhatItShows) {
           if (image.pixel(x, y) != kBlack) continue;
           const int cx = x + c.CellOffset, cy = y + c.CellOffset;
           for (const auto& dot : kDotOffsets) {
-            const bool near = cx >= dot[0] - 1 && cx <= dot[0] + 3 && cy >= dot[1] - 1 && cy <= dot[1] + 3;
+            const bool near =
+                cx >= dot[0] - 1 && cx <= dot[0] + 3 && cy >= dot[1] - 1 && cy <= dot[1] + 3;
             EXPECT_FALSE(near) << c.Name << ": symbol pixel (" << x << ", " << y
                                << ") touches the dot at (" << dot[0] << ", " << dot[1] << ")";
           }
@@ -221,16 +203,19 @@ TEST_P(PictureFamilyTest, MembersDiffer) {
   for (const std::string& name : f.Names) images.push_back(Load(name));
   for (size_t i = 0; i < images.size(); ++i)
     for (size_t j = i + 1; j < images.size(); ++j)
-      EXPECT_FALSE(images[i] == images[j]) << f.Title << ": " << f.Names[i] << " and " << f.Names[j] << " are the same";
+      EXPECT_FALSE(images[i] == images[j])
+          << f.Title << ": " << f.Names[i] << " and " << f.Names[j] << " are the same";
 }
 
 const TFamily kFamilies[] = {
-    {"atoms", {"carbonatom", "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
-               "chlorineatom", "phosphorus", "bromine", "fluorine"}},
-    {"cursors", {"carboncursor", "hydrocursor", "oxygencursor", "nitrogencursor", "sulfurcursor",
-                 "chlorinecursor", "phoscursor", "brominecursor", "fluorinecursor"}},
-    {"buttons", {"599", "598", "602", "603", "604", "605", "606", "607", "608", "609", "610", "611",
-                 "612"}},
+    {"atoms",
+     {"carbonatom", "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom", "chlorineatom",
+      "phosphorus", "bromine", "fluorine"}},
+    {"cursors",
+     {"carboncursor", "hydrocursor", "oxygencursor", "nitrogencursor", "sulfurcursor",
+      "chlorinecursor", "phoscursor", "brominecursor", "fluorinecursor"}},
+    {"buttons",
+     {"599", "598", "602", "603", "604", "605", "606", "607", "608", "609", "610", "611", "612"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Resources, PictureFamilyTest, ::testing::ValuesIn(kFamilies),

@@ -166,18 +166,20 @@ INSTANTIATE_TEST_SUITE_P(
                    MethaneHydrogenFirst,
                    1,
                    {{1, 0, 2}, {1, 2, 16}, {1, 3, 21}, {1, 4, 22}}},
-        TChainCase{"hydrogen chloride, hydrogen first", HydrogenChlorideHydrogenFirst, 1,
-                   {{1, 0, 1}}},
-        TChainCase{"carbon dioxide, carbon root", CarbonDioxideCarbonRoot, 0,
-                   {{0, 1, 1}, {0, 2, 5}}},
-        TChainCase{"carbon dioxide, oxygen root", CarbonDioxideOxygenRoot, 0,
-                   {{0, 1, 1}, {1, 2, 1}}},
-        TChainCase{"ethane",
-                   Ethane,
+        TChainCase{
+            "hydrogen chloride, hydrogen first", HydrogenChlorideHydrogenFirst, 1, {{1, 0, 1}}},
+        TChainCase{
+            "carbon dioxide, carbon root", CarbonDioxideCarbonRoot, 0, {{0, 1, 1}, {0, 2, 5}}},
+        TChainCase{
+            "carbon dioxide, oxygen root", CarbonDioxideOxygenRoot, 0, {{0, 1, 1}, {1, 2, 1}}},
+        TChainCase{
+            "ethane",
+            Ethane,
+            0,
+            {{0, 1, 2}, {0, 2, 16}, {0, 3, 21}, {0, 4, 22}, {1, 5, 13}, {1, 6, 19}, {1, 7, 20}}},
+        TChainCase{"ammonia from a file, hydrogen root",
+                   AmmoniaHydrogenRoot,
                    0,
-                   {{0, 1, 2}, {0, 2, 16}, {0, 3, 21}, {0, 4, 22}, {1, 5, 13}, {1, 6, 19},
-                    {1, 7, 20}}},
-        TChainCase{"ammonia from a file, hydrogen root", AmmoniaHydrogenRoot, 0,
                    {{0, 1, 1}, {1, 2, 11}, {1, 3, 25}}},
         TChainCase{"methane from a file, hydrogen root",
                    MethaneHydrogenRoot,
@@ -281,18 +283,42 @@ INSTANTIATE_TEST_SUITE_P(
         TRingCase{"cyclohexane",
                   Cyclohexane,
                   {{0, 0, 0}, {26, 15, 0}, {26, 32, 24}, {0, 47, 24}, {-26, 32, 24}, {-26, 15, 0}},
-                  {{0, 6, 39}, {0, 7, 40}, {1, 8, 19}, {1, 9, 20}, {2, 10, 23}, {2, 11, 24},
-                   {3, 12, 33}, {3, 13, 34}, {4, 14, 21}, {4, 15, 22}, {5, 16, 17}, {5, 17, 18}}},
+                  {{0, 6, 39},
+                   {0, 7, 40},
+                   {1, 8, 19},
+                   {1, 9, 20},
+                   {2, 10, 23},
+                   {2, 11, 24},
+                   {3, 12, 33},
+                   {3, 13, 34},
+                   {4, 14, 21},
+                   {4, 15, 22},
+                   {5, 16, 17},
+                   {5, 17, 18}}},
         TRingCase{"cyclopentane",
                   Cyclopentane,
                   {{0, 0, 0}, {26, 15, 0}, {16, 29, 24}, {-14, 29, 24}, {-24, 15, 0}},
-                  {{0, 5, 39}, {0, 6, 40}, {1, 7, 19}, {1, 8, 20}, {2, 9, 23}, {2, 10, 24},
-                   {3, 11, 21}, {3, 12, 22}, {4, 13, 17}, {4, 14, 18}}},
+                  {{0, 5, 39},
+                   {0, 6, 40},
+                   {1, 7, 19},
+                   {1, 8, 20},
+                   {2, 9, 23},
+                   {2, 10, 24},
+                   {3, 11, 21},
+                   {3, 12, 22},
+                   {4, 13, 17},
+                   {4, 14, 18}}},
         TRingCase{"cyclobutane",
                   Cyclobutane,
                   {{0, 0, 0}, {30, 0, 0}, {30, 30, 0}, {0, 30, 0}},
-                  {{0, 4, 25}, {0, 5, 26}, {1, 6, 27}, {1, 7, 28}, {2, 8, 31}, {2, 9, 32},
-                   {3, 10, 29}, {3, 11, 30}}}),
+                  {{0, 4, 25},
+                   {0, 5, 26},
+                   {1, 6, 27},
+                   {1, 7, 28},
+                   {2, 8, 31},
+                   {2, 9, 32},
+                   {3, 10, 29},
+                   {3, 11, 30}}}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(RingLayout, SubstituentsOfTheFlatRingPointOutwards) {
@@ -311,7 +337,7 @@ TEST(RingLayout, AMissingSubstituentMovesNothingElse) {
   TStructureMaker m;
   m.Ring(60, false);
   // Ring atom 1 keeps one free side: its second substituent slot stays -1.
-  const TSide sides[6][2] = {{TSide::Right, TSide::Top},   {TSide::Right, TSide::Top},
+  const TSide sides[6][2] = {{TSide::Right, TSide::Top},    {TSide::Right, TSide::Top},
                              {TSide::Right, TSide::Bottom}, {TSide::Left, TSide::Bottom},
                              {TSide::Left, TSide::Bottom},  {TSide::Top, TSide::Left}};
   for (int32_t k = 0; k < 6; ++k)
@@ -425,8 +451,15 @@ TEST(BuildModel, ExtentIsWidenedAndCentred) {
   };
   const TCase cases[] = {
       // Cl at (500, 233), H 24 to its left: the y extent gets 24 on each side.
-      {"hydrogen chloride", HydrogenChlorideHydrogenFirst, {0, 0, 1000, 700},
-       476, 500, 209, 257, 488, 233},
+      {"hydrogen chloride",
+       HydrogenChlorideHydrogenFirst,
+       {0, 0, 1000, 700},
+       476,
+       500,
+       209,
+       257,
+       488,
+       233},
       // O at (500, 233), H at (500, 210) and (522, 241): x widened by 9 a side.
       {"water", WaterAtoms, {0, 0, 1000, 700}, 491, 531, 210, 241, 511, 225},
       // The same at the origin: the centre is cut towards zero.
@@ -446,8 +479,8 @@ TEST(BuildModel, ExtentIsWidenedAndCentred) {
 }
 
 TEST(BuildModel, SpinCoordinatesDescribeEveryAtom) {
-  for (auto make : {MethaneAtoms, AmmoniaAtoms, Ethane, Benzene, Cyclohexane, Cyclopentane,
-                    Cyclobutane}) {
+  for (auto make :
+       {MethaneAtoms, AmmoniaAtoms, Ethane, Benzene, Cyclohexane, Cyclopentane, Cyclobutane}) {
     TModelFixture f;
     f.Build(make());
     const TShapeModel& m = f.M;

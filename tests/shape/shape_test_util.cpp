@@ -8,10 +8,18 @@ void CellBeside(const TAtom& target, TSide side, int32_t& x, int32_t& y) {
   x = target.X;
   y = target.Y;
   switch (side) {
-    case TSide::Left: x -= 30; break;
-    case TSide::Right: x += 30; break;
-    case TSide::Top: y -= 30; break;
-    case TSide::Bottom: y += 30; break;
+    case TSide::Left:
+      x -= 30;
+      break;
+    case TSide::Right:
+      x += 30;
+      break;
+    case TSide::Top:
+      y -= 30;
+      break;
+    case TSide::Bottom:
+      y += 30;
+      break;
   }
 }
 
@@ -59,17 +67,18 @@ int32_t TStructureMaker::AttachAsParent(int32_t lone, int32_t element, TSide sid
 
 void TStructureMaker::Ring(int32_t kind, bool hydrogens) {
   using S = TSide;
-  static const std::vector<TRingAtom> kSix = {{0, 0, {S::Top}, 1},   {30, 30, {S::Right}, 1},
+  static const std::vector<TRingAtom> kSix = {{0, 0, {S::Top}, 1},     {30, 30, {S::Right}, 1},
                                               {30, 60, {S::Right}, 1}, {0, 90, {S::Bottom}, 1},
                                               {-30, 60, {S::Left}, 1}, {-30, 30, {S::Left}, 1}};
   static const std::vector<TRingAtom> kHexane = {
       {0, 0, {S::Right, S::Top}, 2},      {30, 30, {S::Right, S::Top}, 2},
       {30, 60, {S::Right, S::Bottom}, 2}, {0, 90, {S::Left, S::Bottom}, 2},
       {-30, 60, {S::Left, S::Bottom}, 2}, {-30, 30, {S::Top, S::Left}, 2}};
-  static const std::vector<TRingAtom> kPentane = {
-      {0, 0, {S::Right, S::Top}, 2},      {30, 30, {S::Right, S::Top}, 2},
-      {30, 60, {S::Right, S::Bottom}, 2}, {-30, 60, {S::Left, S::Bottom}, 2},
-      {-30, 30, {S::Top, S::Left}, 2}};
+  static const std::vector<TRingAtom> kPentane = {{0, 0, {S::Right, S::Top}, 2},
+                                                  {30, 30, {S::Right, S::Top}, 2},
+                                                  {30, 60, {S::Right, S::Bottom}, 2},
+                                                  {-30, 60, {S::Left, S::Bottom}, 2},
+                                                  {-30, 30, {S::Top, S::Left}, 2}};
   static const std::vector<TRingAtom> kButane = {{0, 0, {S::Top, S::Left}, 2},
                                                  {30, 0, {S::Right, S::Top}, 2},
                                                  {30, 30, {S::Right, S::Bottom}, 2},

@@ -80,9 +80,13 @@ class TRecordingDC : public TImageDC {
   void MoveTo(int32_t, int32_t) override {}
   void LineTo(int32_t, int32_t) override { Sink->push_back(TDrawCall("line")); }
   void Polyline(const std::vector<TPoint>&) override { Sink->push_back(TDrawCall("line")); }
-  void TextOut(int32_t, int32_t, const std::string&) override { Sink->push_back(TDrawCall("text")); }
+  void TextOut(int32_t, int32_t, const std::string&) override {
+    Sink->push_back(TDrawCall("text"));
+  }
   bool SetTransparent(bool) override { return false; }
-  void Disc(const TRect& r, TColor colour) override { Sink->push_back(TDrawCall("disc", r, colour)); }
+  void Disc(const TRect& r, TColor colour) override {
+    Sink->push_back(TDrawCall("disc", r, colour));
+  }
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                  int32_t sy) override;
@@ -115,8 +119,8 @@ class TFakeSystem : public TWindowSystem {
   };
   TRect Window{0, 0, 1000, 700};
   std::vector<TMessage> Messages;
-  std::vector<TTimer> Timers;    // running
-  std::vector<int32_t> Killed;   // ids, in order
+  std::vector<TTimer> Timers;   // running
+  std::vector<int32_t> Killed;  // ids, in order
   // What was drawn into every image made, in order of making; the log
   // outlives the image.
   struct TImageLog {

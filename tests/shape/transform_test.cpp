@@ -30,9 +30,9 @@ TIArray<TAtom> MethaneAtoms() { return Methane(); }
 TIArray<TAtom> AmmoniaAtoms() { return Ammonia(); }
 TIArray<TAtom> WaterAtoms() { return Water(); }
 
-const TMolecule kMolecules[] = {{"methane", MethaneAtoms}, {"ammonia", AmmoniaAtoms},
-                                {"water", WaterAtoms},     {"ethane", Ethane},
-                                {"benzene", Benzene},      {"cyclohexane", Cyclohexane},
+const TMolecule kMolecules[] = {{"methane", MethaneAtoms},      {"ammonia", AmmoniaAtoms},
+                                {"water", WaterAtoms},          {"ethane", Ethane},
+                                {"benzene", Benzene},           {"cyclohexane", Cyclohexane},
                                 {"cyclopentane", Cyclopentane}, {"cyclobutane", Cyclobutane}};
 
 struct TPosition {
@@ -145,8 +145,10 @@ TEST(RotateStep, AtomsOnTheVerticalAxisStayPut) {
 // Models centred at depth 0 only: an atom a step leaves in place keeps its
 // depth from the build, which is not relative to the centre.
 TEST(RotateStep, AtomsInFrontMoveUpAfterTurningEitherWay) {
-  const TMolecule level[] = {{"methane", MethaneAtoms}, {"water", WaterAtoms},
-                             {"ethane", Ethane},        {"benzene", Benzene},
+  const TMolecule level[] = {{"methane", MethaneAtoms},
+                             {"water", WaterAtoms},
+                             {"ethane", Ethane},
+                             {"benzene", Benzene},
                              {"cyclobutane", Cyclobutane}};
   for (TArrow way : {TArrow::Left, TArrow::Right})
     for (TArrow tilt : {TArrow::Up, TArrow::Down})
@@ -217,10 +219,8 @@ TEST(MoveStep, ShiftsTheModelFivePixels) {
     TArrow Way;
     int32_t Dx, Dy;
   };
-  const TCase cases[] = {{TArrow::Left, -5, 0},
-                         {TArrow::Right, 5, 0},
-                         {TArrow::Up, 0, -5},
-                         {TArrow::Down, 0, 5}};
+  const TCase cases[] = {
+      {TArrow::Left, -5, 0}, {TArrow::Right, 5, 0}, {TArrow::Up, 0, -5}, {TArrow::Down, 0, 5}};
   for (const auto& c : cases) {
     TRecordingModel m;
     m.BuildModel(Cyclohexane(), 0, 0, 1000, 700);
@@ -335,8 +335,8 @@ TEST(Size, IncreaseDoublesUpToTwelveAtoms) {
     int32_t Atoms, StartFactor;
     bool Changes;
   };
-  const TCase cases[] = {{12, 1, true}, {1, 1, true}, {13, 1, false},
-                         {26, 1, false}, {3, 2, false}};
+  const TCase cases[] = {
+      {12, 1, true}, {1, 1, true}, {13, 1, false}, {26, 1, false}, {3, 2, false}};
   for (const auto& c : cases) {
     TRecordingModel m;
     if (c.StartFactor == 2) {
@@ -375,7 +375,8 @@ TEST(Size, DecreaseGoesBackToTheBaseSize) {
   EXPECT_EQ(m.Model[1]->Y - m.Model[0]->Y, -46);
   EXPECT_TRUE(m.DecreaseSize());
   EXPECT_EQ(m.SizeFactor, 1);
-  for (int32_t e = 0; e < ELEMENT_COUNT; ++e) EXPECT_EQ(m.AtomSize[e], TShapeModel::BaseAtomSize[e]);
+  for (int32_t e = 0; e < ELEMENT_COUNT; ++e)
+    EXPECT_EQ(m.AtomSize[e], TShapeModel::BaseAtomSize[e]);
   EXPECT_TRUE(m.Model.empty());
   m.BuildModel(Methane(), 0, 0, 1000, 700);
   EXPECT_EQ(m.Model[1]->Y - m.Model[0]->Y, -23);
@@ -390,7 +391,8 @@ TEST(Size, ResetViewEmptiesTheModelAtTheBaseSize) {
   EXPECT_TRUE(m.Model.empty());
   EXPECT_TRUE(m.AtomCopies.empty());
   EXPECT_EQ(m.SizeFactor, 1);
-  for (int32_t e = 0; e < ELEMENT_COUNT; ++e) EXPECT_EQ(m.AtomSize[e], TShapeModel::BaseAtomSize[e]);
+  for (int32_t e = 0; e < ELEMENT_COUNT; ++e)
+    EXPECT_EQ(m.AtomSize[e], TShapeModel::BaseAtomSize[e]);
 }
 
 TEST(DepthSort, PutsTheFarthestFirstAndKeepsEqualDepthsInOrder) {

@@ -89,10 +89,10 @@ TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
     int32_t Diameter;
   };
   const TCase cases[] = {
-      {ELEMENT_C, {0, 0, 0}, 30},        {ELEMENT_H, {255, 255, 0}, 16},
-      {ELEMENT_O, {255, 0, 0}, 30},      {ELEMENT_N, {0, 0, 255}, 30},
-      {ELEMENT_S, {0, 255, 255}, 34},    {ELEMENT_CL, {0, 255, 0}, 32},
-      {ELEMENT_P, {0, 125, 255}, 34},    {ELEMENT_BR, {255, 0, 255}, 36},
+      {ELEMENT_C, {0, 0, 0}, 30},     {ELEMENT_H, {255, 255, 0}, 16},
+      {ELEMENT_O, {255, 0, 0}, 30},   {ELEMENT_N, {0, 0, 255}, 30},
+      {ELEMENT_S, {0, 255, 255}, 34}, {ELEMENT_CL, {0, 255, 0}, 32},
+      {ELEMENT_P, {0, 125, 255}, 34}, {ELEMENT_BR, {255, 0, 255}, 36},
       {ELEMENT_F, {255, 125, 0}, 28},
   };
   for (const auto& c : cases) {
@@ -190,8 +190,8 @@ TEST_F(ShapeWindowTest, LegendShowsEachElementOnceInOrderOfItsFirstAtom) {
 }
 
 TEST_F(ShapeWindowTest, LegendPicturesByElement) {
-  const char* names[] = {"carbonatom", "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
-                         "chlorineatom", "phosphorus", "bromine", "fluorine"};
+  const char* names[] = {"carbonatom",   "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
+                         "chlorineatom", "phosphorus",   "bromine",    "fluorine"};
   for (int32_t e = 0; e < ELEMENT_COUNT; ++e) {
     TStructureMaker m;
     m.Start(e, 100, 100);
@@ -310,10 +310,10 @@ TEST_F(ShapeWindowTest, ResponseTableAnswersTheArrowsAndTheCopy) {
     float Yaw, Pitch;
   };
   const TCase cases[] = {
-      {CM_ROTATELEFT, 0, 0, 0.05f, 0.0f},  {CM_ROTATERIGHT, 0, 0, -0.05f, 0.0f},
-      {CM_ROTATEUP, 0, 0, 0.0f, 0.05f},    {CM_ROTATEDOWN, 0, 0, 0.0f, -0.05f},
-      {CM_MOVELEFT, -5, 0, 0.0f, 0.0f},    {CM_MOVERIGHT, 5, 0, 0.0f, 0.0f},
-      {CM_MOVEUP, 0, -5, 0.0f, 0.0f},      {CM_MOVEDOWN, 0, 5, 0.0f, 0.0f},
+      {CM_ROTATELEFT, 0, 0, 0.05f, 0.0f}, {CM_ROTATERIGHT, 0, 0, -0.05f, 0.0f},
+      {CM_ROTATEUP, 0, 0, 0.0f, 0.05f},   {CM_ROTATEDOWN, 0, 0, 0.0f, -0.05f},
+      {CM_MOVELEFT, -5, 0, 0.0f, 0.0f},   {CM_MOVERIGHT, 5, 0, 0.0f, 0.0f},
+      {CM_MOVEUP, 0, -5, 0.0f, 0.0f},     {CM_MOVEDOWN, 0, 5, 0.0f, 0.0f},
   };
   for (const auto& c : cases) {
     Build(Ethane());
