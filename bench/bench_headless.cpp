@@ -18,7 +18,7 @@ namespace {
 TBondWindow& StartedBuilder(THeadlessSystem& system, TMyApp& app, int32_t width, int32_t height) {
   system.SetClientSize(width, height);
   app.InitInstance();
-  return *app.Frame()->BondWin;
+  return *app.Frame()->BondWin();
 }
 
 }  // namespace

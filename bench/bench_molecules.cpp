@@ -20,23 +20,23 @@ void Require(bool ok, const char* what) {
 TGestures::TGestures(TBondWindow& window, TCommand command)
     : Window(window), Route(std::move(command)) {}
 
-TAtom* TGestures::Supply(int32_t element) {
-  const size_t before = Window.Atoms.size();
+const TAtom* TGestures::Supply(int32_t element) {
+  const size_t before = Window.Structure.Atoms().size();
   Command(CM_TOOL_C + element);
-  Require(Window.Atoms.size() == before + 1, "the tool button added an atom");
-  return Window.Atoms.back().get();
+  Require(Window.Structure.Atoms().size() == before + 1, "the tool button added an atom");
+  return &Window.Structure.Atoms().back();
 }
 
 void TGestures::PickUp(const TAtom* atom) { Window.EvLButtonDown(atom->X + 10, atom->Y + 10); }
 
 void TGestures::Drop(const TAtom* atom, int32_t x, int32_t y) {
   PickUp(atom);
-  Require(Window.Dragging != 0, "the atom was picked up");
+  Require(Window.Drag.Dragging != 0, "the atom was picked up");
   Window.EvLButtonUp(x, y);
 }
 
-TAtom* TGestures::Bond(int32_t element, const TAtom* target) {
-  TAtom* atom = Supply(element);
+const TAtom* TGestures::Bond(int32_t element, const TAtom* target) {
+  const TAtom* atom = Supply(element);
   Drop(atom, target->X + 10, target->Y + 10);
   Require(atom->Bonded != 0, "the dropped atom bonded");
   return atom;
@@ -48,19 +48,19 @@ void TGestures::FillWithHydrogen(const TAtom* atom) {
 
 void TGestures::RightClick(const TAtom* atom) { Window.EvRButtonDown(atom->X + 10, atom->Y + 10); }
 
-TAtom* TGestures::FirstUnbonded() const {
-  for (const auto& a : Window.Atoms)
-    if (!a->Bonded) return a.get();
+const TAtom* TGestures::FirstUnbonded() const {
+  for (const TAtom& a : Window.Structure.Atoms())
+    if (!a.Bonded) return &a;
   return nullptr;
 }
 
 void TGestures::FillHistory(size_t n) {
-  while (Window.History.size() < n) Window.RecordStep();
+  while (Window.Structure.HistorySize() < n) Window.Structure.RecordStep();
 }
 
-std::vector<TAtom*> CarbonChain(TGestures& g, int32_t carbons, int32_t x, int32_t y) {
-  std::vector<TAtom*> chain;
-  TAtom* first = g.Supply(ELEMENT_C);
+std::vector<const TAtom*> CarbonChain(TGestures& g, int32_t carbons, int32_t x, int32_t y) {
+  std::vector<const TAtom*> chain;
+  const TAtom* first = g.Supply(ELEMENT_C);
   g.Drop(first, x + 15, y + 15);
   Require(first->X == x && first->Y == y, "the first carbon stands where it was let go");
   chain.push_back(first);
@@ -70,45 +70,48 @@ std::vector<TAtom*> CarbonChain(TGestures& g, int32_t carbons, int32_t x, int32_
 }
 
 void Heptylammonium(TGestures& g, bool lastHydrogen) {
-  const std::vector<TAtom*> chain = CarbonChain(g, 7, 450, 200);
-  TAtom* n = g.Supply(ELEMENT_N);
+  const std::vector<const TAtom*> chain = CarbonChain(g, 7, 450, 200);
+  const TAtom* n = g.Supply(ELEMENT_N);
   g.Command(CM_SUBELECTRON);
   g.RightClick(n);
   Require(n->Charge == 1, "the nitrogen lost an electron");
   g.Drop(n, chain.back()->X + 10, chain.back()->Y + 10);
   Require(n->Bonded != 0, "the nitrogen bonded to the chain");
-  for (TAtom* c : chain) g.FillWithHydrogen(c);
+  for (const TAtom* c : chain) g.FillWithHydrogen(c);
   g.Bond(ELEMENT_H, n);
   g.Bond(ELEMENT_H, n);
   if (lastHydrogen) {
     g.Bond(ELEMENT_H, n);
-    Require(g.Window.Completed && g.Window.Brackets.size() == 1, "the ion is completed");
+    Require(g.Window.Structure.Completed() && g.Window.Structure.Brackets().size() == 1,
+            "the ion is completed");
   } else {
     g.Supply(ELEMENT_H);
-    Require(!g.Window.Completed, "the ion still needs its last hydrogen");
+    Require(!g.Window.Structure.Completed(), "the ion still needs its last hydrogen");
   }
-  Require(g.Window.Atoms.size() == 26, "26 atoms");
+  Require(g.Window.Structure.Atoms().size() == 26, "26 atoms");
 }
 
 TPoint OctenamineBeforeDoubleBond(TGestures& g) {
-  const std::vector<TAtom*> chain = CarbonChain(g, 8, 450, 200);
-  TAtom* n = g.Bond(ELEMENT_N, chain.back());
+  const std::vector<const TAtom*> chain = CarbonChain(g, 8, 450, 200);
+  const TAtom* n = g.Bond(ELEMENT_N, chain.back());
   g.FillWithHydrogen(n);
   for (size_t i = 2; i < chain.size(); ++i) g.FillWithHydrogen(chain[i]);
   g.Bond(ELEMENT_H, chain[0]);
   g.Bond(ELEMENT_H, chain[0]);
   g.Bond(ELEMENT_H, chain[1]);
-  Require(g.Window.Atoms.size() == 26 && !g.Window.Completed, "26 atoms, not yet completed");
+  Require(g.Window.Structure.Atoms().size() == 26 && !g.Window.Structure.Completed(),
+          "26 atoms, not yet completed");
   // The first line drawn is the one from the first carbon to the second.
-  const TBonds& line = *g.Window.Bonds.front();
+  const TBonds& line = g.Window.Structure.Bonds().front();
   return {(line.X1 + line.X2) / 2, (line.Y1 + line.Y2) / 2};
 }
 
 void Benzene(TGestures& g) {
   g.Command(CM_TOOL_BENZENE);
-  std::vector<TAtom*> ring;
-  for (const auto& a : g.Window.Atoms) ring.push_back(a.get());
+  std::vector<const TAtom*> ring;
+  for (const TAtom& a : g.Window.Structure.Atoms()) ring.push_back(&a);
   Require(ring.size() == 6, "the aromatic ring");
-  for (TAtom* c : ring) g.FillWithHydrogen(c);
-  Require(g.Window.Completed && g.Window.Atoms.size() == 12, "benzene is completed");
+  for (const TAtom* c : ring) g.FillWithHydrogen(c);
+  Require(g.Window.Structure.Completed() && g.Window.Structure.Atoms().size() == 12,
+          "benzene is completed");
 }

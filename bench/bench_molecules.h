@@ -21,20 +21,20 @@ class TGestures {
   // A tool button or a menu command.
   void Command(int32_t command) { Route(command); }
   // A new atom of the element in the supply column.
-  TAtom* Supply(int32_t element);
+  const TAtom* Supply(int32_t element);
   // Picks the atom up at the middle of its cell; the release follows.
   void PickUp(const TAtom* atom);
   // Picks the atom up and lets it go at (x, y).
   void Drop(const TAtom* atom, int32_t x, int32_t y);
   // A new atom of the element dropped onto the target; it lands on the
   // target's first free side.
-  TAtom* Bond(int32_t element, const TAtom* target);
+  const TAtom* Bond(int32_t element, const TAtom* target);
   // Hydrogens onto the atom until it needs no more electrons.
   void FillWithHydrogen(const TAtom* atom);
   // Right click in the middle of the atom's cell.
   void RightClick(const TAtom* atom);
   // The first unbonded atom of the list, or nullptr.
-  TAtom* FirstUnbonded() const;
+  const TAtom* FirstUnbonded() const;
   // Pads the undo history with copies of the current state up to n steps.
   void FillHistory(size_t n);
 
@@ -46,7 +46,7 @@ class TGestures {
 
 // A chain of carbons: the first dropped with its cell at (x, y), each next
 // one onto the one before, so the chain runs to the left.
-std::vector<TAtom*> CarbonChain(TGestures& g, int32_t carbons, int32_t x, int32_t y);
+std::vector<const TAtom*> CarbonChain(TGestures& g, int32_t carbons, int32_t x, int32_t y);
 
 // Heptylammonium, C7H15-NH3+: 26 atoms, one bracket. With lastHydrogen
 // false the nitrogen's third hydrogen waits in the supply column, and its

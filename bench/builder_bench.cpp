@@ -14,8 +14,8 @@ namespace {
 constexpr size_t kHistorySteps = 1000;
 
 const TAtom* Find(const TBondWindow& w, int32_t element) {
-  for (const auto& a : w.Atoms)
-    if (a->Element == element) return a.get();
+  for (const TAtom& a : w.Structure.Atoms())
+    if (a.Element == element) return &a;
   return nullptr;
 }
 
@@ -38,14 +38,14 @@ void BM_DropThatBonds(benchmark::State& state) {
     if (repaint) b.Repaint();
 
     state.PauseTiming();
-    if (!b.Builder.Completed) state.SkipWithError("the drop did not complete the ion");
+    if (!b.Builder.Structure.Completed()) state.SkipWithError("the drop did not complete the ion");
     // Back to the 25 atoms: the step after the bracket, then the drop's own.
     b.Builder.UndoStep();
     b.Builder.UndoStep();
     b.System.ClearMessages();
     state.ResumeTiming();
   }
-  state.counters["history"] = static_cast<double>(b.Builder.History.size());
+  state.counters["history"] = static_cast<double>(b.Builder.Structure.HistorySize());
 }
 BENCHMARK(BM_DropThatBonds)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -61,7 +61,8 @@ void BM_RightClickDoubleBond(benchmark::State& state) {
     if (repaint) b.Repaint();
 
     state.PauseTiming();
-    if (!b.Builder.Bonds.front()->IsKind("double")) state.SkipWithError("no double bond");
+    if (!b.Builder.Structure.Bonds().front().IsKind("double"))
+      state.SkipWithError("no double bond");
     b.Builder.UndoStep();
     b.System.ClearMessages();
     state.ResumeTiming();
@@ -101,7 +102,7 @@ void BM_UndoWithRepaint(benchmark::State& state) {
     b.Repaint();
 
     state.PauseTiming();
-    b.Builder.RecordStep();
+    b.Builder.Structure.RecordStep();
     state.ResumeTiming();
   }
 }
@@ -113,7 +114,7 @@ void BM_PaintIon(benchmark::State& state) {
   TBenchBuilder b;
   Heptylammonium(b.Hands, true);
   for (auto _ : state) b.Repaint();
-  state.counters["atoms"] = static_cast<double>(b.Builder.Atoms.size());
+  state.counters["atoms"] = static_cast<double>(b.Builder.Structure.Atoms().size());
 }
 BENCHMARK(BM_PaintIon)->Unit(benchmark::kMicrosecond);
 

@@ -16,6 +16,12 @@
 
 namespace {
 
+// The structure in the molecule file's bytes, as Save writes it.
+void Encode(const TBondStructure& s, std::vector<uint8_t>& bytes) {
+  EncodeMolecule({s.LastBonded(), s.RingLock(), s.Completed()}, s.Atoms().Owned(),
+                 s.Bonds().Owned(), s.Brackets().Owned(), bytes);
+}
+
 // A folder of our own under the system's temporary folder, removed at the end.
 class TBenchFolder {
  public:
@@ -38,18 +44,18 @@ struct TIonFile {
   TIonFile() {
     Heptylammonium(B.Hands, true);
     TBondWindow& w = B.Builder;
-    EncodeMolecule({w.LastBonded, w.RingLock, w.Completed}, w.Atoms, w.Bonds, w.Brackets, Bytes);
-    w.FileName = Folder.Path + "/ion.bnd";
-    w.Untitled = 0;
+    Encode(w.Structure, Bytes);
+    w.Document.FileName = Folder.Path + "/ion.bnd";
+    w.Document.Untitled = 0;
   }
 };
 
 void BM_EncodeMolecule(benchmark::State& state) {
   TIonFile f;
-  const TBondWindow& w = f.B.Builder;
+  const TBondStructure& s = f.B.Builder.Structure;
   std::vector<uint8_t> out;
   for (auto _ : state) {
-    EncodeMolecule({w.LastBonded, w.RingLock, w.Completed}, w.Atoms, w.Bonds, w.Brackets, out);
+    Encode(s, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(f.Bytes.size());
@@ -69,17 +75,20 @@ BENCHMARK(BM_DecodeMolecule)->Unit(benchmark::kMicrosecond);
 // Save: encode, write beside the old file, force to the disk, rename over it.
 void BM_WriteMoleculeFile(benchmark::State& state) {
   TIonFile f;
+  TBondWindow& w = f.B.Builder;
   for (auto _ : state)
-    if (!f.B.Builder.WriteMoleculeFile()) state.SkipWithError("not written");
+    if (w.Document.Save(w.Structure) != TSaveOutcome::Written) state.SkipWithError("not written");
 }
 BENCHMARK(BM_WriteMoleculeFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Open without the dialog: read, check, decode and take the lists.
 void BM_ReadMoleculeFile(benchmark::State& state) {
   TIonFile f;
-  if (!f.B.Builder.WriteMoleculeFile()) state.SkipWithError("not written");
+  TBondWindow& w = f.B.Builder;
+  if (w.Document.Save(w.Structure) != TSaveOutcome::Written) state.SkipWithError("not written");
+  const std::string path = w.Document.FileName;
   for (auto _ : state)
-    if (!f.B.Builder.ReadMoleculeFile()) state.SkipWithError("not read");
+    if (w.Document.Open(path, w.Structure) != TReadOutcome::Read) state.SkipWithError("not read");
 }
 BENCHMARK(BM_ReadMoleculeFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -62,8 +62,9 @@ struct TView {
 
 void BM_AnimationStep(benchmark::State& state) {
   TView v(static_cast<int32_t>(state.range(0)));
-  state.counters["atoms"] = static_cast<double>(v.View->Model.size());
-  for (auto _ : state) v.View->AnimationStep();
+  state.counters["atoms"] = static_cast<double>(v.View->Shape.Model.size());
+  // One timer message: the model turns and the view shows it.
+  for (auto _ : state) v.View->EvTimer(kAnimationTimer);
 }
 BENCHMARK(BM_AnimationStep)->Arg(4)->Arg(8)->ArgName("carbons")->Unit(benchmark::kMicrosecond);
 
@@ -86,7 +87,7 @@ TIArray<TAtom> BuilderAtoms(bool benzene) {
     Benzene(b.Hands);
   else
     Heptylammonium(b.Hands, true);
-  return CopyList(b.Builder.Atoms);
+  return CopyList(b.Builder.Structure.Atoms().Owned());
 }
 
 // The model construction of View|3-D Model: copies of the atoms, the layout,
@@ -100,7 +101,7 @@ void BM_BuildModel(benchmark::State& state) {
   view.Create();
   for (auto _ : state) view.BuildModel(atoms, 0, 0, 1000, 700);
   state.SetLabel(benzene ? "benzene" : "heptylammonium");
-  state.counters["atoms"] = static_cast<double>(view.Model.size());
+  state.counters["atoms"] = static_cast<double>(view.Shape.Model.size());
 }
 BENCHMARK(BM_BuildModel)->ArgName("benzene")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -95,11 +95,11 @@ class TWatcher : public QObject {
       return false;
     }
     if (e->type() != QEvent::Paint || !App.Frame()) return false;
-    if (o == System.Widget(*App.Frame()->ShapeWin)) {
+    if (o == System.Widget(*App.Frame()->ShapeWin())) {
       if (OnShapePaint) OnShapePaint();
       return false;
     }
-    if (FirstPaintSeen || o != System.Widget(*App.Frame()->BondWin)) return false;
+    if (FirstPaintSeen || o != System.Widget(*App.Frame()->BondWin())) return false;
     FirstPaintSeen = true;
     // QObject::event is public; the widget's own handler paints it.
     static_cast<QObject*>(o)->event(e);
@@ -195,11 +195,11 @@ int MeasureMemory(int argc, char** argv) {
   watcher.OnFirstPaint = [&] {
     QTimer::singleShot(0, [&] {
       TFrame& frame = *app.Frame();
-      TGestures hands(*frame.BondWin, [&](int32_t c) { app.RouteCommand(c); });
+      TGestures hands(*frame.BondWin(), [&](int32_t c) { app.RouteCommand(c); });
       Heptylammonium(hands, true);
       app.RouteCommand(CM_VIEW3D);
       app.RouteCommand(CM_ANIMATE);
-      if (!frame.ShapeMode || !frame.ShapeWin->Animating) {
+      if (!frame.ShapeMode() || !frame.ShapeWin()->Shape.Animating) {
         std::fprintf(stderr, "startup_bench: the 3-D view is not animating\n");
         system.Quit(1);
         return;
@@ -210,7 +210,7 @@ int MeasureMemory(int argc, char** argv) {
       QTimer::singleShot(kAnimationMilliseconds, [&] {
         const double seconds = Ms(NowNs() - animatedAt) / 1000.0;
         const double cpu = CpuSeconds() - cpuAtStart;
-        std::printf("atoms %zu, message boxes answered %d\n", frame.ShapeWin->Model.size(),
+        std::printf("atoms %zu, message boxes answered %d\n", frame.ShapeWin()->Shape.Model.size(),
                     watcher.Boxes);
         std::printf("animation: %.1f s, %d frames painted (%.0f per second), processor %.1f %%\n",
                     seconds, frames, frames / seconds, 100.0 * cpu / seconds);

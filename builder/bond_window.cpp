@@ -4,54 +4,159 @@
 
 #include "resources/commands.h"
 
-TBondWindow::TBondWindow(TWindow* parent) : TDocumentWindow(parent) {
+namespace {
+
+const char kDropCompleted[] = "This molecule is completed!!!  Go to View for 3-D structure.";
+const char kBondCompleted[] = "This molecule is completed!!!  Go to View for a 3-D structure.";
+
+}  // namespace
+
+std::string RefusalText(TRefusal refusal) {
+  switch (refusal) {
+    case TRefusal::None:
+    case TRefusal::RingNotFirst:  // each ring has its own wording
+      return "";
+    case TRefusal::StartNewMolecule:
+      return "You must start a new molecule before using this command!!!";
+    case TRefusal::TooManyAtoms:
+      return "You can have no more than 26 total atoms!!!";
+    case TRefusal::CannotBond:
+      return "You cannot bond these atoms together!!!";
+    case TRefusal::ColumnArea:
+      return "You cannot bond atoms in this area.  Move them to the center of the screen!!";
+    case TRefusal::ReleaseOnAtom:
+      return "You must release the atom on top of another to tarvik!!";
+    case TRefusal::NoSpace:
+      return "There is no space for the atom to be bonded.  Use Edit|Abbreviate H''s to make "
+             "more space available.";
+    case TRefusal::NotOnAtom:
+      return "You need to click on an atom!!";
+    case TRefusal::LockedAtom:
+      return "You cannot change the number of electrons on this atom!!";
+    case TRefusal::CannotAddElectron:
+      return "You cannot add electrons to this atom!!!";
+    case TRefusal::CannotTakeElectron:
+      return "You cannot take electrons away from this atom!!!";
+    case TRefusal::LockedBond:
+      return "You cannot make a mutiple bond in this position!!!";
+    case TRefusal::NoMultipleBond:
+      return "You may not form a multiple bond in this position!!!";
+    case TRefusal::BondedAtom:
+      return "You cannot move this bonded atom!!!";
+  }
+  return "";
+}
+
+TBondWindow::TBondWindow(TWindow* parent) : TWindow(parent) {
+  FileData.Filter = "Molecule Files (*.bnd)|*.bnd|";
+  FileData.DefaultExt = "bnd";
+  SetHandler(CM_ADDELECTRON, [this] {
+    Structure.ArmElectronChange(true);
+    Inform("Click the right mouse button on the atom which is to gain the electron.");
+  });
+  SetHandler(CM_SUBELECTRON, [this] {
+    Structure.ArmElectronChange(false);
+    Inform("Click the right mouse button on the atom which is to lose the electron.");
+  });
   SetHandler(CM_FILESAVEAS, [this] { SaveMoleculeAs(); });
   SetHandler(CM_ABBREVIATE, [this] { AbbreviateHydrogens(); });
 }
 
+TBondWindow::~TBondWindow() {
+  if (Drag.DragCursor) WS().DestroyCursor(Drag.DragCursor);
+}
+
+TAnswer TBondWindow::Message(const std::string& text, const std::string& caption,
+                             TMessageKind kind) {
+  return WS().MessageBox(this, text, caption, kind);
+}
+
+TBox TBondWindow::Board() const {
+  const TRect r = GetClientRect();
+  return {r.Left, r.Top, r.Right, r.Bottom};
+}
+
+void TBondWindow::Report(const TOutcome& outcome, TCompletionText completion) {
+  if (outcome.Refused()) Warn(RefusalText(outcome.Refusal));
+  if (outcome.Completed) {
+    // The dots are paired now: Abbreviate H's has nothing left to free.
+    if (TFrameWindow* frame = Frame()) WS().GreyMenuEntry(*frame, CM_ABBREVIATE);
+    Inform(completion == TCompletionText::Drop ? kDropCompleted : kBondCompleted);
+  }
+  Invalidate(true);
+}
+
+// ---------------------------------------------------------------- tools
+
+void TBondWindow::AddAtom(int32_t element) {
+  const TOutcome outcome = Structure.AddAtom(element, ColumnX());
+  if (outcome.Refused())
+    Warn(RefusalText(outcome.Refusal));
+  else
+    Invalidate(false);
+}
+
+void TBondWindow::StartAromaticRing() {
+  StartRing(kAromaticRing, "You must start with the aromatic ring!!!");
+}
+void TBondWindow::StartCyclohexane() {
+  StartRing(kCyclohexane, "You must start with the cyclohexane!!!");
+}
+void TBondWindow::StartCyclopentane() {
+  StartRing(kCyclopentane, "You must start with the cyclopentane!!!");
+}
+void TBondWindow::StartCyclobutane() {
+  StartRing(kCyclobutane, "You must start with the cyclobutane!!!");
+}
+
+void TBondWindow::StartRing(const TRingTemplate& ring, const char* refusal) {
+  const TBox board = Board();
+  const TOutcome outcome =
+      Structure.StartRing(ring, board.Left + kRingAnchorX, board.Top + kRingAnchorY);
+  if (outcome.Refusal == TRefusal::RingNotFirst)
+    Warn(refusal);
+  else if (outcome.Refused())
+    Warn(RefusalText(outcome.Refusal));
+  else
+    Invalidate(false);
+}
+
+void TBondWindow::AbbreviateHydrogens() {
+  Structure.AbbreviateHydrogens();
+  Invalidate(true);
+}
+
+void TBondWindow::UndoStep() {
+  if (Structure.HistorySize() == 0) return;
+  // The dragged atom is about to be deleted with the list: the drag ends
+  // here, and the coming button release finds nothing to drop.
+  if (Drag.Dragging) FinishDrag();
+  Structure.UndoStep();
+  Invalidate(true);
+}
+
 // ---------------------------------------------------------------- drawing
-
-void TBondWindow::DrawAtoms(TDC& dc) {
-  for (const auto& a : Atoms) DrawAtomCell(dc, *a);
-}
-
-void TBondWindow::DrawBonds(TDC& dc) {
-  for (const auto& b : Bonds) DrawBond(dc, *b);
-}
-
-void TBondWindow::DrawBrackets(TDC& dc) {
-  for (const auto& b : Brackets) DrawBracket(dc, *b);
-}
-
-void TBondWindow::DrawStructure(TDC& dc) {
-  const bool wasTransparent = dc.SetTransparent(true);
-  DrawAtoms(dc);
-  DrawBonds(dc);
-  DrawBrackets(dc);
-  for (const auto& a : Atoms) DrawHydrogenCount(dc, *a, Atoms);
-  dc.SetTransparent(wasTransparent);
-}
 
 void TBondWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   (void)erase;
   (void)area;  // the whole structure is drawn whatever needs repainting
-  DrawStructure(dc);
+  DrawStructure(dc, Structure);
 }
 
 void TBondWindow::CopyStructure() {
   // Without atoms there is no box to copy.
-  if (Atoms.empty()) return;
+  if (Structure.Atoms().empty()) return;
   const TRect outer = GetWindowRect();
   std::unique_ptr<TImageDC> work = WS().CreateImage(outer.Width(), outer.Height());
   if (!work) return;
   work->FillWhite({0, 0, outer.Width(), outer.Height()});
-  DrawStructure(*work);
+  DrawStructure(*work, Structure);
 
   // A structure the builder made always lies within a few cells of the
   // window; one read from a file may be spread over a million pixels, whose
   // box would ask for a picture of any size. Such a box keeps only what the
   // working picture holds.
-  TRect box = StructureBounds();
+  TBox box = Structure.StructureBounds();
   if (box.Width() > 2 * outer.Width() || box.Height() > 2 * outer.Height()) {
     box.Left = std::max(box.Left, 0);
     box.Top = std::max(box.Top, 0);
@@ -68,29 +173,157 @@ void TBondWindow::CopyStructure() {
 // ---------------------------------------------------------------- mouse
 
 void TBondWindow::EvLButtonDown(int32_t x, int32_t y) {
-  if (Dragging || Atoms.empty()) return;
-  TAtom* hit = AtomUnder(x, y);
+  if (Drag.Dragging || Structure.Atoms().empty()) return;
+  const TAtom* hit = Structure.AtomUnder(x, y);
   if (!hit) return;
   if (hit->Bonded) {
-    Warn("You cannot move this bonded atom!!!");
+    Warn(RefusalText(TRefusal::BondedAtom));
     return;
   }
 
-  DraggedAtom = hit;
-  DragDC = GetDC();
+  Drag.DraggedAtom = hit;
+  Drag.DragDC = GetDC();
   // The release must come back here wherever the pointer is by then.
   WS().SetCapture(*this);
-  Dragging = 1;
-  DragCursor = 0;
-  PrevCursor = 0;
+  Drag.Dragging = 1;
+  Drag.DragCursor = 0;
+  Drag.PrevCursor = 0;
   if (const char* cursor = ElementInfo(hit->Element).Cursor) {
-    DragCursor = WS().LoadCursor(cursor);
-    if (DragCursor) PrevCursor = WS().SetCursor(DragCursor);
+    Drag.DragCursor = WS().LoadCursor(cursor);
+    if (Drag.DragCursor) Drag.PrevCursor = WS().SetCursor(Drag.DragCursor);
   }
   // The atom stays in its place in the list; only its picture goes.
-  if (DragDC) EraseAtomCell(*DragDC, *DraggedAtom);
+  if (Drag.DragDC) EraseAtomCell(*Drag.DragDC, *hit);
 }
 
-void TBondWindow::EvLButtonUp(int32_t x, int32_t y) { DropAtom(x, y); }
+void TBondWindow::EvLButtonUp(int32_t x, int32_t y) {
+  if (!Drag.Dragging) return;
+  const TOutcome outcome = Structure.DropAtom(Drag.DraggedAtom, x, y, Board());
+  Report(outcome, TCompletionText::Drop);
+  FinishDrag();
+  Invalidate(true);
+}
 
-void TBondWindow::EvRButtonDown(int32_t x, int32_t y) { RightButtonDown(x, y); }
+void TBondWindow::EvRButtonDown(int32_t x, int32_t y) {
+  const TCompletionText wording =
+      Structure.ElectronMode() ? TCompletionText::Drop : TCompletionText::Bond;
+  const TOutcome outcome = Structure.RightClick(x, y);
+  if (outcome.Action != TAction::Nothing || outcome.Refused() || outcome.Completed)
+    Report(outcome, wording);
+}
+
+void TBondWindow::FinishDrag() {
+  WS().ReleaseCapture();
+  Drag.Dragging = 0;
+  Drag.DragDC.reset();
+  WS().SetCursor(Drag.PrevCursor);
+  if (Drag.DragCursor) WS().DestroyCursor(Drag.DragCursor);
+  Drag.DragCursor = 0;
+  Drag.DraggedAtom = nullptr;
+}
+
+void TBondWindow::CancelDrag() {
+  if (!Drag.Dragging) return;
+  FinishDrag();
+  Invalidate(true);
+}
+
+// ---------------------------------------------------------------- document
+
+namespace {
+const char kNotFound[] = "File cannot be found!";
+const char kBadFormat[] = "Incorrect File Format!";
+const char kNotWritten[] = "File cannot be written!";
+}  // namespace
+
+void TBondWindow::SetupWindow() { ShowFileName(); }
+
+void TBondWindow::ShowFileName() {
+  if (auto* f = Frame()) f->SetCaption(Document.FileName);
+}
+
+bool TBondWindow::CanClose() { return AskToSave(); }
+
+bool TBondWindow::AskToSave() {
+  if (!Structure.Modified() || Structure.Atoms().empty()) return true;
+  switch (Message("Do you want to save?", "Molecule has changed", TMessageKind::Question)) {
+    case TAnswer::Yes:
+      // A cancelled dialog drops the molecule as the user chose; a write
+      // that failed keeps it, since the user wanted it kept.
+      return Save() != TSaveStep::Failed;
+    case TAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TBondWindow::ClearStructure() {
+  CancelDrag();
+  Structure.Clear();
+}
+
+bool TBondWindow::NewMolecule() {
+  if (!AskToSave()) return false;
+  ClearStructure();
+  Structure.MarkSaved();
+  Document.Reset();
+  ShowFileName();
+  Invalidate(true);
+  return true;
+}
+
+bool TBondWindow::OpenMolecule() {
+  if (!AskToSave()) return false;
+  FileData.FileMustExist = true;
+  FileData.ConfirmOverwrite = false;
+  if (!WS().FileDialog(*this, false, FileData) || FileData.FileName.empty()) return false;
+  ClearStructure();
+  switch (Document.Open(FileData.FileName, Structure)) {
+    case TReadOutcome::Read:
+      break;
+    case TReadOutcome::NotFound:
+      Warn(kNotFound);
+      return false;
+    case TReadOutcome::BadFormat:
+      Warn(kBadFormat);
+      return false;
+  }
+  Invalidate(true);
+  ShowFileName();
+  return true;
+}
+
+void TBondWindow::SaveMolecule() { Save(); }
+
+void TBondWindow::SaveMoleculeAs() { SaveAs(); }
+
+TBondWindow::TSaveStep TBondWindow::Save() {
+  if (Document.Untitled) return SaveAs();
+  return Write() ? TSaveStep::Saved : TSaveStep::Failed;
+}
+
+TBondWindow::TSaveStep TBondWindow::SaveAs() {
+  // The shared data came from the open dialog too: saving names a new file.
+  FileData.FileMustExist = false;
+  FileData.ConfirmOverwrite = true;
+  if (!WS().FileDialog(*this, true, FileData) || FileData.FileName.empty())
+    return TSaveStep::Cancelled;
+  Document.FileName = FileData.FileName;
+  return Write() ? TSaveStep::Saved : TSaveStep::Failed;
+}
+
+bool TBondWindow::Write() {
+  switch (Document.Save(Structure)) {
+    case TSaveOutcome::Written:
+      ShowFileName();
+      return true;
+    case TSaveOutcome::NotFound:
+      Warn(kNotFound);
+      return false;
+    case TSaveOutcome::NotWritten:
+      Warn(kNotWritten);
+      return false;
+  }
+  return false;
+}

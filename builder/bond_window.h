@@ -1,9 +1,15 @@
-// The builder window: the student's Lewis structure with its mouse
-// handling, ring templates, Abbreviate H's and drawing.
+// The builder window: it owns the student's structure, the document it is
+// saved in and the drag under way. Mouse events and commands become
+// operations of the structure; their outcomes become the program's
+// messages, greying and repaints.
 #pragma once
 
-#include "builder/ring_templates.h"
-#include "files/document_window.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "files/document.h"
+#include "model/structure.h"
 #include "platform/window_system.h"
 
 // Drawing routines: they use nothing but the records and the context, so
@@ -11,46 +17,97 @@
 void DrawAtomCell(TDC& dc, const TAtom& atom);
 void DrawBond(TDC& dc, const TBonds& bond);
 void DrawBracket(TDC& dc, const TBrackett& bracket);
-void DrawHydrogenCount(TDC& dc, const TAtom& atom, const TIArray<TAtom>& atoms);
+void DrawHydrogenCount(TDC& dc, const TAtom& atom, TListView<TAtom> atoms);
 void EraseAtomCell(TDC& dc, const TAtom& atom);
+void DrawStructure(TDC& dc, const TBondStructure& structure);
 
 // Top-left corner of electron dot position 0..7, relative to the atom's cell.
 TPoint DotOffset(int32_t position);
 
-// True when an end of the bond is the middle of one of the cell's edges.
-bool BondTouchesCell(const TBonds& bond, const TAtom& atom);
+// The picked-up atom while the left button is held. The atom stays in the
+// structure's list; its address stays valid while the list is reordered.
+struct TDrag {
+  int32_t Dragging = 0;
+  const TAtom* DraggedAtom = nullptr;
+  std::unique_ptr<TDC> DragDC;
+  int32_t PrevCursor = 0;
+  int32_t DragCursor = 0;
+};
 
-class TBondWindow : public TDocumentWindow {
+// Which of the two wordings the completion message takes.
+enum class TCompletionText { Drop, Bond };
+
+class TBondWindow : public TWindow {
  public:
   explicit TBondWindow(TWindow* parent);
+  ~TBondWindow() override;
 
-  // Drawing.
-  void DrawAtoms(TDC& dc);
-  void DrawBonds(TDC& dc);
-  void DrawBrackets(TDC& dc);
-  void DrawStructure(TDC& dc);
-  void CopyStructure();
-  void Paint(TDC& dc, bool erase, const TRect& area) override;
+  TBondStructure Structure;
+  TMoleculeDocument Document;
+  // Shared by the open and the save dialog, so a name picked in one is
+  // offered by the next.
+  TFileDialogData FileData;
+  TDrag Drag;
 
-  // Mouse: pick up here; the drop and the right button belong to the structure.
-  void EvLButtonDown(int32_t x, int32_t y) override;
-  void EvLButtonUp(int32_t x, int32_t y) override;
-  void EvRButtonDown(int32_t x, int32_t y) override;
+  // The board: the client area, and the supply column's x on it.
+  TBox Board() const;
+  int32_t ColumnX() const { return ColumnXFor(Board().Right); }
 
-  // Ring templates.
+  // Tool buttons.
+  void AddAtom(int32_t element);
   void StartAromaticRing();
   void StartCyclohexane();
   void StartCyclopentane();
   void StartCyclobutane();
-  void PlaceRingTemplate(const TRingTemplate& ring);
-
-  // Abbreviate H's.
   void AbbreviateHydrogens();
-  void CollapseHydrogen(TAtom& atom);
-  void ClearRightBond(TAtom& atom);
+  void UndoStep();
+
+  // Drawing.
+  void CopyStructure();
+  void Paint(TDC& dc, bool erase, const TRect& area) override;
+
+  // Mouse.
+  void EvLButtonDown(int32_t x, int32_t y) override;
+  void EvLButtonUp(int32_t x, int32_t y) override;
+  void EvRButtonDown(int32_t x, int32_t y) override;
+  // Ends a drag under way as a release outside the window would: the
+  // capture, the cursor and the drag's context go, the atom stays put.
+  // Done before the lists are replaced or the window is hidden, so no
+  // pointer is left into a list and no hidden window keeps the mouse.
+  void CancelDrag();
+
+  // The document's commands.
+  bool NewMolecule();   // false when the user chose Cancel
+  bool OpenMolecule();  // true when a file was read
+  void SaveMolecule();
+  void SaveMoleculeAs();
+  bool AskToSave();  // true: go on; false: the user chose Cancel, or the save failed
+  bool CanClose() override;
+  void SetupWindow() override;
+
+  // Shows what an operation did: its refusal, the completion message with
+  // the greying it brings, and the repaint.
+  void Report(const TOutcome& outcome, TCompletionText completion = TCompletionText::Drop);
+
+  // A message box owned by this window.
+  TAnswer Message(const std::string& text, const std::string& caption, TMessageKind kind);
+  void Warn(const std::string& text) { Message(text, "Warning", TMessageKind::Exclamation); }
+  void Inform(const std::string& text) { Message(text, "Information", TMessageKind::Information); }
+
+ protected:
+  // The board emptied for New and Open, a drag under way ended first.
+  void ClearStructure();
 
  private:
-  void StartRing(const TRingTemplate& ring);
-  // The atom a hydrogen is drawn beside, or nullptr.
-  TAtom* PartnerOf(const TAtom& hydrogen);
+  enum class TSaveStep { Saved, Cancelled, Failed };
+  TSaveStep Save();
+  TSaveStep SaveAs();
+  bool Write();
+  void ShowFileName();
+  void StartRing(const TRingTemplate& ring, const char* refusal);
+  // Releases the capture and the drag's cursor and context.
+  void FinishDrag();
 };
+
+// The program's text for a refusal; empty for none.
+std::string RefusalText(TRefusal refusal);

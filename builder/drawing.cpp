@@ -89,13 +89,22 @@ void DrawBracket(TDC& dc, const TBrackett& bracket) {
   dc.TextOut(r + 5, t, text);
 }
 
-void DrawHydrogenCount(TDC& dc, const TAtom& atom, const TIArray<TAtom>& atoms) {
+void DrawHydrogenCount(TDC& dc, const TAtom& atom, TListView<TAtom> atoms) {
   // Hydrogens collapsed by Abbreviate H's sit at (X + 15, Y); only children count.
   int32_t count = 0;
   for (int32_t c : atom.Children) {
     if (c < 0 || static_cast<size_t>(c) >= atoms.size()) continue;
-    const TAtom& child = *atoms[c];
+    const TAtom& child = atoms[c];
     if (child.Element == ELEMENT_H && child.X == atom.X + 15 && child.Y == atom.Y) ++count;
   }
   if (count >= 2) dc.TextOut(atom.X + 30, atom.Y + 10, std::to_string(count));
+}
+
+void DrawStructure(TDC& dc, const TBondStructure& structure) {
+  const bool wasTransparent = dc.SetTransparent(true);
+  for (const TAtom& a : structure.Atoms()) DrawAtomCell(dc, a);
+  for (const TBonds& b : structure.Bonds()) DrawBond(dc, b);
+  for (const TBrackett& b : structure.Brackets()) DrawBracket(dc, b);
+  for (const TAtom& a : structure.Atoms()) DrawHydrogenCount(dc, a, structure.Atoms());
+  dc.SetTransparent(wasTransparent);
 }

@@ -71,59 +71,57 @@ void Turn(TShapeWindow& shape) {
 bool UseMoleculeFile(const uint8_t* data, size_t size, std::string& fault) {
   TStage& s = Stage();
   TBondWindow& b = s.Builder;
+  TBondStructure& st = b.Structure;
   s.System.ClearMessages();  // the log would grow without end
-  b.Modified = 0;            // nothing to ask about: New empties the board
+  st.MarkSaved();            // nothing to ask about: New empties the board
   b.NewMolecule();
-  s.Shape.ResetView();
+  s.Shape.Shape.ResetView();
   if (!Write(s.Path, data, size)) return true;
-  b.FileName = s.Path;
-  if (!b.ReadMoleculeFile()) return true;
+  if (b.Document.Open(s.Path, st) != TReadOutcome::Read) return true;
 
   // As it appears, on the clipboard, and in 3-D.
   s.System.PaintWindow(b);
   b.CopyStructure();
   const TRect r = b.GetClientRect();
-  s.Shape.BuildModel(b.Atoms, r.Left, r.Top, r.Right, r.Bottom);
-  fault = Faults(ModelFaults(s.Shape));
+  s.Shape.BuildModel(st.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  fault = Faults(ModelFaults(s.Shape.Shape));
   if (!fault.empty()) return false;
   s.System.PaintWindow(s.Shape);
   Turn(s.Shape);
   if (s.Shape.IncreaseSize()) {
-    s.Shape.BuildModel(b.Atoms, r.Left, r.Top, r.Right, r.Bottom);
+    s.Shape.BuildModel(st.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
     s.System.PaintWindow(s.Shape);
     Turn(s.Shape);
   }
   s.Shape.CopyModel();
-  fault = Faults(ModelFaults(s.Shape));
+  fault = Faults(ModelFaults(s.Shape.Shape));
   if (!fault.empty()) return false;
-  s.Shape.ResetView();
+  s.Shape.Shape.ResetView();
 
   // Edited as a student would go on with it.
-  for (size_t i = 0; i < b.Bonds.size(); ++i) {
-    const TBonds& bond = *b.Bonds[i];
+  for (size_t i = 0; i < st.Bonds().size(); ++i) {
+    const TBonds& bond = st.Bonds()[i];
     b.EvRButtonDown((bond.X1 + bond.X2) / 2, (bond.Y1 + bond.Y2) / 2);
   }
-  if (!b.Atoms.empty()) {
-    const TAtom first = *b.Atoms.front();
-    b.ElectronMode = 1;
-    b.GainElectron = 1;
+  if (!st.Atoms().empty()) {
+    const TAtom first = st.Atoms().front();
+    st.ArmElectronChange(true);
     b.EvRButtonDown(first.X + 10, first.Y + 10);
-    b.ElectronMode = 1;
-    b.GainElectron = 0;
+    st.ArmElectronChange(false);
     b.EvRButtonDown(first.X + 10, first.Y + 10);
-    b.ElectronMode = 0;
+    st.DisarmElectronChange();
   }
   b.AbbreviateHydrogens();
   // The first loose atom dropped onto the first atom.
-  for (size_t i = 0; i < b.Atoms.size(); ++i) {
-    if (b.Atoms[i]->Bonded) continue;
-    const TAtom loose = *b.Atoms[i], target = *b.Atoms.front();
+  for (size_t i = 0; i < st.Atoms().size(); ++i) {
+    if (st.Atoms()[i].Bonded) continue;
+    const TAtom loose = st.Atoms()[i], target = st.Atoms().front();
     b.EvLButtonDown(loose.X + 10, loose.Y + 10);
     b.EvLButtonUp(target.X + 15, target.Y + 15);
     break;
   }
   s.System.PaintWindow(b);
-  while (!b.History.empty()) b.UndoStep();
+  while (st.HistorySize() > 0) b.UndoStep();
   s.System.PaintWindow(b);
   return true;
 }

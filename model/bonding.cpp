@@ -1,14 +1,12 @@
 // Bonding by drop: the drop of a picked-up atom, its placement beside the
 // target, the tree links and the completion check.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "model/structure.h"
-#include "resources/commands.h"
 
 namespace {
-
-const char kDropCompleted[] = "This molecule is completed!!!  Go to View for 3-D structure.";
 
 // One side of the target: the target's dot positions for it, the dragged
 // atom's positions for the facing side, where the dragged atom goes and the
@@ -19,12 +17,15 @@ struct TSide {
   int32_t X1, Y1, X2, Y2;
 };
 
+constexpr int32_t kMid = kCellSize / 2;
+constexpr int32_t kGap = kGridStep - kCellSize;
+
 // Tried in this order: left, right, top, bottom.
 constexpr TSide kSides[4] = {
-    {2, 0, -30, 0, 0, 10, -10, 10},
-    {0, 2, 30, 0, 20, 10, 30, 10},
-    {1, 3, 0, -30, 10, 0, 10, -10},
-    {3, 1, 0, 30, 10, 20, 10, 30},
+    {SIDE_LEFT, SIDE_RIGHT, -kGridStep, 0, 0, kMid, -kGap, kMid},
+    {SIDE_RIGHT, SIDE_LEFT, kGridStep, 0, kCellSize, kMid, kGridStep, kMid},
+    {SIDE_TOP, SIDE_BOTTOM, 0, -kGridStep, kMid, 0, kMid, -kGap},
+    {SIDE_BOTTOM, SIDE_TOP, 0, kGridStep, kMid, kCellSize, kMid, kGridStep},
 };
 
 bool SideFree(const TAtom& a, int32_t dot) {
@@ -35,69 +36,64 @@ bool SideFree(const TAtom& a, int32_t dot) {
 
 int32_t TBondStructure::BondedBlockEnd() const {
   int32_t n = 0;
-  while (n < static_cast<int32_t>(Atoms.size()) && Atoms[n]->Bonded) ++n;
+  while (n < static_cast<int32_t>(AtomList.size()) && AtomList[n]->Bonded) ++n;
   return n;
 }
 
-TAtom* TBondStructure::AtomUnder(int32_t x, int32_t y) const {
-  for (const auto& a : Atoms)
-    if (a->X < x && x < a->X + 20 && a->Y < y && y < a->Y + 20) return a.get();
+const TAtom* TBondStructure::AtomUnder(int32_t x, int32_t y) const {
+  for (const auto& a : AtomList)
+    if (a->X < x && x < a->X + kCellSize && a->Y < y && y < a->Y + kCellSize) return a.get();
   return nullptr;
 }
 
-TAtom* TBondStructure::DropTarget(int32_t x, int32_t y) const {
-  for (const auto& a : Atoms) {
-    if (a.get() == DraggedAtom) continue;
+TAtom* TBondStructure::DropTarget(const TAtom* dragged, int32_t x, int32_t y) const {
+  for (const auto& a : AtomList) {
+    if (a.get() == dragged) continue;
     const int32_t dx = x - a->X, dy = y - a->Y;
-    if (0 < dx && dx < 30 && 0 < dy && dy < 30) return a.get();
+    if (0 < dx && dx < kGridStep && 0 < dy && dy < kGridStep) return a.get();
   }
   return nullptr;
 }
 
-void TBondStructure::MoveAtom(TAtom* atom, int32_t index) {
+void TBondStructure::MoveAtom(const TAtom* atom, int32_t index) {
   const int32_t from = IndexOf(atom);
   if (from < 0 || from == index) return;
-  std::unique_ptr<TAtom> owned = std::move(Atoms[from]);
-  Atoms.erase(Atoms.begin() + from);
-  index = std::clamp(index, 0, static_cast<int32_t>(Atoms.size()));
-  Atoms.insert(Atoms.begin() + index, std::move(owned));
+  std::unique_ptr<TAtom> owned = std::move(AtomList[from]);
+  AtomList.erase(AtomList.begin() + from);
+  index = std::clamp(index, 0, static_cast<int32_t>(AtomList.size()));
+  AtomList.insert(AtomList.begin() + index, std::move(owned));
 }
 
-void TBondStructure::MoveDraggedAtom(TListPlace place) {
-  MoveAtom(DraggedAtom, place == TListPlace::Front ? 0 : LastBonded + 1);
+void TBondStructure::MoveDraggedAtom(const TAtom* dragged, TListPlace place) {
+  MoveAtom(dragged, place == TListPlace::Front ? 0 : LastBondedIndex + 1);
 }
 
-bool TBondStructure::PlaceNextTo(TAtom* target) {
-  TAtom* d = DraggedAtom;
+bool TBondStructure::PlaceNextTo(TAtom* d, TAtom* target, int32_t columnX) {
   RecordStep();
-  const int32_t lastBefore = LastBonded;
+  const int32_t lastBefore = LastBondedIndex;
   int32_t end = BondedBlockEnd();
   // A target that is not bonded yet (the first atom placed, or an atom the
   // supply column left behind when the window was resized) joins the block
   // first; the dragged atom then lands right behind it, so only unbonded
   // atoms ever change their index.
   if (!target->Bonded) MoveAtom(target, end++);
-  LastBonded = std::max(end - 1, 0);
-  MoveDraggedAtom(TListPlace::Behind);
+  LastBondedIndex = std::max(end - 1, 0);
+  MoveDraggedAtom(d, TListPlace::Behind);
 
-  const int32_t column = ColumnX();
   const TSide* side = nullptr;
   for (const TSide& s : kSides) {
     const int32_t x = target->X + s.Dx, y = target->Y + s.Dy;
     if (!SideFree(*target, s.TargetDot) || !SideFree(*d, s.DraggedDot)) continue;
     // A cell in the supply column would make the bonded atom a column atom.
-    if (x == column) continue;
-    const bool taken = std::any_of(Atoms.begin(), Atoms.end(),
+    if (x == columnX) continue;
+    const bool taken = std::any_of(AtomList.begin(), AtomList.end(),
                                    [&](const auto& a) { return a->X == x && a->Y == y; });
     if (taken) continue;
     side = &s;
     break;
   }
   if (!side) {
-    Warn(
-        "There is no space for the atom to be bonded.  Use Edit|Abbreviate H''s to make more "
-        "space available.");
-    LastBonded = lastBefore;
+    LastBondedIndex = lastBefore;
     return false;
   }
 
@@ -108,14 +104,13 @@ bool TBondStructure::PlaceNextTo(TAtom* target) {
   d->DotBlocked[side->DraggedDot] = d->DotBlocked[side->DraggedDot + 4] = 1;
   ++d->BondCount;
   ++target->BondCount;
-  Bonds.push_back(
+  BondList.push_back(
       std::make_unique<TBonds>(tx + side->X1, tx + side->X2, ty + side->Y1, ty + side->Y2));
-  ++LastBonded;
+  ++LastBondedIndex;
   return true;
 }
 
-void TBondStructure::LinkTree(TAtom* target) {
-  TAtom* d = DraggedAtom;
+void TBondStructure::LinkTree(TAtom* d, TAtom* target) {
   // A lone monovalent first atom hangs from the atom dropped onto it.
   const bool targetIsChild = target->ElectronsNeeded == 1 && !target->Bonded;
   TAtom* parent = targetIsChild ? d : target;
@@ -128,8 +123,7 @@ void TBondStructure::LinkTree(TAtom* target) {
     }
 }
 
-void TBondStructure::BondTo(TAtom* t, bool& noSpace) {
-  TAtom* d = DraggedAtom;
+void TBondStructure::BondTo(TAtom* d, TAtom* t, int32_t columnX, TOutcome& outcome) {
   const bool shared = t->FreeElectrons > 0 && d->FreeElectrons > 0 && t->ElectronsNeeded > 0 &&
                       d->ElectronsNeeded > 0;
   // The pair comes from whichever atom has it; both can never hold here,
@@ -137,14 +131,15 @@ void TBondStructure::BondTo(TAtom* t, bool& noSpace) {
   const bool draggedGives = t->ElectronsNeeded == 2 && d->FreeElectrons > 1;
   const bool targetGives = t->FreeElectrons > 1 && d->ElectronsNeeded == 2;
   if (!shared && !draggedGives && !targetGives) {
-    Warn("You cannot bond these atoms together!!!");
+    outcome.Refusal = TRefusal::CannotBond;
     return;
   }
-  if (!PlaceNextTo(t)) {
-    noSpace = true;
+  if (!PlaceNextTo(d, t, columnX)) {
+    outcome.Refusal = TRefusal::NoSpace;
     return;
   }
-  LinkTree(t);
+  outcome.StepRecorded = true;
+  LinkTree(d, t);
   if (shared) {
     --t->FreeElectrons;
     --d->FreeElectrons;
@@ -159,84 +154,70 @@ void TBondStructure::BondTo(TAtom* t, bool& noSpace) {
   }
   t->Bonded = 1;
   d->Bonded = 1;
+  outcome.Action = TAction::Bonded;
 }
 
-void TBondStructure::FinishDrag() {
-  WS().ReleaseCapture();
-  Dragging = 0;
-  DragDC.reset();
-  WS().SetCursor(PrevCursor);
-  if (DragCursor) WS().DestroyCursor(DragCursor);
-  DragCursor = 0;
-  DraggedAtom = nullptr;
-}
-
-void TBondStructure::DropAtom(int32_t x, int32_t y) {
-  if (!Dragging) return;
-  const TRect r = GetClientRect();
-  const bool inside = r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom;
+TOutcome TBondStructure::DropAtom(const TAtom* dragged, int32_t x, int32_t y, const TBox& board) {
+  TOutcome outcome;
+  const int32_t columnX = ColumnXFor(board.Right);
+  const bool inside = board.Left <= x && x <= board.Right && board.Top <= y && y <= board.Bottom;
   // Only an unbonded atom of the list can be dropped; anything else would
   // move a bonded atom or one that is gone.
-  const bool movable = IndexOf(DraggedAtom) >= 0 && !DraggedAtom->Bonded;
-  bool noSpace = false;
+  TAtom* d = Mutable(dragged);
+  const bool movable = d && !d->Bonded;
   bool check = false;
 
   if (!inside || !movable) {
-    Dragging = 0;
-    Invalidate(true);
-  } else if (TAtom* t = DropTarget(x, y)) {
-    if (InColumn(*t)) {
-      Warn("You cannot bond atoms in this area.  Move them to the center of the screen!!");
-      Dragging = 0;
-      Invalidate(false);
+    // Nothing happens: the atom goes back to its place.
+  } else if (TAtom* t = DropTarget(d, x, y)) {
+    if (InColumn(*t, columnX)) {
+      outcome.Refusal = TRefusal::ColumnArea;
     } else {
-      BondTo(t, noSpace);
+      BondTo(d, t, columnX, outcome);
       check = true;
     }
   } else {
-    const bool allInColumn =
-        std::all_of(Atoms.begin(), Atoms.end(), [&](const auto& a) { return InColumn(*a); });
+    const bool allInColumn = std::all_of(AtomList.begin(), AtomList.end(),
+                                         [&](const auto& a) { return InColumn(*a, columnX); });
     // With a bond on the board the front of the list is taken, even when a
     // resize has put the bonded atoms at the column's x.
     if (!allInColumn || BondedBlockEnd() > 0) {
-      Warn("You must release the atom on top of another to tarvik!!");
+      outcome.Refusal = TRefusal::ReleaseOnAtom;
     } else {
       RecordStep();
-      MoveDraggedAtom(TListPlace::Front);
-      DraggedAtom->X = x - 15;
-      DraggedAtom->Y = y - 15;
+      MoveDraggedAtom(d, TListPlace::Front);
+      d->X = x - kGridStep / 2;
+      d->Y = y - kGridStep / 2;
+      outcome.Action = TAction::Placed;
+      outcome.StepRecorded = true;
     }
     check = true;
   }
 
-  if (check) {
-    Invalidate(true);
-    CheckCompleted(kDropCompleted, true);
-  }
-
-  FinishDrag();
+  if (check) CheckCompleted(outcome, true);
   // The refused drop leaves no step behind. It never completes the
   // structure (one of the two atoms still needs electrons), so its step is
   // the last one.
-  if (noSpace && !History.empty()) History.pop_back();
-  CompactColumn();
-  Invalidate(true);
+  if (outcome.Refusal == TRefusal::NoSpace && !History.empty()) History.pop_back();
+  CompactColumn(columnX);
+  return outcome;
 }
 
-TRect TBondStructure::StructureBounds() const {
-  if (Atoms.empty()) return {};
+TBox TBondStructure::StructureBounds() const {
+  if (AtomList.empty()) return {};
   int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
-  for (const auto& a : Atoms) {
+  for (const auto& a : AtomList) {
     minX = std::min(minX, a->X);
     maxX = std::max(maxX, a->X);
     minY = std::min(minY, a->Y);
     maxY = std::max(maxY, a->Y);
   }
-  return {minX - 5, minY - 5, maxX + 25, maxY + 25};
+  return {minX - kBoundsMargin, minY - kBoundsMargin, maxX + kCellSize + kBoundsMargin,
+          maxY + kCellSize + kBoundsMargin};
 }
 
 void TBondStructure::PairElectrons() {
-  for (const auto& a : Atoms) {
+  for (const auto& a : AtomList) {
     int32_t pairs = a->FreeElectrons / 2;
     int32_t blocked[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     for (int32_t side = 0; side < 4; ++side)
@@ -246,24 +227,23 @@ void TBondStructure::PairElectrons() {
       }
     std::copy(std::begin(blocked), std::end(blocked), std::begin(a->DotBlocked));
   }
-  if (TFrameWindow* frame = Frame()) WS().GreyMenuEntry(*frame, CM_ABBREVIATE);
 }
 
-void TBondStructure::CheckCompleted(const std::string& text, bool stepAfterBracket) {
-  Completed =
-      std::all_of(Atoms.begin(), Atoms.end(), [](const auto& a) { return a->ElectronsNeeded == 0; })
-          ? 1
-          : 0;
-  if (!Completed) return;
+void TBondStructure::CheckCompleted(TOutcome& outcome, bool stepAfterBracket) {
+  CompletedFlag = std::all_of(AtomList.begin(), AtomList.end(),
+                              [](const auto& a) { return a->ElectronsNeeded == 0; })
+                      ? 1
+                      : 0;
+  if (!CompletedFlag) return;
   int32_t charge = 0;
-  for (const auto& a : Atoms) charge += a->Charge;
+  for (const auto& a : AtomList) charge += a->Charge;
   if (charge != 0) {
-    const TRect box = StructureBounds();
-    Brackets.push_back(
+    const TBox box = StructureBounds();
+    BracketList.push_back(
         std::make_unique<TBrackett>(box.Left, box.Right, box.Top, box.Bottom, charge));
+    outcome.BracketCharge = charge;
     if (stepAfterBracket) RecordStep();
   }
   PairElectrons();
-  Inform(text);
-  Invalidate(true);
+  outcome.Completed = true;
 }

@@ -2,125 +2,127 @@
 
 #include <algorithm>
 
-#include "resources/commands.h"
-
-TBondStructure::TBondStructure(TWindow* parent) : TWindow(parent) {
-  SetHandler(CM_ADDELECTRON, [this] {
-    GainElectron = 1;
-    ElectronMode = 1;
-    Inform("Click the right mouse button on the atom which is to gain the electron.");
-  });
-  SetHandler(CM_SUBELECTRON, [this] {
-    GainElectron = 0;
-    ElectronMode = 1;
-    Inform("Click the right mouse button on the atom which is to lose the electron.");
-  });
-}
-
-TBondStructure::~TBondStructure() {
-  if (DragCursor) WS().DestroyCursor(DragCursor);
-}
-
-TAnswer TBondStructure::Message(const std::string& text, const std::string& caption,
-                                TMessageKind kind) {
-  return WS().MessageBox(this, text, caption, kind);
-}
-
-int32_t TBondStructure::ColumnX() const { return GetClientRect().Right - kColumnInset; }
-
-bool TBondStructure::InColumn(const TAtom& a) const { return a.X == ColumnX(); }
-
 int32_t TBondStructure::IndexOf(const TAtom* atom) const {
-  for (size_t i = 0; i < Atoms.size(); ++i)
-    if (Atoms[i].get() == atom) return static_cast<int32_t>(i);
+  for (size_t i = 0; i < AtomList.size(); ++i)
+    if (AtomList[i].get() == atom) return static_cast<int32_t>(i);
   return -1;
 }
 
-bool TBondStructure::CanAddAtom() {
-  if (Completed) {
-    Warn("You must start a new molecule before using this command!!!");
-    return false;
-  }
-  if (Atoms.size() < kMaxAtoms) return true;
-  Warn("You can have no more than 26 total atoms!!!");
-  return false;
+TAtom* TBondStructure::Mutable(const TAtom* atom) const {
+  const int32_t i = IndexOf(atom);
+  return i < 0 ? nullptr : AtomList[i].get();
 }
 
-void TBondStructure::AddAtom(int32_t element) {
-  const TRect r = GetClientRect();
-  const int32_t x = r.Right - kColumnInset;
-  int32_t d = 0;
+TRefusal TBondStructure::AddRefusal() const {
+  if (CompletedFlag) return TRefusal::StartNewMolecule;
+  if (AtomList.size() >= kMaxAtoms) return TRefusal::TooManyAtoms;
+  return TRefusal::None;
+}
+
+int32_t TBondStructure::FreeSlotY(int32_t columnX, const TAtom* settling) const {
+  int32_t y = kColumnTop;
   for (bool taken = true; taken;) {
     taken = false;
-    for (const auto& a : Atoms)
-      if (a->X == x && a->Y == r.Top + d + 10) {
+    for (const auto& other : AtomList)
+      if (other.get() != settling && other->X == columnX && other->Y == y) {
         taken = true;
-        d += 30;
+        y += kSlotStep;
         break;
       }
   }
-  if (Atoms.empty()) RingLock = 0;
-  RecordStep();
-  Atoms.push_back(std::make_unique<TAtom>(x, r.Top + d + 10, element));
-  Invalidate(false);
+  return y;
 }
 
-void TBondStructure::CompactColumn() {
-  for (const auto& settling : Atoms) {
-    const TRect r = GetClientRect();
-    const int32_t x = r.Right - kColumnInset;
-    int32_t d = 0;
-    for (bool taken = true; taken;) {
-      taken = false;
-      for (const auto& other : Atoms)
-        if (other.get() != settling.get() && other->X == x && other->Y == r.Top + d + 10) {
-          taken = true;
-          d += 30;
-          break;
-        }
-    }
+TOutcome TBondStructure::AddAtom(int32_t element, int32_t columnX) {
+  TOutcome outcome;
+  outcome.Refusal = AddRefusal();
+  if (outcome.Refused()) return outcome;
+  const int32_t y = FreeSlotY(columnX, nullptr);
+  if (AtomList.empty()) RingLockFlag = 0;
+  RecordStep();
+  AtomList.push_back(std::make_unique<TAtom>(columnX, y, element));
+  outcome.Action = TAction::AtomAdded;
+  outcome.StepRecorded = true;
+  return outcome;
+}
+
+void TBondStructure::CompactColumn(int32_t columnX) {
+  for (const auto& settling : AtomList) {
+    const int32_t y = FreeSlotY(columnX, settling.get());
     // A bonded atom is never a supply: after a resize it may stand at the
     // column's x, and moving it would tear it from its bond lines.
-    if (settling->X == x && !settling->Bonded) settling->Y = r.Top + d + 10;
+    if (settling->X == columnX && !settling->Bonded) settling->Y = y;
   }
-  Invalidate(true);
 }
 
 void TBondStructure::RecordStep() {
   auto step = std::make_unique<TAll>();
-  step->Atoms = CopyList(Atoms);
-  step->Bonds = CopyList(Bonds);
-  step->Brackets = CopyList(Brackets);
-  Modified = 1;
+  step->Atoms = CopyList(AtomList);
+  step->Bonds = CopyList(BondList);
+  step->Brackets = CopyList(BracketList);
+  ModifiedFlag = 1;
   History.push_back(std::move(step));
 }
 
-void TBondStructure::ClearLists() {
-  Atoms.clear();
-  Bonds.clear();
-  Brackets.clear();
-}
-
-void TBondStructure::CancelDrag() {
-  if (!Dragging) return;
-  FinishDrag();
-  Invalidate(true);
-}
-
-void TBondStructure::UndoStep() {
-  if (History.empty()) return;
-  // The dragged atom is about to be deleted with the list: the drag ends
-  // here, and the coming button release finds nothing to drop.
-  if (Dragging) FinishDrag();
-  ClearLists();
-  Completed = 0;
+TOutcome TBondStructure::UndoStep() {
+  TOutcome outcome;
+  if (History.empty()) return outcome;
+  CompletedFlag = 0;
   std::unique_ptr<TAll> step = std::move(History.back());
   History.pop_back();
-  Atoms = CopyList(step->Atoms);
-  Bonds = CopyList(step->Bonds);
-  Brackets = CopyList(step->Brackets);
+  AtomList = std::move(step->Atoms);
+  BondList = std::move(step->Bonds);
+  BracketList = std::move(step->Brackets);
   // The bond count is not the block's end after a ring template or
   // Abbreviate H's; the restored atoms say where the block ends.
-  LastBonded = std::max(BondedBlockEnd() - 1, 0);
-  Invalidate(true);
+  LastBondedIndex = std::max(BondedBlockEnd() - 1, 0);
+  outcome.Action = TAction::Undone;
+  return outcome;
+}
+
+void TBondStructure::ClearBoard() {
+  AtomList.clear();
+  BondList.clear();
+  BracketList.clear();
+  LastBondedIndex = 0;
+  CompletedFlag = 0;
+}
+
+void TBondStructure::Clear() {
+  ClearBoard();
+  History.clear();
+  RingLockFlag = 0;
+}
+
+void TBondStructure::ArmElectronChange(bool gain) {
+  GainElectronFlag = gain ? 1 : 0;
+  ElectronModeFlag = 1;
+}
+
+void TBondStructure::DisarmElectronChange() {
+  GainElectronFlag = 0;
+  ElectronModeFlag = 0;
+}
+
+void TBondStructure::Load(TIArray<TAtom> atoms, TIArray<TBonds> bonds, TIArray<TBrackett> brackets,
+                          int32_t lastBonded, int32_t completed) {
+  AtomList = std::move(atoms);
+  BondList = std::move(bonds);
+  BracketList = std::move(brackets);
+  History.clear();
+  LastBondedIndex = lastBonded;
+  CompletedFlag = completed;
+  RingLockFlag = 0;  // a ring read back is no longer protected
+  ModifiedFlag = 0;
+}
+
+void TBondStructure::ShiftFirstAtomElectrons(int32_t electrons) {
+  if (electrons == 0 || AtomList.empty()) return;
+  TAtom& first = *AtomList.front();
+  const int32_t step = electrons > 0 ? 1 : -1;
+  for (int32_t i = 0; i != electrons; i += step) {
+    first.FreeElectrons += step;
+    first.ElectronsNeeded -= step;
+    first.Charge -= step;
+  }
 }

@@ -1,105 +1,140 @@
-// The structure state of a builder-type window and the operations that
-// change it: the supply column, the undo history, bonding by drop, multiple
-// bonds, electron changes and the completion check.
+// A two-dimensional Lewis structure and every rule that changes it: the
+// supply column, the undo history, bonding by drop, multiple bonds,
+// electron changes, ring templates, Abbreviate H's and the completion check.
+//
+// It knows nothing of windows. Each operation takes the positions it needs
+// as values (the board's box, the column's x, the point) and returns a
+// TOutcome; the window that owns the structure shows the messages and
+// repaints.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
 
+#include "model/grid.h"
+#include "model/list_view.h"
+#include "model/outcome.h"
 #include "model/records.h"
-#include "platform/window_system.h"
+#include "model/rings.h"
 
-// Distance between the right edge of the client area and the supply column.
-constexpr int32_t kColumnInset = 50;
-constexpr int32_t kMaxAtoms = 26;
+// True when an end of the bond is the middle of one of the cell's edges.
+bool BondTouchesCell(const TBonds& bond, const TAtom& atom);
 
-class TBondStructure : public TWindow {
+class TBondStructure {
  public:
-  explicit TBondStructure(TWindow* parent);
-  ~TBondStructure() override;
+  TBondStructure() = default;
+  TBondStructure(const TBondStructure&) = delete;
+  TBondStructure& operator=(const TBondStructure&) = delete;
 
-  TIArray<TAtom> Atoms;
-  TIArray<TBonds> Bonds;
-  TIArray<TBrackett> Brackets;
-  TIArray<TAll> History;
+  // Read access for drawing, saving and the 3-D model.
+  TListView<TAtom> Atoms() const { return TListView<TAtom>(AtomList); }
+  TListView<TBonds> Bonds() const { return TListView<TBonds>(BondList); }
+  TListView<TBrackett> Brackets() const { return TListView<TBrackett>(BracketList); }
+  size_t HistorySize() const { return History.size(); }
+  // Changed since it was read, saved or set up.
+  int32_t Modified() const { return ModifiedFlag; }
+  int32_t Completed() const { return CompletedFlag; }
+  // A ring template started the structure; its atoms and lines are locked.
+  int32_t RingLock() const { return RingLockFlag; }
+  // Index of the last atom of the bonded block at the front of Atoms.
+  int32_t LastBonded() const { return LastBondedIndex; }
+  // Edit|Add Electron or Subtract Electron armed the next right click.
+  int32_t ElectronMode() const { return ElectronModeFlag; }
+  int32_t GainElectron() const { return GainElectronFlag; }
 
-  int32_t Modified = 0;
-  int32_t Completed = 0;
-  int32_t RingLock = 0;
-  int32_t LastBonded = 0;
-  int32_t ElectronMode = 0;
-  int32_t GainElectron = 0;
+  // ---- the supply column
+  // A new atom of the element in the column's first free slot.
+  TOutcome AddAtom(int32_t element, int32_t columnX);
+  // The refusal a new atom or ring would get now; None when allowed.
+  TRefusal AddRefusal() const;
+  // Closes the gaps the column's atoms left, keeping their order.
+  void CompactColumn(int32_t columnX);
+  bool InColumn(const TAtom& a, int32_t columnX) const { return a.X == columnX; }
 
-  // Drag state: the picked-up atom stays in Atoms; DraggedAtom keeps its
-  // address while the list is reordered.
-  int32_t Dragging = 0;
-  TAtom* DraggedAtom = nullptr;
-  std::unique_ptr<TDC> DragDC;
-  int32_t PrevCursor = 0;
-  int32_t DragCursor = 0;
+  // ---- ring templates: a whole ring, already bonded, on an empty board
+  TOutcome StartRing(const TRingTemplate& ring, int32_t anchorX, int32_t anchorY);
 
-  // The supply column.
-  bool CanAddAtom();
-  void AddAtom(int32_t element);
-  void CompactColumn();
-  int32_t ColumnX() const;  // x of the column for the current client width
-  bool InColumn(const TAtom& a) const;
+  // ---- bonding by drop
+  // The release of a picked-up atom at (x, y) on the board: the first atom
+  // is put down, any later one bonds to the atom it was dropped on. An atom
+  // that is not an unbonded atom of this structure is not moved. The
+  // column is compacted afterwards, whatever the drop did.
+  TOutcome DropAtom(const TAtom* dragged, int32_t x, int32_t y, const TBox& board);
 
-  // Undo history.
+  // ---- the right button: multiple bonds and armed electron changes
+  TOutcome RightClick(int32_t x, int32_t y);
+  TOutcome MakeMultipleBond(int32_t x, int32_t y);
+  TOutcome ChangeElectron(int32_t x, int32_t y);
+  void ArmElectronChange(bool gain);
+  void DisarmElectronChange();
+
+  // ---- Abbreviate H's
+  TOutcome AbbreviateHydrogens();
+
+  // ---- undo
   void RecordStep();
-  void UndoStep();
+  TOutcome UndoStep();
 
-  // Bonding by drop: the left-button-up handler, whatever the position.
-  // It ends the drag the pick-up began.
-  void DropAtom(int32_t x, int32_t y);
-  // Puts DraggedAtom on the first usable side of the target with a bond
-  // line; false when no side was usable (the "no space" refusal).
-  bool PlaceNextTo(TAtom* target);
-  enum class TListPlace { Front, Behind };
-  // Front: index 0. Behind: index LastBonded + 1, right behind the block.
-  void MoveDraggedAtom(TListPlace place);
-  // Sets Completed when no atom needs electrons; then brackets a charged
-  // structure (recording a further step when asked), pairs the dots and
-  // shows the text.
-  void CheckCompleted(const std::string& text, bool stepAfterBracket);
-  // The atoms' cells with a 5-pixel margin: Left, Top, Right, Bottom.
-  TRect StructureBounds() const;
-  void PairElectrons();
+  // ---- whole structures
+  // The board emptied: lists, the bonded block and the completed flag. The
+  // history and the other flags stay.
+  void ClearBoard();
+  // A new structure: the board emptied, the history and the ring lock gone.
+  // Modified stays for the caller to decide.
+  void Clear();
+  // A structure read from a file: its lists and stored flags; no history,
+  // no ring lock, not modified.
+  void Load(TIArray<TAtom> atoms, TIArray<TBonds> bonds, TIArray<TBrackett> brackets,
+            int32_t lastBonded, int32_t completed);
+  void MarkSaved() { ModifiedFlag = 0; }
+  // A lesson's ion: the first atom gains (positive) or loses (negative)
+  // electrons, as the electron commands would, without their checks.
+  void ShiftFirstAtomElectrons(int32_t electrons);
 
-  // Multiple bonds and electron changes: the right-button-down handler.
-  void RightButtonDown(int32_t x, int32_t y);
-
+  // ---- queries
   // Index of an atom of Atoms, or -1.
   int32_t IndexOf(const TAtom* atom) const;
   // Number of Bonded atoms at the front of Atoms, counted from the atoms
   // themselves (a stored LastBonded may come from a file).
   int32_t BondedBlockEnd() const;
   // The first atom whose cell holds (x, y), edges excluded; nullptr if none.
-  TAtom* AtomUnder(int32_t x, int32_t y) const;
-
-  // A message box owned by this window.
-  TAnswer Message(const std::string& text, const std::string& caption, TMessageKind kind);
-  void Warn(const std::string& text) { Message(text, "Warning", TMessageKind::Exclamation); }
-  void Inform(const std::string& text) { Message(text, "Information", TMessageKind::Information); }
-
-  // Empties the three lists (not History).
-  void ClearLists();
-
-  // Ends a drag under way as a release outside the window would: the
-  // capture, the cursor and the drag's context go, the atom stays put.
-  // Done before the lists are replaced or the window is hidden, so no
-  // pointer is left into a list and no hidden window keeps the mouse.
-  void CancelDrag();
+  const TAtom* AtomUnder(int32_t x, int32_t y) const;
+  // The atoms' cells with a margin: the box a bracket takes.
+  TBox StructureBounds() const;
 
  private:
-  TAtom* DropTarget(int32_t x, int32_t y) const;
-  void BondTo(TAtom* target, bool& noSpace);
-  void LinkTree(TAtom* target);
-  void MoveAtom(TAtom* atom, int32_t index);
-  // Releases the capture and the drag's cursor and context.
-  void FinishDrag();
-  void ChangeElectron(int32_t x, int32_t y);
-  void MakeMultipleBond(int32_t x, int32_t y);
+  enum class TListPlace { Front, Behind };
+
+  // Sets the completed flag; when set, brackets a charged structure
+  // (recording a further step when asked) and pairs the dots.
+  void CheckCompleted(TOutcome& outcome, bool stepAfterBracket);
+  void PairElectrons();
+  TAtom* DropTarget(const TAtom* dragged, int32_t x, int32_t y) const;
+  void BondTo(TAtom* dragged, TAtom* target, int32_t columnX, TOutcome& outcome);
+  bool PlaceNextTo(TAtom* dragged, TAtom* target, int32_t columnX);
+  void LinkTree(TAtom* dragged, TAtom* target);
+  void MoveAtom(const TAtom* atom, int32_t index);
+  void MoveDraggedAtom(const TAtom* dragged, TListPlace place);
   TAtom* AtomAtBondEnd(int32_t x, int32_t y) const;
+  TAtom* PartnerOf(const TAtom& hydrogen) const;
+  void CollapseHydrogen(TAtom& hydrogen);
+  void ClearRightBond(const TAtom& hydrogen);
+  // The y of the column's first slot that no atom but `settling` holds.
+  int32_t FreeSlotY(int32_t columnX, const TAtom* settling) const;
+  TAtom* Mutable(const TAtom* atom) const;
+
+  TIArray<TAtom> AtomList;
+  TIArray<TBonds> BondList;
+  TIArray<TBrackett> BracketList;
+  TIArray<TAll> History;
+
+  int32_t ModifiedFlag = 0;
+  int32_t CompletedFlag = 0;
+  int32_t RingLockFlag = 0;
+  int32_t LastBondedIndex = 0;
+  int32_t ElectronModeFlag = 0;
+  int32_t GainElectronFlag = 0;
+
+  // Tests build unusual structures record by record through this peer.
+  friend struct TStructurePeer;
 };

@@ -112,8 +112,6 @@ void SpinAbout(TList& atom, float turns, float radius, float angle, int32_t& pos
 constexpr int32_t kSixRing[6][2] = {{0, 0}, {30, 30}, {30, 60}, {0, 90}, {-30, 60}, {-30, 30}};
 constexpr int32_t kFiveRing[5][2] = {{0, 0}, {30, 30}, {30, 60}, {-30, 60}, {-30, 30}};
 constexpr int32_t kFourRing[4][2] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
-constexpr int32_t kRingAnchorX = 300;
-constexpr int32_t kRingAnchorY = 150;
 
 constexpr TShapeModel::TRingRow kFlatSixRows[6] = {
     {0, {0, 0, 0}},  {0, {0, 43, 0}},  {6, {0, 44, 0}},
@@ -343,8 +341,8 @@ void TShapeModel::FourRingLayout() { RingPass(kFourRows, 4, 0); }
 
 // ---------------------------------------------------------------- transforms
 
-void TShapeModel::RotateStep(TArrow direction) {
-  if (!TransformsEnabled) return;
+bool TShapeModel::RotateStep(TArrow direction) {
+  if (!TransformsEnabled) return false;
   // Changing axis starts the accumulated turn over at one step: the
   // atoms' angles about the new axis were kept current by every step.
   const bool yaw = direction == TArrow::Left || direction == TArrow::Right;
@@ -359,8 +357,8 @@ void TShapeModel::RotateStep(TArrow direction) {
     else
       PitchStep(*m, direction);
   }
-  Redraw();
   LastSpinYaw = yaw ? 1 : 0;
+  return true;
 }
 
 void TShapeModel::YawStep(TList& atom, TArrow direction) {
@@ -373,8 +371,8 @@ void TShapeModel::PitchStep(TList& atom, TArrow direction) {
             direction == TArrow::Up, atom.YawRadius, atom.YawAngle);
 }
 
-void TShapeModel::MoveStep(TArrow direction) {
-  if (!TransformsEnabled) return;
+bool TShapeModel::MoveStep(TArrow direction) {
+  if (!TransformsEnabled) return false;
   // Depth and the spin fields are relative to the centre and stay.
   const int32_t dx = direction == TArrow::Left ? -5 : direction == TArrow::Right ? 5 : 0;
   const int32_t dy = direction == TArrow::Up ? -5 : direction == TArrow::Down ? 5 : 0;
@@ -388,7 +386,7 @@ void TShapeModel::MoveStep(TArrow direction) {
     m->X += dx;
     m->Y += dy;
   }
-  Redraw();
+  return true;
 }
 
 void TShapeModel::AnimationStep() {
@@ -413,19 +411,13 @@ void TShapeModel::SetSize(int32_t factor) {
 
 bool TShapeModel::IncreaseSize() {
   // Twice the size of a larger molecule would not fit the window.
-  if (SizeFactor >= 2 || AtomCopies.size() > 12) {
-    Warn("You cannot make the molecule any larger!!!");
-    return false;
-  }
+  if (SizeFactor >= 2 || AtomCopies.size() > 12) return false;
   SetSize(SizeFactor + 1);
   return true;
 }
 
 bool TShapeModel::DecreaseSize() {
-  if (SizeFactor <= 1) {
-    Warn("You cannot make the molecule any smaller!!!");
-    return false;
-  }
+  if (SizeFactor <= 1) return false;
   SetSize(SizeFactor - 1);
   return true;
 }

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <random>
-#include <string>
 
+#include "model/grid.h"
 #include "model/records.h"
-#include "platform/window_system.h"
 #include "shape/model_atom.h"
 
 // An arrow key: the way a rotation or a move goes.
@@ -17,7 +16,6 @@ enum class TArrow { Left, Right, Up, Down };
 class TShapeModel {
  public:
   explicit TShapeModel(uint32_t seed = 1);
-  virtual ~TShapeModel() = default;
 
   static constexpr int32_t BaseAtomSize[ELEMENT_COUNT] = {30, 16, 30, 30, 34, 32, 34, 36, 28};
 
@@ -30,7 +28,7 @@ class TShapeModel {
   int32_t SpinDirection = 0;  // 0 left, 1 up, 2 down, 3 right
   int32_t SpinSteps = 1;
   int32_t StepsPerDirection = 10;
-  TRect BuildRect{};
+  TBox BuildRect{};
   float YawTurns = 0.0f;
   float PitchTurns = 0.0f;
   int32_t MaxX = 0, MinX = 0, MaxY = 0, MinY = 0, MaxZ = 0, MinZ = 0;
@@ -58,11 +56,13 @@ class TShapeModel {
   void FourRingLayout();
 
   // Transforms.
-  void RotateStep(TArrow direction);
+  // False when the transforms are off (during the animation): nothing moved.
+  bool RotateStep(TArrow direction);
   void YawStep(TList& atom, TArrow direction);
   void PitchStep(TList& atom, TArrow direction);
-  void MoveStep(TArrow direction);
+  bool MoveStep(TArrow direction);
   void AnimationStep();
+  // False, with nothing changed, at the largest or smallest size.
   bool IncreaseSize();
   bool DecreaseSize();
   void ResetView();
@@ -72,12 +72,6 @@ class TShapeModel {
 
   // One ring position of a ring layout (defined with the layouts).
   struct TRingRow;
-
- protected:
-  // Called after every rotation and move, to show the new picture.
-  virtual void Redraw() {}
-  // A refused size change.
-  virtual void Warn(const std::string& text) { (void)text; }
 
  private:
   void RingPass(const TRingRow* rows, size_t count, size_t first);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 TShapeWindow::TShapeWindow(TWindow* parent)
-    : TWindow(parent), TShapeModel(static_cast<uint32_t>(WS().NowSeconds())) {
+    : TWindow(parent), Shape(static_cast<uint32_t>(WS().NowSeconds())) {
   SetHandler(CM_ROTATELEFT, [this] { RotateStep(TArrow::Left); });
   SetHandler(CM_ROTATERIGHT, [this] { RotateStep(TArrow::Right); });
   SetHandler(CM_ROTATEUP, [this] { RotateStep(TArrow::Up); });
@@ -16,7 +16,7 @@ TShapeWindow::TShapeWindow(TWindow* parent)
 }
 
 TShapeWindow::~TShapeWindow() {
-  if (Animating) WS().KillTimer(*this, kAnimationTimer);
+  if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);
 }
 
 TColor TShapeWindow::ElementColour(int32_t element) {
@@ -37,8 +37,8 @@ const char* TShapeWindow::LegendPicture(int32_t element) {
 
 void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                               int32_t bottom) {
-  if (Animating) WS().KillTimer(*this, kAnimationTimer);
-  TShapeModel::BuildModel(atoms, left, top, right, bottom);
+  if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);
+  Shape.BuildModel(atoms, left, top, right, bottom);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -63,20 +63,20 @@ void TShapeWindow::DrawScene(bool legend) {
   ViewWidth = r.Width();
   ViewHeight = r.Height();
   OffscreenDC->FillWhite({0, 0, ViewWidth, ViewHeight});
-  DepthSort();
+  Shape.DepthSort();
   if (legend) {
     std::fill(std::begin(LegendDrawn), std::end(LegendDrawn), 0);
     int32_t y = 20;
     // Each element once, in the order of its first atom.
-    if (SizeFactor == 1)
-      for (const auto& a : AtomCopies) {
+    if (Shape.SizeFactor == 1)
+      for (const auto& a : Shape.AtomCopies) {
         if (!IsElement(a->Element) || LegendDrawn[a->Element]) continue;
         DrawLegendEntry(a->Element, 20, y);
         LegendDrawn[a->Element] = 1;
         y += 50;
       }
   }
-  for (const auto& m : Model) DrawAtom(*m);
+  for (const auto& m : Shape.Model) DrawAtom(*m);
 }
 
 void TShapeWindow::DrawModel(TDC& dc) {
@@ -88,12 +88,12 @@ void TShapeWindow::DrawModel(TDC& dc) {
 
 void TShapeWindow::DrawAtom(const TList& atom) {
   if (!IsElement(atom.Element)) return;
-  const int32_t r = AtomSize[atom.Element] / 2;
+  const int32_t r = Shape.AtomSize[atom.Element] / 2;
   OffscreenDC->Disc({atom.X - r, atom.Y - r, atom.X + r, atom.Y + r}, ElementColour(atom.Element));
 }
 
 void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
-  const int32_t s = AtomSize[element] / SizeFactor;
+  const int32_t s = Shape.AtomSize[element] / Shape.SizeFactor;
   const bool hydrogen = element == ELEMENT_H;
   if (hydrogen)
     OffscreenDC->Disc({x + 8, y + 4, x + 8 + s, y + 4 + s}, ElementColour(element));
@@ -106,8 +106,8 @@ void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
 void TShapeWindow::CopyModel() {
   if (OffscreenDC || MakeOffscreen()) {
     DrawScene(false);
-    const int32_t b = AtomSize[ELEMENT_BR];
-    CopyRect = {MinX - b, MinY - b, MaxX + b, MaxY + b};
+    const int32_t b = Shape.AtomSize[ELEMENT_BR];
+    CopyRect = {Shape.MinX - b, Shape.MinY - b, Shape.MaxX + b, Shape.MaxY + b};
     // Only the part inside the off-screen image is copied; the rest of
     // the clipboard picture stays white.
     const int32_t left = std::max(CopyRect.Left, 0);
@@ -137,6 +137,26 @@ void TShapeWindow::CopyModel() {
                   "Information", TMessageKind::Exclamation);
 }
 
+void TShapeWindow::RotateStep(TArrow direction) {
+  if (Shape.RotateStep(direction)) Redraw();
+}
+
+void TShapeWindow::MoveStep(TArrow direction) {
+  if (Shape.MoveStep(direction)) Redraw();
+}
+
+bool TShapeWindow::IncreaseSize() {
+  if (Shape.IncreaseSize()) return true;
+  Warn("You cannot make the molecule any larger!!!");
+  return false;
+}
+
+bool TShapeWindow::DecreaseSize() {
+  if (Shape.DecreaseSize()) return true;
+  Warn("You cannot make the molecule any smaller!!!");
+  return false;
+}
+
 void TShapeWindow::Redraw() {
   if (!IsCreated()) return;
   auto dc = GetDC();
@@ -151,16 +171,18 @@ void TShapeWindow::Warn(const std::string& text) {
 
 void TShapeWindow::StartAnimation() {
   WS().SetTimer(*this, kAnimationTimer, kAnimationInterval);
-  Animating = 1;
-  TransformsEnabled = 0;
+  Shape.Animating = 1;
+  Shape.TransformsEnabled = 0;
 }
 
 void TShapeWindow::StopAnimation() {
   WS().KillTimer(*this, kAnimationTimer);
-  Animating = 0;
-  TransformsEnabled = 1;
+  Shape.Animating = 0;
+  Shape.TransformsEnabled = 1;
 }
 
 void TShapeWindow::EvTimer(int32_t id) {
-  if (id == kAnimationTimer) AnimationStep();
+  if (id != kAnimationTimer) return;
+  Shape.AnimationStep();
+  Redraw();
 }

@@ -10,7 +10,7 @@
 #include "shape/shape_commands.h"
 #include "shape/shape_model.h"
 
-class TShapeWindow : public TWindow, public TShapeModel {
+class TShapeWindow : public TWindow {
  public:
   explicit TShapeWindow(TWindow* parent);
   ~TShapeWindow() override;
@@ -19,6 +19,9 @@ class TShapeWindow : public TWindow, public TShapeModel {
   static TColor ElementColour(int32_t element);
   // The legend's symbol picture of an element; nullptr outside 0..8.
   static const char* LegendPicture(int32_t element);
+
+  // The model the view shows and turns.
+  TShapeModel Shape;
 
   int32_t LegendDrawn[ELEMENT_COUNT] = {};
   int32_t ViewWidth = 0;
@@ -37,15 +40,21 @@ class TShapeWindow : public TWindow, public TShapeModel {
   void DrawLegendEntry(int32_t element, int32_t x, int32_t y);
   void CopyModel();
 
+  // The arrow keys: the model turns or moves and the view shows it.
+  void RotateStep(TArrow direction);
+  void MoveStep(TArrow direction);
+  // Size|Increase and Decrease; false, after the warning, when refused.
+  bool IncreaseSize();
+  bool DecreaseSize();
+
   void StartAnimation();
   void StopAnimation();
   void EvTimer(int32_t id) override;
 
- protected:
-  void Redraw() override;
-  void Warn(const std::string& text) override;
-
  private:
+  // Shows the model's new picture at once.
+  void Redraw();
+  void Warn(const std::string& text);
   // Draws every atom, farthest first, into the cleared off-screen image.
   void DrawScene(bool legend);
   bool MakeOffscreen();

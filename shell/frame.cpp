@@ -16,32 +16,28 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
 
   Builder = std::make_unique<TBondWindow>(this);
   Shape = std::make_unique<TShapeWindow>(this);
-  Lab = std::make_unique<TPracticeWindow>(this);
-  Organic = std::make_unique<TOrganicWindow>(this);
-  BondWin = Builder.get();
-  ShapeWin = Shape.get();
-  PracticeWin = Lab.get();
-  OrganicWin = Organic.get();
+  Lab = MakeLabWindow(this);
+  Organic = MakeOrganicWindow(this);
 
   for (int32_t c = CM_TOOL_C; c <= CM_TOOL_CYCLOBUTANE; ++c)
     SetHandler(c, [this, c] { ToolCommand(c); });
   SetHandler(CM_FILENEW, [this] { FileNew(); });
   SetHandler(CM_FILEOPEN, [this] {
     if (!BuilderMode()) return;
-    BondWin->OpenMolecule();
-    AssignMenuNamed(BondWin->Atoms.empty() ? "500" : "100");
+    Builder->OpenMolecule();
+    AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
   });
   SetHandler(CM_FILESAVE, [this] {
-    if (BuilderMode()) BondWin->SaveMolecule();
+    if (BuilderMode()) Builder->SaveMolecule();
   });
   SetHandler(CM_UNDO, [this] {
     if (!BuilderMode()) return;
-    BondWin->UndoStep();
-    AssignMenuNamed(BondWin->Atoms.empty() ? "500" : "100");
+    Builder->UndoStep();
+    AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
   });
   SetHandler(CM_COPYMOLECULE, [this] {
-    if (BondWin->Atoms.empty()) return;
-    BondWin->CopyStructure();
+    if (Builder->Structure.Atoms().empty()) return;
+    Builder->CopyStructure();
     WS().MessageBox(this,
                     "You can now start another Windows application and Paste the molecule by "
                     "choosing Edit|Paste from the application''s menu.",
@@ -54,11 +50,11 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
   SetHandler(CM_RETURN, [this] { Return(); });
   SetHandler(CM_ANIMATE, [this] {
     AssignMenuNamed("650");
-    ShapeWin->StartAnimation();
+    Shape->StartAnimation();
   });
   SetHandler(CM_STOPANIMATE, [this] {
     AssignMenuNamed("MENU_2");
-    ShapeWin->StopAnimation();
+    Shape->StopAnimation();
   });
   SetHandler(CM_SIZEUP, [this] { Resize(true); });
   SetHandler(CM_SIZEDOWN, [this] { Resize(false); });
@@ -77,17 +73,17 @@ TFrame::~TFrame() = default;
 void TFrame::AssignMenuNamed(const char* name) { AssignMenu(MenuByName(name)); }
 
 TBondWindow* TFrame::ModeWindow() const {
-  if (OrganicMode) return OrganicWin;
-  if (PracticeMode) return PracticeWin;
-  return BondWin;
+  if (OrganicMode()) return Organic.get();
+  if (PracticeMode()) return Lab.get();
+  return Builder.get();
 }
 
 void TFrame::SetupWindow() {
   // The children were created in order before this; the builder set the caption.
-  PracticeWin->Show(false);
-  OrganicWin->Show(false);
-  ShapeWin->Show(false);
-  SetClientWindow(BondWin);
+  Lab->Show(false);
+  Organic->Show(false);
+  Shape->Show(false);
+  SetClientWindow(Builder.get());
   SetHintText(kStandingHint);
 }
 
@@ -101,8 +97,8 @@ bool TFrame::CanClose() {
     WS().Help(*this, "WINHELP.HLP", THelpRequest::Quit);
     HelpUsingOpen = 0;
   }
-  for (TWindow* child : {static_cast<TWindow*>(BondWin), static_cast<TWindow*>(ShapeWin),
-                         static_cast<TWindow*>(PracticeWin), static_cast<TWindow*>(OrganicWin)})
+  for (TWindow* child : {static_cast<TWindow*>(Builder.get()), static_cast<TWindow*>(Shape.get()),
+                         static_cast<TWindow*>(Lab.get()), static_cast<TWindow*>(Organic.get())})
     if (!child->CanClose()) return false;
   return true;
 }
@@ -114,7 +110,7 @@ void TFrame::EvSize() {
 
 void TFrame::MenuSelect(int32_t command) { SetHintText(HintFor(command)); }
 
-void TFrame::MenuClosed() { SetHintText(ShapeMode ? kShapeHint : kStandingHint); }
+void TFrame::MenuClosed() { SetHintText(ShapeMode() ? kShapeHint : kStandingHint); }
 
 void TFrame::ToolCommand(int32_t command) {
   if (!BuilderMode()) {
@@ -122,83 +118,81 @@ void TFrame::ToolCommand(int32_t command) {
                     TMessageKind::Information);
     return;
   }
-  if (BondWin->Atoms.empty()) AssignMenuNamed("100");
+  if (Builder->Structure.Atoms().empty()) AssignMenuNamed("100");
   switch (command) {
     case CM_TOOL_BENZENE:
-      BondWin->StartAromaticRing();
+      Builder->StartAromaticRing();
       break;
     case CM_TOOL_CYCLOHEXANE:
-      BondWin->StartCyclohexane();
+      Builder->StartCyclohexane();
       break;
     case CM_TOOL_CYCLOPENTANE:
-      BondWin->StartCyclopentane();
+      Builder->StartCyclopentane();
       break;
     case CM_TOOL_CYCLOBUTANE:
-      BondWin->StartCyclobutane();
+      Builder->StartCyclobutane();
       break;
     default:
-      if (BondWin->CanAddAtom()) BondWin->AddAtom(command - CM_TOOL_C);
+      Builder->AddAtom(command - CM_TOOL_C);
       break;
   }
 }
 
 void TFrame::FileNew() {
-  if (BondWin->NewMolecule()) AssignMenuNamed("500");
+  if (Builder->NewMolecule()) AssignMenuNamed("500");
 }
 
 void TFrame::StartPractice(bool organic) {
-  if (BondWin->Modified && !BondWin->Atoms.empty()) {
+  if (Builder->Structure.Modified() && !Builder->Structure.Atoms().empty()) {
     switch (WS().MessageBox(this, "Do you want to save?", "Molecule has changed",
                             TMessageKind::Question)) {
       case TAnswer::Yes:
-        BondWin->SaveMolecule();
+        Builder->SaveMolecule();
         break;
       case TAnswer::No:
-        BondWin->Modified = 0;
+        Builder->Structure.MarkSaved();
         break;
       default:
         return;
     }
   }
-  BondWin->CancelDrag();  // no hidden window keeps the mouse
+  Builder->CancelDrag();  // no hidden window keeps the mouse
   AssignMenuNamed("660");
   SetCaption(organic ? "Organic Chemistry" : "Practice");
-  TBondWindow* win = organic ? static_cast<TBondWindow*>(OrganicWin) : PracticeWin;
+  TPracticeWindow* win = organic ? Organic.get() : Lab.get();
   SetClientWindow(win);
-  if (organic)
-    OrganicWin->StartSequence();
-  else
-    PracticeWin->StartSequence();
-  (organic ? OrganicMode : PracticeMode) = 1;
-  BondWin->Show(false);
+  win->StartSequence();
+  CurrentMode = organic ? TMode::Organic : TMode::Lab;
+  Builder->Show(false);
 }
 
 void TFrame::QuitPractice() {
   ModeWindow()->CancelDrag();
-  if (PracticeMode) PracticeWin->Show(false);
-  if (OrganicMode) OrganicWin->Show(false);
+  if (PracticeMode()) Lab->Show(false);
+  if (OrganicMode()) Organic->Show(false);
   FileNew();
-  BondWin->Show(true);
-  SetClientWindow(BondWin);
+  Builder->Show(true);
+  SetClientWindow(Builder.get());
   SetCaption("Untitled");
-  PracticeMode = 0;
-  OrganicMode = 0;
+  CurrentMode = TMode::Builder;
 }
 
 void TFrame::View3D() {
-  if (ShapeMode) return;
+  if (ShapeMode()) return;
   const TRect r = GetClientRect();
   TBondWindow* source = ModeWindow();
-  if (!source->Completed) {
+  if (!source->Structure.Completed()) {
     WS().MessageBox(this, "The molecule must be completed before viewing!!!", "Warning",
                     TMessageKind::Exclamation);
     return;
   }
   source->CancelDrag();
   AssignMenuNamed("MENU_2");
-  ShapeWin->BuildModel(source->Atoms, r.Left, r.Top, r.Right, r.Bottom);
-  ShapeMode = 1;
-  SetClientWindow(ShapeWin);
+  Shape->BuildModel(source->Structure.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  CurrentMode = OrganicMode()    ? TMode::OrganicIn3D
+                : PracticeMode() ? TMode::LabIn3D
+                                 : TMode::BuilderIn3D;
+  SetClientWindow(Shape.get());
   source->Show(false);
   SetHintText(kShapeHint);
 }
@@ -207,17 +201,17 @@ void TFrame::Return() {
   TBondWindow* source = ModeWindow();
   source->Show(true);
   SetClientWindow(source);
-  AssignMenuNamed(PracticeMode || OrganicMode ? "660" : "100");
-  if (ShapeWin->Animating) ShapeWin->StopAnimation();
-  ShapeWin->ResetView();
-  ShapeWin->Show(false);
+  AssignMenuNamed(PracticeMode() || OrganicMode() ? "660" : "100");
+  if (Shape->Shape.Animating) Shape->StopAnimation();
+  Shape->Shape.ResetView();
+  Shape->Show(false);
   SetHintText(kStandingHint);
-  ShapeMode = 0;
+  CurrentMode = OrganicMode() ? TMode::Organic : PracticeMode() ? TMode::Lab : TMode::Builder;
 }
 
 void TFrame::Resize(bool larger) {
   const TRect r = GetClientRect();
-  if (!(larger ? ShapeWin->IncreaseSize() : ShapeWin->DecreaseSize())) return;
-  ShapeWin->BuildModel(ModeWindow()->Atoms, r.Left, r.Top, r.Right, r.Bottom);
-  ShapeWin->Invalidate(true);
+  if (!(larger ? Shape->IncreaseSize() : Shape->DecreaseSize())) return;
+  Shape->BuildModel(ModeWindow()->Structure.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  Shape->Invalidate(true);
 }

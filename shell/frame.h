@@ -18,15 +18,27 @@ class TFrame : public TFrameWindow {
   TFrame(TApplication* app, const std::string& title);
   ~TFrame() override;
 
+  // What the frame shows: the builder or one of the two sequences, each
+  // either itself or its molecule in the 3-D view.
+  enum class TMode { Builder, Lab, Organic, BuilderIn3D, LabIn3D, OrganicIn3D };
+
   int32_t HelpIndexOpen = 0;
   int32_t HelpUsingOpen = 0;
-  int32_t OrganicMode = 0;
-  int32_t PracticeMode = 0;
-  int32_t ShapeMode = 0;
-  TShapeWindow* ShapeWin = nullptr;
-  TBondWindow* BondWin = nullptr;
-  TOrganicWindow* OrganicWin = nullptr;
-  TPracticeWindow* PracticeWin = nullptr;
+
+  TMode Mode() const { return CurrentMode; }
+  bool PracticeMode() const { return CurrentMode == TMode::Lab || CurrentMode == TMode::LabIn3D; }
+  bool OrganicMode() const {
+    return CurrentMode == TMode::Organic || CurrentMode == TMode::OrganicIn3D;
+  }
+  bool ShapeMode() const {
+    return CurrentMode == TMode::BuilderIn3D || CurrentMode == TMode::LabIn3D ||
+           CurrentMode == TMode::OrganicIn3D;
+  }
+
+  TBondWindow* BondWin() const { return Builder.get(); }
+  TShapeWindow* ShapeWin() const { return Shape.get(); }
+  TPracticeWindow* PracticeWin() const { return Lab.get(); }
+  TPracticeWindow* OrganicWin() const { return Organic.get(); }
 
   // The window of the current mode, whose atoms the 3-D view is built from.
   TBondWindow* ModeWindow() const;
@@ -45,11 +57,12 @@ class TFrame : public TFrameWindow {
   void Return();
   void Resize(bool larger);
   void FileNew();
-  bool BuilderMode() const { return !PracticeMode && !OrganicMode && !ShapeMode; }
+  bool BuilderMode() const { return CurrentMode == TMode::Builder; }
   void AssignMenuNamed(const char* name);
 
+  TMode CurrentMode = TMode::Builder;
   std::unique_ptr<TBondWindow> Builder;
   std::unique_ptr<TShapeWindow> Shape;
   std::unique_ptr<TPracticeWindow> Lab;
-  std::unique_ptr<TOrganicWindow> Organic;
+  std::unique_ptr<TPracticeWindow> Organic;
 };

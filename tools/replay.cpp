@@ -43,6 +43,88 @@ const TSyntax kSyntax[] = {
     {"close", 1, false},
 };
 
+std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
+
+template <size_t N>
+std::string JsonArray(const int32_t (&a)[N]) {
+  std::string s = "[";
+  for (size_t i = 0; i < N; ++i) s += (i ? "," : "") + std::to_string(a[i]);
+  return s + "]";
+}
+
+std::string StructureJson(const TBondWindow& win) {
+  const TBondStructure& w = win.Structure;
+  std::ostringstream o;
+  o << "{\"Modified\": " << w.Modified() << ", \"Completed\": " << w.Completed()
+    << ", \"RingLock\": " << w.RingLock() << ", \"LastBonded\": " << w.LastBonded()
+    << ", \"History\": " << w.HistorySize() << ", \"Atoms\": [";
+  for (size_t i = 0; i < w.Atoms().size(); ++i) {
+    const TAtom& a = w.Atoms()[i];
+    o << (i ? ", " : "") << "{\"X\": " << a.X << ", \"Y\": " << a.Y
+      << ", \"FreeElectrons\": " << a.FreeElectrons
+      << ", \"ElectronsNeeded\": " << a.ElectronsNeeded << ", \"Parent\": " << a.Parent
+      << ", \"BondCount\": " << a.BondCount << ", \"Charge\": " << a.Charge
+      << ", \"Children\": " << JsonArray(a.Children) << ", \"Links3D\": " << JsonArray(a.Links3D)
+      << ", \"Element\": " << a.Element << ", \"Bonded\": " << a.Bonded
+      << ", \"DotBlocked\": " << JsonArray(a.DotBlocked) << "}";
+  }
+  o << "], \"Bonds\": [";
+  for (size_t i = 0; i < w.Bonds().size(); ++i) {
+    const TBonds& b = w.Bonds()[i];
+    std::string kind(b.Kind, strnlen(b.Kind, sizeof b.Kind));
+    o << (i ? ", " : "") << "{\"X1\": " << b.X1 << ", \"X2\": " << b.X2 << ", \"Y1\": " << b.Y1
+      << ", \"Y2\": " << b.Y2 << ", \"Kind\": " << Json(kind) << "}";
+  }
+  o << "], \"Brackets\": [";
+  for (size_t i = 0; i < w.Brackets().size(); ++i) {
+    const TBrackett& b = w.Brackets()[i];
+    o << (i ? ", " : "") << "{\"Left\": " << b.Left << ", \"Right\": " << b.Right
+      << ", \"Top\": " << b.Top << ", \"Bottom\": " << b.Bottom << ", \"Charge\": " << b.Charge
+      << "}";
+  }
+  o << "]";
+  if (auto* p = dynamic_cast<const TPracticeWindow*>(&win)) {
+    o << ", \"MoleculeIndex\": " << p->Lessons.MoleculeIndex << ", \"LessonText\": [";
+    for (size_t i = 0; i < p->Lessons.LessonText.size(); ++i)
+      o << (i ? ", " : "") << Json(p->Lessons.LessonText[i]);
+    o << "]";
+  }
+  o << "}";
+  return o.str();
+}
+
+std::string ShapeJson(const TShapeWindow& view) {
+  const TShapeModel& s = view.Shape;
+  std::ostringstream o;
+  o << "{\"SizeFactor\": " << s.SizeFactor << ", \"Animating\": " << s.Animating
+    << ", \"CentreX\": " << s.CentreX << ", \"CentreY\": " << s.CentreY
+    << ", \"CentreZ\": " << s.CentreZ << ", \"MinX\": " << s.MinX << ", \"MaxX\": " << s.MaxX
+    << ", \"MinY\": " << s.MinY << ", \"MaxY\": " << s.MaxY << ", \"MinZ\": " << s.MinZ
+    << ", \"MaxZ\": " << s.MaxZ << ", \"Model\": [";
+  for (size_t i = 0; i < s.Model.size(); ++i) {
+    const TList& m = *s.Model[i];
+    o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X
+      << ", \"Y\": " << m.Y << ", \"Z\": " << m.Z << "}";
+  }
+  o << "]}";
+  return o.str();
+}
+
+std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
+  const TBondWindow* mode = f.ModeWindow();
+  const char* window = f.OrganicMode() ? "organic" : f.PracticeMode() ? "lab" : "builder";
+  std::ostringstream o;
+  o << "{\"menu\": " << Json(ws.Menu() ? ws.Menu()->Name : "")
+    << ", \"caption\": " << Json(ws.Caption()) << ", \"hint\": " << Json(ws.Hint())
+    << ", \"PracticeMode\": " << f.PracticeMode() << ", \"OrganicMode\": " << f.OrganicMode()
+    << ", \"ShapeMode\": " << f.ShapeMode() << ", \"window\": " << Json(window)
+    << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin())
+    << "}";
+  return o.str();
+}
+
+}  // namespace
+
 bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error) {
   words.clear();
   size_t i = 0;
@@ -83,85 +165,9 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words, std::str
   return true;
 }
 
-std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
+bool ScriptNumber(const std::string& word, int32_t& value) { return ToInt(word, value); }
 
-template <size_t N>
-std::string JsonArray(const int32_t (&a)[N]) {
-  std::string s = "[";
-  for (size_t i = 0; i < N; ++i) s += (i ? "," : "") + std::to_string(a[i]);
-  return s + "]";
-}
-
-std::string StructureJson(const TBondWindow& w) {
-  std::ostringstream o;
-  o << "{\"Modified\": " << w.Modified << ", \"Completed\": " << w.Completed
-    << ", \"RingLock\": " << w.RingLock << ", \"LastBonded\": " << w.LastBonded
-    << ", \"History\": " << w.History.size() << ", \"Atoms\": [";
-  for (size_t i = 0; i < w.Atoms.size(); ++i) {
-    const TAtom& a = *w.Atoms[i];
-    o << (i ? ", " : "") << "{\"X\": " << a.X << ", \"Y\": " << a.Y
-      << ", \"FreeElectrons\": " << a.FreeElectrons
-      << ", \"ElectronsNeeded\": " << a.ElectronsNeeded << ", \"Parent\": " << a.Parent
-      << ", \"BondCount\": " << a.BondCount << ", \"Charge\": " << a.Charge
-      << ", \"Children\": " << JsonArray(a.Children) << ", \"Links3D\": " << JsonArray(a.Links3D)
-      << ", \"Element\": " << a.Element << ", \"Bonded\": " << a.Bonded
-      << ", \"DotBlocked\": " << JsonArray(a.DotBlocked) << "}";
-  }
-  o << "], \"Bonds\": [";
-  for (size_t i = 0; i < w.Bonds.size(); ++i) {
-    const TBonds& b = *w.Bonds[i];
-    std::string kind(b.Kind, strnlen(b.Kind, sizeof b.Kind));
-    o << (i ? ", " : "") << "{\"X1\": " << b.X1 << ", \"X2\": " << b.X2 << ", \"Y1\": " << b.Y1
-      << ", \"Y2\": " << b.Y2 << ", \"Kind\": " << Json(kind) << "}";
-  }
-  o << "], \"Brackets\": [";
-  for (size_t i = 0; i < w.Brackets.size(); ++i) {
-    const TBrackett& b = *w.Brackets[i];
-    o << (i ? ", " : "") << "{\"Left\": " << b.Left << ", \"Right\": " << b.Right
-      << ", \"Top\": " << b.Top << ", \"Bottom\": " << b.Bottom << ", \"Charge\": " << b.Charge
-      << "}";
-  }
-  o << "]";
-  if (auto* p = dynamic_cast<const TSequenceWindow*>(&w)) {
-    o << ", \"MoleculeIndex\": " << p->MoleculeIndex << ", \"LessonText\": [";
-    for (size_t i = 0; i < p->LessonText.size(); ++i)
-      o << (i ? ", " : "") << Json(p->LessonText[i]);
-    o << "]";
-  }
-  o << "}";
-  return o.str();
-}
-
-std::string ShapeJson(const TShapeWindow& s) {
-  std::ostringstream o;
-  o << "{\"SizeFactor\": " << s.SizeFactor << ", \"Animating\": " << s.Animating
-    << ", \"CentreX\": " << s.CentreX << ", \"CentreY\": " << s.CentreY
-    << ", \"CentreZ\": " << s.CentreZ << ", \"MinX\": " << s.MinX << ", \"MaxX\": " << s.MaxX
-    << ", \"MinY\": " << s.MinY << ", \"MaxY\": " << s.MaxY << ", \"MinZ\": " << s.MinZ
-    << ", \"MaxZ\": " << s.MaxZ << ", \"Model\": [";
-  for (size_t i = 0; i < s.Model.size(); ++i) {
-    const TList& m = *s.Model[i];
-    o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X
-      << ", \"Y\": " << m.Y << ", \"Z\": " << m.Z << "}";
-  }
-  o << "]}";
-  return o.str();
-}
-
-std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
-  const TBondWindow* mode = f.ModeWindow();
-  const char* window = f.OrganicMode ? "organic" : f.PracticeMode ? "lab" : "builder";
-  std::ostringstream o;
-  o << "{\"menu\": " << Json(ws.Menu() ? ws.Menu()->Name : "")
-    << ", \"caption\": " << Json(ws.Caption()) << ", \"hint\": " << Json(ws.Hint())
-    << ", \"PracticeMode\": " << f.PracticeMode << ", \"OrganicMode\": " << f.OrganicMode
-    << ", \"ShapeMode\": " << f.ShapeMode << ", \"window\": " << Json(window)
-    << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin)
-    << "}";
-  return o.str();
-}
-
-}  // namespace
+bool ScriptCommandId(const std::string& word, int32_t& id) { return CommandId(word, id); }
 
 bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string& error) {
   std::string text;

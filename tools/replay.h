@@ -2,6 +2,7 @@
 // script of user events, writing a transcript of everything it does.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -10,6 +11,15 @@ struct TScriptLine {
   int32_t Number = 0;  // line in the script, for errors
   std::vector<std::string> Words;
 };
+
+// Splits one line into words: blanks separate them, double quotes hold a
+// word with blanks (a backslash takes the next character as it is) and #
+// starts a comment. False on unterminated quotes.
+bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error);
+// An argument the parser reads as a number.
+bool ScriptNumber(const std::string& word, int32_t& value);
+// A command's identifier, by number or by name (CM_TOOL_C).
+bool ScriptCommandId(const std::string& word, int32_t& id);
 
 // Splits a script into commands; false with a message naming the line on
 // a script that cannot be parsed.

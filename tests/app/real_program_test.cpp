@@ -58,11 +58,11 @@ TEST(RealProgram, ToolButtonAndDragPlaceACarbonInTheMiddle) {
   ASSERT_TRUE(carbonButton->isEnabled());
   QTest::mouseClick(carbonButton, Qt::LeftButton);
 
-  TBondWindow& builder = *frame.BondWin;
-  ASSERT_EQ(builder.Atoms.size(), 1u);
+  TBondWindow& builder = *frame.BondWin();
+  ASSERT_EQ(builder.Structure.Atoms().size(), 1u);
   const TRect client = builder.GetClientRect();
-  EXPECT_EQ(builder.Atoms[0]->X, client.Right - 50);
-  EXPECT_EQ(builder.Atoms[0]->Y, 10);
+  EXPECT_EQ(builder.Structure.Atoms()[0].X, client.Right - 50);
+  EXPECT_EQ(builder.Structure.Atoms()[0].Y, 10);
   EXPECT_EQ(frame.CurrentMenu()->Name, "100");
 
   QWidget* pane = system.Widget(builder);
@@ -74,10 +74,10 @@ TEST(RealProgram, ToolButtonAndDragPlaceACarbonInTheMiddle) {
   QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, to);
   QApplication::processEvents();
 
-  ASSERT_EQ(builder.Atoms.size(), 1u);
-  EXPECT_EQ(builder.Atoms[0]->X, 185);
-  EXPECT_EQ(builder.Atoms[0]->Y, 135);
-  EXPECT_EQ(builder.Dragging, 0);
+  ASSERT_EQ(builder.Structure.Atoms().size(), 1u);
+  EXPECT_EQ(builder.Structure.Atoms()[0].X, 185);
+  EXPECT_EQ(builder.Structure.Atoms()[0].Y, 135);
+  EXPECT_EQ(builder.Drag.Dragging, 0);
 
   // What the window shows: the C in the middle, nothing left in the column.
   const QImage shown = pane->grab().toImage();

@@ -49,57 +49,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AbbreviateTest, MethaneCollapsesToOneSpotAndDrawsCH4) {
   Methane();
-  const TIArray<TAtom> before = CopyList(Builder.Atoms);
-  const int32_t lastBonded = Builder.LastBonded;
-  Builder.Modified = 0;
+  const TIArray<TAtom> before = CopyList(Atoms());
+  const int32_t lastBonded = Builder.Structure.LastBonded();
+  TStructurePeer::Modified(Builder.Structure) = 0;
   Builder.AbbreviateHydrogens();
   ExpectAbbreviatedMethane();
 
   // Only positions, the partner's flags and the lines change.
-  for (size_t i = 0; i < Builder.Atoms.size(); ++i) {
+  for (size_t i = 0; i < Atoms().size(); ++i) {
     TAtom expected = *before[i];
-    expected.X = Builder.Atoms[i]->X;
-    expected.Y = Builder.Atoms[i]->Y;
-    std::copy(std::begin(Builder.Atoms[i]->DotBlocked), std::end(Builder.Atoms[i]->DotBlocked),
+    expected.X = Atoms()[i]->X;
+    expected.Y = Atoms()[i]->Y;
+    std::copy(std::begin(Atoms()[i]->DotBlocked), std::end(Atoms()[i]->DotBlocked),
               expected.DotBlocked);
-    EXPECT_EQ(*Builder.Atoms[i], expected) << "atom " << i;
+    EXPECT_EQ(*Atoms()[i], expected) << "atom " << i;
   }
-  EXPECT_EQ(Builder.LastBonded, lastBonded);
-  EXPECT_EQ(Builder.Completed, 1);
-  EXPECT_EQ(Builder.Modified, 1);
+  EXPECT_EQ(Builder.Structure.LastBonded(), lastBonded);
+  EXPECT_EQ(Builder.Structure.Completed(), 1);
+  EXPECT_EQ(Builder.Structure.Modified(), 1);
   EXPECT_TRUE(Sys.Messages().empty());
 }
 
 TEST_F(AbbreviateTest, OneUndoBackRestoresEverything) {
   Methane();
-  const TIArray<TAtom> atoms = CopyList(Builder.Atoms);
-  const TIArray<TBonds> bonds = CopyList(Builder.Bonds);
-  const size_t steps = Builder.History.size();
+  const TIArray<TAtom> atoms = CopyList(Atoms());
+  const TIArray<TBonds> bonds = CopyList(Bonds());
+  const size_t steps = Builder.Structure.HistorySize();
   Builder.AbbreviateHydrogens();
-  EXPECT_EQ(Builder.History.size(), steps + 1);
+  EXPECT_EQ(Builder.Structure.HistorySize(), steps + 1);
   Builder.UndoStep();
-  EXPECT_TRUE(SameList(Builder.Atoms, atoms));
-  EXPECT_TRUE(SameList(Builder.Bonds, bonds));
-  EXPECT_EQ(Builder.History.size(), steps);
+  EXPECT_TRUE(SameList(Atoms(), atoms));
+  EXPECT_TRUE(SameList(Bonds(), bonds));
+  EXPECT_EQ(Builder.Structure.HistorySize(), steps);
 }
 
 TEST_F(AbbreviateTest, TheCommandReachesTheHandler) {
   Methane();
   EXPECT_TRUE(Builder.Dispatch(CM_ABBREVIATE));
-  EXPECT_TRUE(Builder.Bonds.empty());
+  EXPECT_TRUE(Bonds().empty());
 }
 
 TEST_F(AbbreviateTest, ASecondRunOnlyRecordsAStep) {
   Methane();
   Builder.AbbreviateHydrogens();
-  const TIArray<TAtom> atoms = CopyList(Builder.Atoms);
-  const size_t steps = Builder.History.size();
-  Builder.Modified = 0;
+  const TIArray<TAtom> atoms = CopyList(Atoms());
+  const size_t steps = Builder.Structure.HistorySize();
+  TStructurePeer::Modified(Builder.Structure) = 0;
   Builder.AbbreviateHydrogens();
-  EXPECT_TRUE(SameList(Builder.Atoms, atoms));
-  EXPECT_TRUE(Builder.Bonds.empty());
-  EXPECT_EQ(Builder.History.size(), steps + 1);
-  EXPECT_EQ(Builder.Modified, 1);
+  EXPECT_TRUE(SameList(Atoms(), atoms));
+  EXPECT_TRUE(Bonds().empty());
+  EXPECT_EQ(Builder.Structure.HistorySize(), steps + 1);
+  EXPECT_EQ(Builder.Structure.Modified(), 1);
 }
 
 // ---------------------------------------------------------------- chains
@@ -117,20 +117,20 @@ TEST_P(EthaneTest, TheLineToTheRightHandNeighbourGoesWhateverItsKind) {
   Put(100, 100, ELEMENT_C);
   Put(130, 100, ELEMENT_C);
   Line(120, 110, 130, 110, GetParam().Kind);
-  BlockSide(*Builder.Atoms[0], SIDE_RIGHT);
-  BlockSide(*Builder.Atoms[1], SIDE_LEFT);
+  BlockSide(*Atoms()[0], SIDE_RIGHT);
+  BlockSide(*Atoms()[1], SIDE_LEFT);
   Link(0, 1);
-  Builder.LastBonded = 1;
+  TStructurePeer::LastBonded(Builder.Structure) = 1;
   for (int32_t side : {SIDE_LEFT, SIDE_TOP, SIDE_BOTTOM}) HydrogenOn(0, side);
   for (int32_t side : {SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM}) HydrogenOn(1, side);
 
   Builder.AbbreviateHydrogens();
-  EXPECT_TRUE(Builder.Bonds.empty()) << GetParam().Kind;
-  for (size_t i = 2; i < 5; ++i) EXPECT_EQ(Builder.Atoms[i]->X, 115);
-  for (size_t i = 5; i < 8; ++i) EXPECT_EQ(Builder.Atoms[i]->X, 145);
+  EXPECT_TRUE(Bonds().empty()) << GetParam().Kind;
+  for (size_t i = 2; i < 5; ++i) EXPECT_EQ(Atoms()[i]->X, 115);
+  for (size_t i = 5; i < 8; ++i) EXPECT_EQ(Atoms()[i]->X, 145);
 
   TRecordingDC dc;
-  Builder.DrawStructure(dc);
+  DrawStructure(dc, Builder.Structure);
   EXPECT_EQ(dc.CallsOf("text"), (Calls{"text 130 110 3", "text 160 110 3"}));
 }
 
@@ -142,27 +142,27 @@ TEST_F(AbbreviateTest, TheCyclopentaneBottomLineStays) {
   Builder.StartCyclopentane();
   // A hydrogen on the left of atom 3, the left end of the 40-pixel line.
   const int32_t h = HydrogenOn(3, SIDE_LEFT);
-  ASSERT_EQ(Builder.Atoms[h]->X, 240);
+  ASSERT_EQ(Atoms()[h]->X, 240);
   const TIArray<TBonds> ring = [&] {
-    TIArray<TBonds> r = CopyList(Builder.Bonds);
+    TIArray<TBonds> r = CopyList(Bonds());
     r.pop_back();
     return r;
   }();
 
   Builder.AbbreviateHydrogens();
-  EXPECT_EQ(Builder.Atoms[h]->X, 285);
-  EXPECT_EQ(Builder.Atoms[h]->Y, 210);
-  EXPECT_TRUE(SameList(Builder.Bonds, ring));
+  EXPECT_EQ(Atoms()[h]->X, 285);
+  EXPECT_EQ(Atoms()[h]->Y, 210);
+  EXPECT_TRUE(SameList(Bonds(), ring));
 }
 
 TEST_F(AbbreviateTest, ALineOfAnotherLengthAtThatPointGoes) {
   Builder.StartCyclopentane();
-  Builder.Bonds[2]->X1 = 320;  // the bottom line now 30 pixels long, same end at (290, 220)
+  Bonds()[2]->X1 = 320;  // the bottom line now 30 pixels long, same end at (290, 220)
   const int32_t h = HydrogenOn(3, SIDE_LEFT);
   Builder.AbbreviateHydrogens();
-  EXPECT_EQ(Builder.Atoms[h]->X, 285);
-  ASSERT_EQ(Builder.Bonds.size(), 4u);
-  for (const auto& b : Builder.Bonds) EXPECT_FALSE(b->X2 == 290 && b->Y2 == 220);
+  EXPECT_EQ(Atoms()[h]->X, 285);
+  ASSERT_EQ(Bonds().size(), 4u);
+  for (const auto& b : Bonds()) EXPECT_FALSE(b->X2 == 290 && b->Y2 == 220);
 }
 
 TEST_F(AbbreviateTest, CollapsingAtomZeroFreesTheCellAboveAtomOne) {
@@ -170,12 +170,12 @@ TEST_F(AbbreviateTest, CollapsingAtomZeroFreesTheCellAboveAtomOne) {
   const int32_t right = HydrogenOn(0, SIDE_RIGHT);  // the cell (330, 150)
   HydrogenOn(0, SIDE_TOP);
   Builder.AbbreviateHydrogens();
-  EXPECT_EQ(Builder.Atoms[right]->X, 315);
-  for (const auto& a : Builder.Atoms) EXPECT_FALSE(a->X == 330 && a->Y == 150);
+  EXPECT_EQ(Atoms()[right]->X, 315);
+  for (const auto& a : Atoms()) EXPECT_FALSE(a->X == 330 && a->Y == 150);
   // Atom 1's top side is still free for a hydrogen.
-  EXPECT_EQ(Builder.Atoms[1]->DotBlocked[SIDE_TOP], 0);
-  EXPECT_EQ(Builder.Atoms[1]->DotBlocked[SIDE_TOP + 4], 0);
-  EXPECT_EQ(Builder.Bonds.size(), 6u);
+  EXPECT_EQ(Atoms()[1]->DotBlocked[SIDE_TOP], 0);
+  EXPECT_EQ(Atoms()[1]->DotBlocked[SIDE_TOP + 4], 0);
+  EXPECT_EQ(Bonds().size(), 6u);
 }
 
 // ---------------------------------------------------------------- odd cases
@@ -185,19 +185,19 @@ TEST_F(AbbreviateTest, ARootHydrogenFindsItsPartnerThroughItsFirstChild) {
   TAtom& root = Put(70, 100, ELEMENT_H);
   Put(100, 100, ELEMENT_C);
   root.Children[0] = 1;
-  Builder.Atoms[1]->Parent = 0;
+  Atoms()[1]->Parent = 0;
   Line(100, 110, 90, 110);
-  BlockSide(*Builder.Atoms[1], SIDE_LEFT);
+  BlockSide(*Atoms()[1], SIDE_LEFT);
   for (int32_t side : {SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM}) HydrogenOn(1, side);
 
   Builder.AbbreviateHydrogens();
   EXPECT_EQ(root.X, 115);
   EXPECT_EQ(root.Y, 100);
-  EXPECT_TRUE(Builder.Bonds.empty());
-  EXPECT_EQ(Builder.Atoms[1]->DotBlocked[SIDE_LEFT], 0);
+  EXPECT_TRUE(Bonds().empty());
+  EXPECT_EQ(Atoms()[1]->DotBlocked[SIDE_LEFT], 0);
   // The subscript counts children only.
   TRecordingDC dc;
-  Builder.DrawStructure(dc);
+  DrawStructure(dc, Builder.Structure);
   EXPECT_EQ(dc.CallsOf("text"), (Calls{"text 130 110 3"}));
 }
 
@@ -208,8 +208,8 @@ TEST_F(AbbreviateTest, AHydrogenWithoutPartnerStaysButLosesItsLine) {
   Builder.AbbreviateHydrogens();
   EXPECT_EQ(h.X, 200);
   EXPECT_EQ(h.Y, 200);
-  ASSERT_EQ(Builder.Bonds.size(), 1u);
-  EXPECT_EQ(Builder.Bonds[0]->X1, 500);
+  ASSERT_EQ(Bonds().size(), 1u);
+  EXPECT_EQ(Bonds()[0]->X1, 500);
 }
 
 TEST_F(AbbreviateTest, OnlyOneLinePerHydrogenInEachPass) {
@@ -217,8 +217,8 @@ TEST_F(AbbreviateTest, OnlyOneLinePerHydrogenInEachPass) {
   Line(190, 210, 200, 210);
   Line(220, 210, 230, 210);
   Builder.AbbreviateHydrogens();
-  ASSERT_EQ(Builder.Bonds.size(), 1u);
-  EXPECT_EQ(Builder.Bonds[0]->X1, 220);
+  ASSERT_EQ(Bonds().size(), 1u);
+  EXPECT_EQ(Bonds()[0]->X1, 220);
   EXPECT_EQ(h.X, 200);
 }
 
@@ -234,32 +234,32 @@ TEST_F(AbbreviateTest, LinksIntoNowhereCountAsNoPartner) {
 
 TEST_F(AbbreviateTest, AStructureWithoutHydrogensOnlyRecordsAStep) {
   Builder.StartCyclobutane();
-  const TIArray<TAtom> atoms = CopyList(Builder.Atoms);
-  const TIArray<TBonds> bonds = CopyList(Builder.Bonds);
-  Builder.Modified = 0;
+  const TIArray<TAtom> atoms = CopyList(Atoms());
+  const TIArray<TBonds> bonds = CopyList(Bonds());
+  TStructurePeer::Modified(Builder.Structure) = 0;
   Builder.AbbreviateHydrogens();
-  EXPECT_TRUE(SameList(Builder.Atoms, atoms));
-  EXPECT_TRUE(SameList(Builder.Bonds, bonds));
-  EXPECT_EQ(Builder.History.size(), 2u);
-  EXPECT_EQ(Builder.Modified, 1);
+  EXPECT_TRUE(SameList(Atoms(), atoms));
+  EXPECT_TRUE(SameList(Bonds(), bonds));
+  EXPECT_EQ(Builder.Structure.HistorySize(), 2u);
+  EXPECT_EQ(Builder.Structure.Modified(), 1);
 }
 
 TEST_F(AbbreviateTest, AnEmptyBoardOnlyRecordsAStep) {
   Builder.AbbreviateHydrogens();
-  EXPECT_TRUE(Builder.Atoms.empty());
-  EXPECT_EQ(Builder.History.size(), 1u);
-  EXPECT_EQ(Builder.Modified, 1);
+  EXPECT_TRUE(Atoms().empty());
+  EXPECT_EQ(Builder.Structure.HistorySize(), 1u);
+  EXPECT_EQ(Builder.Structure.Modified(), 1);
 }
 
 TEST_F(AbbreviateTest, ThePassesLeaveOtherElementsAlone) {
   Put(100, 100, ELEMENT_C);
-  HydrogenOn(0, SIDE_LEFT);  // a line from the carbon's left edge middle
-  Line(105, 110, 95, 140);   // a line from where a collapsed hydrogen would look
-  const TIArray<TAtom> atoms = CopyList(Builder.Atoms);
-  Builder.CollapseHydrogen(*Builder.Atoms[0]);
-  Builder.ClearRightBond(*Builder.Atoms[0]);
-  EXPECT_TRUE(SameList(Builder.Atoms, atoms));
-  EXPECT_EQ(Builder.Bonds.size(), 2u);
+  // A carbon where a hydrogen would be collapsed: on the left, with its line.
+  Atoms()[HydrogenOn(0, SIDE_LEFT)]->Element = ELEMENT_C;
+  Line(105, 110, 95, 140);  // a line from where a collapsed hydrogen would look
+  const TIArray<TAtom> atoms = CopyList(Atoms());
+  Builder.AbbreviateHydrogens();
+  EXPECT_TRUE(SameList(Atoms(), atoms));
+  EXPECT_EQ(Bonds().size(), 2u);
 }
 
 }  // namespace

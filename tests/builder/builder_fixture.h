@@ -10,6 +10,7 @@
 
 #include "builder/bond_window.h"
 #include "tests/builder/test_support.h"
+#include "tests/model/structure_peer.h"
 
 template <class System>
 class TBuilderTest : public ::testing::Test {
@@ -19,26 +20,31 @@ class TBuilderTest : public ::testing::Test {
     Builder.Create();
   }
 
+  TIArray<TAtom>& Atoms() { return TStructurePeer::Atoms(Builder.Structure); }
+  TIArray<TBonds>& Bonds() { return TStructurePeer::Bonds(Builder.Structure); }
+  TIArray<TBrackett>& Brackets() { return TStructurePeer::Brackets(Builder.Structure); }
+  TIArray<TAll>& History() { return TStructurePeer::History(Builder.Structure); }
+
   TAtom& Put(int32_t x, int32_t y, int32_t element) {
-    Builder.Atoms.push_back(std::make_unique<TAtom>(x, y, element));
-    return *Builder.Atoms.back();
+    Atoms().push_back(std::make_unique<TAtom>(x, y, element));
+    return *Atoms().back();
   }
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* kind = "single") {
-    Builder.Bonds.push_back(std::make_unique<TBonds>(x1, x2, y1, y2));
-    Builder.Bonds.back()->SetKind(kind);
+    Bonds().push_back(std::make_unique<TBonds>(x1, x2, y1, y2));
+    Bonds().back()->SetKind(kind);
   }
   // Links child under parent, as a drop does.
   void Link(int32_t parent, int32_t child) {
-    TAtom& p = *Builder.Atoms[parent];
+    TAtom& p = *Atoms()[parent];
     for (int32_t& c : p.Children)
       if (c == -1) {
         c = child;
         break;
       }
-    Builder.Atoms[child]->Parent = parent;
+    Atoms()[child]->Parent = parent;
     for (int32_t i : {parent, child}) {
-      Builder.Atoms[i]->Bonded = 1;
-      ++Builder.Atoms[i]->BondCount;
+      Atoms()[i]->Bonded = 1;
+      ++Atoms()[i]->BondCount;
     }
   }
   static void BlockSide(TAtom& a, int32_t side) {
@@ -49,10 +55,10 @@ class TBuilderTest : public ::testing::Test {
   // A hydrogen bonded to the atom at index partner on the given side, with
   // its bond line, as a drop onto that atom leaves it.
   int32_t HydrogenOn(int32_t partner, int32_t side) {
-    const TAtom p = *Builder.Atoms[partner];
+    const TAtom p = *Atoms()[partner];
     static constexpr int32_t dx[4] = {30, 0, -30, 0}, dy[4] = {0, -30, 0, 30};
     TAtom& h = Put(p.X + dx[side], p.Y + dy[side], ELEMENT_H);
-    const int32_t index = static_cast<int32_t>(Builder.Atoms.size()) - 1;
+    const int32_t index = static_cast<int32_t>(Atoms().size()) - 1;
     switch (side) {
       case SIDE_LEFT:
         Line(p.X, p.Y + 10, p.X - 10, p.Y + 10);
@@ -67,14 +73,14 @@ class TBuilderTest : public ::testing::Test {
         Line(p.X + 10, p.Y + 20, p.X + 10, p.Y + 30);
         break;
     }
-    BlockSide(*Builder.Atoms[partner], side);
+    BlockSide(*Atoms()[partner], side);
     BlockSide(h, (side + 2) % 4);
     h.FreeElectrons = 0;
     h.ElectronsNeeded = 0;
-    --Builder.Atoms[partner]->FreeElectrons;
-    --Builder.Atoms[partner]->ElectronsNeeded;
+    --Atoms()[partner]->FreeElectrons;
+    --Atoms()[partner]->ElectronsNeeded;
     Link(partner, index);
-    Builder.LastBonded = index;
+    TStructurePeer::LastBonded(Builder.Structure) = index;
     return index;
   }
 
@@ -83,9 +89,9 @@ class TBuilderTest : public ::testing::Test {
   void Methane() {
     Put(100, 100, ELEMENT_C);
     for (int32_t side : {SIDE_LEFT, SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM}) HydrogenOn(0, side);
-    for (auto& a : Builder.Atoms)
+    for (auto& a : Atoms())
       for (int32_t& f : a->DotBlocked) f = 1;
-    Builder.Completed = 1;
+    TStructurePeer::Completed(Builder.Structure) = 1;
   }
 
   // Methane with its carbon at (100, 100) after Abbreviate H's: the four
@@ -93,15 +99,15 @@ class TBuilderTest : public ::testing::Test {
   // drawn as C, one H and the subscript 4.
   void ExpectAbbreviatedMethane() {
     for (int32_t i = 1; i <= 4; ++i) {
-      EXPECT_EQ(Builder.Atoms[i]->X, 115) << "hydrogen " << i;
-      EXPECT_EQ(Builder.Atoms[i]->Y, 100) << "hydrogen " << i;
+      EXPECT_EQ(Atoms()[i]->X, 115) << "hydrogen " << i;
+      EXPECT_EQ(Atoms()[i]->Y, 100) << "hydrogen " << i;
     }
-    EXPECT_TRUE(Builder.Bonds.empty());
+    EXPECT_TRUE(Bonds().empty());
     const int32_t blocked[8] = {1, 0, 0, 0, 1, 0, 0, 0};
     for (int32_t k = 0; k < 8; ++k)
-      EXPECT_EQ(Builder.Atoms[0]->DotBlocked[k], blocked[k]) << "position " << k;
+      EXPECT_EQ(Atoms()[0]->DotBlocked[k], blocked[k]) << "position " << k;
     TRecordingDC dc;
-    Builder.DrawStructure(dc);
+    DrawStructure(dc, Builder.Structure);
     EXPECT_EQ(dc.Calls(),
               (std::vector<std::string>{"transparent 1", "bitmap carbonatom 100 100",
                                         "bitmap bitmap_2 118 103", "bitmap bitmap_2 118 103",

@@ -58,7 +58,7 @@ TEST_F(CopyTest, TheBracketKeepsItsLeftAndTopStrokes) {
   TAtom& cl = Put(100, 100, ELEMENT_CL);
   cl.FreeElectrons = 8;
   cl.Charge = -1;
-  Builder.Brackets.push_back(std::make_unique<TBrackett>(95, 125, 95, 125, -1));
+  Brackets().push_back(std::make_unique<TBrackett>(95, 125, 95, 125, -1));
   Builder.CopyStructure();
   ASSERT_NE(Sys.Clipboard(), nullptr);
   const QImage& image = ClipboardImage(Sys);

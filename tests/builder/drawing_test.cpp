@@ -257,7 +257,7 @@ TEST_P(HydrogenCountTest, SubscriptCountsCollapsedChildren) {
     atoms.back()->Children[0] = 0;
     atoms[0]->Parent = static_cast<int32_t>(atoms.size()) - 1;
   }
-  DrawHydrogenCount(Dc, *atoms[0], atoms);
+  DrawHydrogenCount(Dc, *atoms[0], TListView<TAtom>(atoms));
   Calls expected;
   if (c.Text) expected.push_back(std::string("text 130 110 ") + c.Text);
   EXPECT_EQ(Dc.Calls(), expected) << c.Name;
@@ -284,7 +284,7 @@ TEST_F(DrawingTest, SubscriptIgnoresOtherElementsAndBadIndices) {
   atoms[0]->Children[1] = 2;   // one real collapsed hydrogen
   atoms[0]->Children[2] = 7;   // past the end of the list
   atoms[0]->Children[3] = -5;  // negative but not -1
-  DrawHydrogenCount(Dc, *atoms[0], atoms);
+  DrawHydrogenCount(Dc, *atoms[0], TListView<TAtom>(atoms));
   EXPECT_TRUE(Dc.Calls().empty());
 }
 

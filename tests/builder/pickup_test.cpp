@@ -26,8 +26,8 @@ TEST_P(PickupEdgeTest, OnlyTheInsideOfTheCellHits) {
   const ClickCase c = GetParam();
   TAtom& h = Put(550, 10, ELEMENT_H);
   Builder.EvLButtonDown(c.X, c.Y);
-  EXPECT_EQ(Builder.Dragging, c.Hits ? 1 : 0) << "click " << c.X << "," << c.Y;
-  EXPECT_EQ(Builder.DraggedAtom, c.Hits ? &h : nullptr) << "click " << c.X << "," << c.Y;
+  EXPECT_EQ(Builder.Drag.Dragging, c.Hits ? 1 : 0) << "click " << c.X << "," << c.Y;
+  EXPECT_EQ(Builder.Drag.DraggedAtom, c.Hits ? &h : nullptr) << "click " << c.X << "," << c.Y;
   EXPECT_EQ(Sys.CaptureWindow(), c.Hits ? &Builder : nullptr);
   EXPECT_TRUE(Sys.Messages().empty());
 }
@@ -44,13 +44,13 @@ TEST_F(PickupTest, PickUpCapturesShowsTheCursorAndBlanksTheCell) {
   Sys.Current = 7;  // whatever cursor was in use before
   Builder.EvLButtonDown(560, 50);
 
-  EXPECT_EQ(Builder.DraggedAtom, &h);
-  EXPECT_EQ(Builder.Dragging, 1);
+  EXPECT_EQ(Builder.Drag.DraggedAtom, &h);
+  EXPECT_EQ(Builder.Drag.Dragging, 1);
   EXPECT_EQ(Sys.CaptureWindow(), &Builder);
-  EXPECT_NE(Builder.DragDC, nullptr);
-  EXPECT_EQ(Builder.DragCursor, 101);
+  EXPECT_NE(Builder.Drag.DragDC, nullptr);
+  EXPECT_EQ(Builder.Drag.DragCursor, 101);
   EXPECT_EQ(Sys.Current, 101);
-  EXPECT_EQ(Builder.PrevCursor, 7);
+  EXPECT_EQ(Builder.Drag.PrevCursor, 7);
   // Only the picked-up atom's cell is wiped, after the capture and cursor.
   EXPECT_EQ(*Sys.Events,
             (Calls{"dc", "capture", "load hydrocursor", "cursor 101", "bitmap blank 550 40"}));
@@ -73,7 +73,7 @@ TEST_P(PickupCursorTest, EachElementDragsItsOwnCursor) {
   const CursorCase& c = GetParam();
   Put(550, 10, c.Element);
   Builder.EvLButtonDown(560, 20);
-  ASSERT_EQ(Builder.Dragging, 1) << "element " << c.Element;
+  ASSERT_EQ(Builder.Drag.Dragging, 1) << "element " << c.Element;
   if (c.Cursor) {
     EXPECT_EQ(Sys.LoadedCursors, (std::vector<std::string>{c.Cursor})) << "element " << c.Element;
     EXPECT_EQ(Sys.CursorCalls, 1);
@@ -81,7 +81,7 @@ TEST_P(PickupCursorTest, EachElementDragsItsOwnCursor) {
     // No cursor for an unknown element: the one in use stays.
     EXPECT_TRUE(Sys.LoadedCursors.empty()) << "element " << c.Element;
     EXPECT_EQ(Sys.CursorCalls, 0);
-    EXPECT_EQ(Builder.DragCursor, 0);
+    EXPECT_EQ(Builder.Drag.DragCursor, 0);
   }
   EXPECT_EQ(Sys.Events->back(), "bitmap blank 550 10");
 }
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PickupTest, ABondedAtomCannotBeMoved) {
   Methane();
   Builder.EvLButtonDown(110, 110);
-  EXPECT_EQ(Builder.Dragging, 0);
-  EXPECT_EQ(Builder.DraggedAtom, nullptr);
+  EXPECT_EQ(Builder.Drag.Dragging, 0);
+  EXPECT_EQ(Builder.Drag.DraggedAtom, nullptr);
   EXPECT_EQ(Sys.CaptureWindow(), nullptr);
   EXPECT_TRUE(Sys.Events->empty());
   ASSERT_EQ(Sys.Messages().size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(PickupTest, FirstAtomInListOrderIsTaken) {
   TAtom& first = Put(100, 100, ELEMENT_O);
   Put(110, 100, ELEMENT_N);
   Builder.EvLButtonDown(115, 110);
-  EXPECT_EQ(Builder.DraggedAtom, &first);
+  EXPECT_EQ(Builder.Drag.DraggedAtom, &first);
 }
 
 TEST_F(PickupTest, PressesWhileDraggingAreIgnored) {
@@ -121,7 +121,7 @@ TEST_F(PickupTest, PressesWhileDraggingAreIgnored) {
   Builder.EvLButtonDown(560, 20);
   const size_t events = Sys.Events->size();
   Builder.EvLButtonDown(560, 50);
-  EXPECT_EQ(Builder.DraggedAtom, &first);
+  EXPECT_EQ(Builder.Drag.DraggedAtom, &first);
   EXPECT_EQ(Sys.Events->size(), events);
 }
 
@@ -131,13 +131,13 @@ TEST_F(PickupTest, ALostReleaseLeavesTheDragStanding) {
   Builder.EvLButtonDown(560, 20);
   Sys.ReleaseCapture();  // the system takes the capture away
   Builder.EvLButtonDown(560, 50);
-  EXPECT_EQ(Builder.Dragging, 1);
-  EXPECT_EQ(Builder.DraggedAtom, &first);
+  EXPECT_EQ(Builder.Drag.Dragging, 1);
+  EXPECT_EQ(Builder.Drag.DraggedAtom, &first);
 }
 
 TEST_F(PickupTest, NothingHappensOnAnEmptyBoard) {
   Builder.EvLButtonDown(300, 200);
-  EXPECT_EQ(Builder.Dragging, 0);
+  EXPECT_EQ(Builder.Drag.Dragging, 0);
   EXPECT_TRUE(Sys.Events->empty());
   EXPECT_TRUE(Sys.Messages().empty());
 }
@@ -160,7 +160,7 @@ TEST_F(PickupTest, StructureDrawsAtomsBondsBracketsThenSubscriptsTransparently) 
     c.Children[k] = k + 1;
   }
   Line(100, 110, 90, 110, "double");
-  Builder.Brackets.push_back(std::make_unique<TBrackett>(95, 155, 95, 125, 2));
+  Brackets().push_back(std::make_unique<TBrackett>(95, 155, 95, 125, 2));
 
   TRecordingDC dc;
   Builder.Paint(dc, true, Builder.GetClientRect());
@@ -176,14 +176,14 @@ TEST_F(PickupTest, StructureRestoresTheBackgroundModeItFound) {
   Put(100, 100, ELEMENT_C);
   TRecordingDC dc;
   dc.SetTransparent(true);
-  Builder.DrawStructure(dc);
+  DrawStructure(dc, Builder.Structure);
   EXPECT_EQ(dc.Calls().back(), "transparent 1");
   EXPECT_TRUE(dc.Transparent);
 }
 
 TEST_F(PickupTest, EmptyStructureOnlySetsAndRestoresTheMode) {
   TRecordingDC dc;
-  Builder.DrawStructure(dc);
+  DrawStructure(dc, Builder.Structure);
   EXPECT_EQ(dc.Calls(), (Calls{"transparent 1", "transparent 0"}));
 }
 

@@ -109,9 +109,9 @@ TEST_P(RingTemplateTest, PlacesTheWholeRingBonded) {
   EXPECT_TRUE(Sys.Messages().empty()) << c.Name;
 
   const int32_t n = static_cast<int32_t>(c.Atoms.size());
-  ASSERT_EQ(Builder.Atoms.size(), c.Atoms.size()) << c.Name;
+  ASSERT_EQ(Atoms().size(), c.Atoms.size()) << c.Name;
   for (int32_t i = 0; i < n; ++i) {
-    const TAtom& a = *Builder.Atoms[i];
+    const TAtom& a = *Atoms()[i];
     const ExpectedAtom& e = c.Atoms[i];
     SCOPED_TRACE(std::string(c.Name) + ", atom " + std::to_string(i));
     EXPECT_EQ(a.X, e.X);
@@ -132,9 +132,9 @@ TEST_P(RingTemplateTest, PlacesTheWholeRingBonded) {
     for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(a.DotBlocked[k], blocked[k]) << "position " << k;
   }
 
-  ASSERT_EQ(Builder.Bonds.size(), c.Bonds.size()) << c.Name;
+  ASSERT_EQ(Bonds().size(), c.Bonds.size()) << c.Name;
   for (size_t i = 0; i < c.Bonds.size(); ++i) {
-    const TBonds& b = *Builder.Bonds[i];
+    const TBonds& b = *Bonds()[i];
     const ExpectedBond& e = c.Bonds[i];
     SCOPED_TRACE(std::string(c.Name) + ", bond " + std::to_string(i));
     EXPECT_EQ(b.X1, e.X1);
@@ -145,28 +145,28 @@ TEST_P(RingTemplateTest, PlacesTheWholeRingBonded) {
   }
 
   // The ring is exactly the bonded block.
-  EXPECT_EQ(Builder.LastBonded, n - 1) << c.Name;
-  EXPECT_EQ(Builder.RingLock, 1) << c.Name;
-  EXPECT_EQ(Builder.Modified, 1) << c.Name;
-  EXPECT_EQ(Builder.Completed, 0) << c.Name;
-  ASSERT_EQ(Builder.History.size(), 1u) << c.Name;
-  EXPECT_TRUE(Builder.History[0]->Atoms.empty()) << c.Name;
+  EXPECT_EQ(Builder.Structure.LastBonded(), n - 1) << c.Name;
+  EXPECT_EQ(Builder.Structure.RingLock(), 1) << c.Name;
+  EXPECT_EQ(Builder.Structure.Modified(), 1) << c.Name;
+  EXPECT_EQ(Builder.Structure.Completed(), 0) << c.Name;
+  ASSERT_EQ(Builder.Structure.HistorySize(), 1u) << c.Name;
+  EXPECT_TRUE(History()[0]->Atoms.empty()) << c.Name;
 }
 
 TEST_P(RingTemplateTest, OneUndoBackEmptiesTheBoard) {
   const RingCase& c = GetParam();
   (Builder.*c.Press)();
   Builder.UndoStep();
-  EXPECT_TRUE(Builder.Atoms.empty()) << c.Name;
-  EXPECT_TRUE(Builder.Bonds.empty()) << c.Name;
-  EXPECT_TRUE(Builder.History.empty()) << c.Name;
+  EXPECT_TRUE(Atoms().empty()) << c.Name;
+  EXPECT_TRUE(Bonds().empty()) << c.Name;
+  EXPECT_TRUE(History().empty()) << c.Name;
 }
 
 TEST_P(RingTemplateTest, EachCarbonShowsItsDotsOnItsFreeSides) {
   const RingCase& c = GetParam();
   (Builder.*c.Press)();
   for (size_t i = 0; i < c.Atoms.size(); ++i) {
-    const TAtom& a = *Builder.Atoms[i];
+    const TAtom& a = *Atoms()[i];
     TRecordingDC dc;
     DrawAtomCell(dc, a);
     // Sides in dot order: the first place of each free side, right, top, left, bottom.
@@ -187,16 +187,16 @@ TEST_P(RingTemplateTest, AnyAtomOnTheBoardRefusesTheRing) {
   const RingCase& c = GetParam();
   Builder.AddAtom(ELEMENT_H);  // unbonded, in the supply column
   Sys.ClearMessages();
-  const size_t steps = Builder.History.size();
+  const size_t steps = Builder.Structure.HistorySize();
   (Builder.*c.Press)();
   ASSERT_EQ(Sys.Messages().size(), 1u) << c.Name;
   EXPECT_EQ(Sys.Messages()[0].Text, c.Refusal);
   EXPECT_EQ(Sys.Messages()[0].Caption, "Warning");
   EXPECT_EQ(Sys.Messages()[0].Kind, TMessageKind::Exclamation);
-  EXPECT_EQ(Builder.Atoms.size(), 1u);
-  EXPECT_TRUE(Builder.Bonds.empty());
-  EXPECT_EQ(Builder.History.size(), steps);
-  EXPECT_EQ(Builder.RingLock, 0);
+  EXPECT_EQ(Atoms().size(), 1u);
+  EXPECT_TRUE(Bonds().empty());
+  EXPECT_EQ(Builder.Structure.HistorySize(), steps);
+  EXPECT_EQ(Builder.Structure.RingLock(), 0);
 }
 
 TEST_P(RingTemplateTest, ACompletedBoardAsksForANewMolecule) {
@@ -205,7 +205,7 @@ TEST_P(RingTemplateTest, ACompletedBoardAsksForANewMolecule) {
   (Builder.*c.Press)();
   ASSERT_EQ(Sys.Messages().size(), 1u) << c.Name;
   EXPECT_EQ(Sys.Messages()[0].Text, "You must start a new molecule before using this command!!!");
-  EXPECT_EQ(Builder.Atoms.size(), 5u);
+  EXPECT_EQ(Atoms().size(), 5u);
 }
 
 TEST_P(RingTemplateTest, TwentySixAtomsRefuseBeforeTheRingMessage) {
@@ -220,9 +220,9 @@ TEST_P(RingTemplateTest, TheAnchorDoesNotFollowTheWindowSize) {
   const RingCase& c = GetParam();
   Sys.SetClientSize(900, 700);
   (Builder.*c.Press)();
-  ASSERT_FALSE(Builder.Atoms.empty());
-  EXPECT_EQ(Builder.Atoms[0]->X, c.Atoms[0].X) << c.Name;
-  EXPECT_EQ(Builder.Atoms[0]->Y, c.Atoms[0].Y) << c.Name;
+  ASSERT_FALSE(Atoms().empty());
+  EXPECT_EQ(Atoms()[0]->X, c.Atoms[0].X) << c.Name;
+  EXPECT_EQ(Atoms()[0]->Y, c.Atoms[0].Y) << c.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, RingTemplateTest, ::testing::ValuesIn(kRings),

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "files/document_window.h"
+#include "builder/bond_window.h"
 #include "platform/headless/headless_system.h"
 #include "tests/files/sample_molecules.h"
 #include "tests/files/temp_folder.h"
+#include "tests/model/structure_peer.h"
 
 // Also keeps what each file dialog was handed, before it answers.
 class TRecordingSystem : public THeadlessSystem {
@@ -31,26 +32,32 @@ class DocumentTest : public ::testing::Test {
  protected:
   DocumentTest() { Frame.Create(); }
 
+  TIArray<TAtom>& Atoms() { return TStructurePeer::Atoms(Doc.Structure); }
+  TIArray<TBonds>& Bonds() { return TStructurePeer::Bonds(Doc.Structure); }
+  TIArray<TBrackett>& Brackets() { return TStructurePeer::Brackets(Doc.Structure); }
+  TIArray<TAll>& History() { return TStructurePeer::History(Doc.Structure); }
+
   // The structure as the builder would hold it after building m.
   void Show(const TMolecule& m, bool modified = true) {
-    Doc.Atoms = CopyList(m.Atoms);
-    Doc.Bonds = CopyList(m.Bonds);
-    Doc.Brackets = CopyList(m.Brackets);
-    Doc.LastBonded = m.Flags.LastBonded;
-    Doc.RingLock = m.Flags.RingLock;
-    Doc.Completed = m.Flags.Completed;
-    Doc.Modified = modified;
+    Atoms() = CopyList(m.Atoms);
+    Bonds() = CopyList(m.Bonds);
+    Brackets() = CopyList(m.Brackets);
+    TStructurePeer::LastBonded(Doc.Structure) = m.Flags.LastBonded;
+    TStructurePeer::RingLock(Doc.Structure) = m.Flags.RingLock;
+    TStructurePeer::Completed(Doc.Structure) = m.Flags.Completed;
+    TStructurePeer::Modified(Doc.Structure) = modified;
   }
   TMolecule Held() const {
     TMolecule m;
-    m.Atoms = CopyList(Doc.Atoms);
-    m.Bonds = CopyList(Doc.Bonds);
-    m.Brackets = CopyList(Doc.Brackets);
-    m.Flags = {Doc.LastBonded, Doc.RingLock, Doc.Completed};
+    m.Atoms = CopyList(Doc.Structure.Atoms().Owned());
+    m.Bonds = CopyList(Doc.Structure.Bonds().Owned());
+    m.Brackets = CopyList(Doc.Structure.Brackets().Owned());
+    m.Flags = {Doc.Structure.LastBonded(), Doc.Structure.RingLock(), Doc.Structure.Completed()};
     return m;
   }
   bool BoardIsEmpty() const {
-    return Doc.Atoms.empty() && Doc.Bonds.empty() && Doc.Brackets.empty() && Doc.History.empty();
+    const TBondStructure& s = Doc.Structure;
+    return s.Atoms().empty() && s.Bonds().empty() && s.Brackets().empty() && s.HistorySize() == 0;
   }
   // Writes m's file into the folder and opens it through the dialog.
   std::string OpenFile(const std::string& name, const TMolecule& m) {
@@ -73,6 +80,6 @@ class DocumentTest : public ::testing::Test {
 
   TRecordingSystem System;
   TFrameWindow Frame{nullptr};
-  TDocumentWindow Doc{&Frame};
+  TBondWindow Doc{&Frame};
   TTempFolder Folder;
 };

@@ -9,14 +9,14 @@
 namespace {
 
 TEST_F(DocumentTest, StartsUntitledWithTheMoleculeFilterAndShowsItsName) {
-  EXPECT_EQ(Doc.FileName, "Untitled");
-  EXPECT_EQ(Doc.Untitled, 1);
+  EXPECT_EQ(Doc.Document.FileName, "Untitled");
+  EXPECT_EQ(Doc.Document.Untitled, 1);
   EXPECT_EQ(Doc.FileData.Filter, "Molecule Files (*.bnd)|*.bnd|");
   EXPECT_EQ(Doc.FileData.DefaultExt, "bnd");
   EXPECT_EQ(Doc.FileData.FileName, "");
   EXPECT_EQ(System.Caption(), "Untitled");
   EXPECT_TRUE(BoardIsEmpty());
-  EXPECT_EQ(Doc.Modified, 0);
+  EXPECT_EQ(Doc.Structure.Modified(), 0);
 }
 
 TEST_F(DocumentTest, SaveOfANewMoleculeAsksForANameEveryTime) {
@@ -33,10 +33,10 @@ TEST_F(DocumentTest, SaveOfANewMoleculeAsksForANameEveryTime) {
   EXPECT_EQ(asked.Filter, "Molecule Files (*.bnd)|*.bnd|");
   EXPECT_EQ(asked.DefaultExt, "bnd");
   EXPECT_EQ(ReadBytes(path), Encode(Methane()));
-  EXPECT_EQ(Doc.Modified, 0);
-  EXPECT_EQ(Doc.FileName, path);
+  EXPECT_EQ(Doc.Structure.Modified(), 0);
+  EXPECT_EQ(Doc.Document.FileName, path);
   EXPECT_EQ(System.Caption(), path);
-  EXPECT_EQ(Doc.Untitled, 1);
+  EXPECT_EQ(Doc.Document.Untitled, 1);
   EXPECT_TRUE(System.Messages().empty());
 
   // Still untitled: the next Save asks again, with the name filled in.
@@ -51,14 +51,14 @@ TEST_F(DocumentTest, CancelledSaveAsWritesNothing) {
   Show(Water());
   System.QueueDialog(false, "");
   Doc.SaveMoleculeAs();
-  EXPECT_EQ(Doc.Modified, 1);
-  EXPECT_EQ(Doc.FileName, "Untitled");
+  EXPECT_EQ(Doc.Structure.Modified(), 1);
+  EXPECT_EQ(Doc.Document.FileName, "Untitled");
   EXPECT_TRUE(Folder.Names().empty());
   EXPECT_TRUE(System.Messages().empty());
 }
 
 TEST_F(DocumentTest, OpenReadsTheFileNamesTheBuilderAndLaterSavesGoStraightThere) {
-  Doc.RecordStep();  // something to be emptied
+  Doc.Structure.RecordStep();  // something to be emptied
   const std::string path = OpenFile("methane.bnd", Methane());
 
   ASSERT_EQ(System.DialogLog.size(), 1u);
@@ -66,19 +66,19 @@ TEST_F(DocumentTest, OpenReadsTheFileNamesTheBuilderAndLaterSavesGoStraightThere
   EXPECT_TRUE(System.DialogLog[0].Data.FileMustExist);
   EXPECT_FALSE(System.DialogLog[0].Data.ConfirmOverwrite);
   EXPECT_TRUE(SameMolecule(Held(), Methane()));
-  EXPECT_TRUE(Doc.History.empty());
-  EXPECT_EQ(Doc.Modified, 0);
-  EXPECT_EQ(Doc.Untitled, 0);
-  EXPECT_EQ(Doc.FileName, path);
+  EXPECT_TRUE(History().empty());
+  EXPECT_EQ(Doc.Structure.Modified(), 0);
+  EXPECT_EQ(Doc.Document.Untitled, 0);
+  EXPECT_EQ(Doc.Document.FileName, path);
   EXPECT_EQ(System.Caption(), path);
 
-  Doc.Atoms[0]->Charge = 0;
-  Doc.Modified = 1;
-  Doc.Atoms.push_back(std::make_unique<TAtom>(550, 10, ELEMENT_F));
+  Atoms()[0]->Charge = 0;
+  TStructurePeer::Modified(Doc.Structure) = 1;
+  Atoms().push_back(std::make_unique<TAtom>(550, 10, ELEMENT_F));
   Doc.SaveMolecule();
   EXPECT_EQ(System.DialogLog.size(), 1u);  // no dialog
   EXPECT_EQ(ReadBytes(path), Encode(Held()));
-  EXPECT_EQ(Doc.Modified, 0);
+  EXPECT_EQ(Doc.Structure.Modified(), 0);
 
   // The open dialog's "must exist" does not carry over to saving.
   System.QueueDialog(false, "");
@@ -92,16 +92,19 @@ TEST_F(DocumentTest, OpenReadsTheFileNamesTheBuilderAndLaterSavesGoStraightThere
 
 TEST_F(DocumentTest, ACompletedMoleculeReadBackRefusesNewAtoms) {
   OpenFile("methane.bnd", Methane());
-  EXPECT_EQ(Doc.Completed, 1);
-  EXPECT_FALSE(Doc.CanAddAtom());
+  EXPECT_EQ(Doc.Structure.Completed(), 1);
+  EXPECT_EQ(Doc.Structure.AddRefusal(), TRefusal::StartNewMolecule);
+  const size_t atoms = Atoms().size();
+  Doc.AddAtom(ELEMENT_C);
   ExpectWarning("You must start a new molecule before using this command!!!");
+  EXPECT_EQ(Atoms().size(), atoms);
 }
 
 TEST_F(DocumentTest, ARingLockIsNotReadBack) {
   const std::string path = OpenFile("benzene.bnd", Benzene());
   ASSERT_EQ(ReadInt(ReadBytes(path), 14), 1);
-  EXPECT_EQ(Doc.RingLock, 0);
-  EXPECT_EQ(Doc.LastBonded, 11);
+  EXPECT_EQ(Doc.Structure.RingLock(), 0);
+  EXPECT_EQ(Doc.Structure.LastBonded(), 11);
 }
 
 TEST_F(DocumentTest, SaveOfAnEmptyNamedBuilderWrites34Bytes) {
@@ -118,7 +121,7 @@ TEST_F(DocumentTest, RefusedFilesLeaveAnEmptyBuilderThatWorks) {
     SCOPED_TRACE(seed.Name);
     // A finished, ring-locked molecule from an earlier file.
     const std::string earlier = OpenFile("benzene.bnd", Benzene());
-    Doc.RingLock = 1;
+    TStructurePeer::RingLock(Doc.Structure) = 1;
     System.ClearMessages();
     System.DialogLog.clear();
 
@@ -128,14 +131,14 @@ TEST_F(DocumentTest, RefusedFilesLeaveAnEmptyBuilderThatWorks) {
     EXPECT_FALSE(Doc.OpenMolecule());
     ExpectWarning("Incorrect File Format!");
     EXPECT_TRUE(BoardIsEmpty());
-    EXPECT_EQ(Doc.Completed, 0);
-    EXPECT_EQ(Doc.LastBonded, 0);
-    EXPECT_EQ(Doc.RingLock, 0);
-    EXPECT_EQ(Doc.FileName, path);
+    EXPECT_EQ(Doc.Structure.Completed(), 0);
+    EXPECT_EQ(Doc.Structure.LastBonded(), 0);
+    EXPECT_EQ(Doc.Structure.RingLock(), 0);
+    EXPECT_EQ(Doc.Document.FileName, path);
     EXPECT_EQ(System.Caption(), earlier);
 
     System.ClearMessages();
-    EXPECT_TRUE(Doc.CanAddAtom());
+    EXPECT_EQ(Doc.Structure.AddRefusal(), TRefusal::None);
     EXPECT_TRUE(System.Messages().empty());
 
     // A Save now asks for a name instead of writing over the refused file.
@@ -157,33 +160,33 @@ TEST_F(DocumentTest, AFileThatIsNotThereIsNotFound) {
   EXPECT_FALSE(Doc.OpenMolecule());
   ExpectWarning("File cannot be found!");
   EXPECT_TRUE(BoardIsEmpty());
-  EXPECT_EQ(Doc.Untitled, 1);
+  EXPECT_EQ(Doc.Document.Untitled, 1);
   EXPECT_EQ(System.Caption(), "Untitled");
 }
 
 TEST_F(DocumentTest, CancelledOpenChangesNothing) {
   Show(Water(), false);
-  Doc.RecordStep();
+  Doc.Structure.RecordStep();
   System.QueueDialog(false, "");
   EXPECT_FALSE(Doc.OpenMolecule());
   EXPECT_TRUE(SameMolecule(Held(), Water()));
-  EXPECT_EQ(Doc.History.size(), 1u);
-  EXPECT_EQ(Doc.Modified, 1);
+  EXPECT_EQ(History().size(), 1u);
+  EXPECT_EQ(Doc.Structure.Modified(), 1);
 }
 
 TEST_F(DocumentTest, NewEmptiesTheBuilderAndNamesItUntitled) {
   OpenFile("benzene.bnd", Benzene());
-  Doc.RingLock = 1;
-  Doc.RecordStep();
+  TStructurePeer::RingLock(Doc.Structure) = 1;
+  Doc.Structure.RecordStep();
   System.QueueAnswer(TAnswer::No);
   ASSERT_TRUE(Doc.NewMolecule());
   EXPECT_TRUE(BoardIsEmpty());
-  EXPECT_EQ(Doc.LastBonded, 0);
-  EXPECT_EQ(Doc.Completed, 0);
-  EXPECT_EQ(Doc.RingLock, 0);
-  EXPECT_EQ(Doc.Modified, 0);
-  EXPECT_EQ(Doc.Untitled, 1);
-  EXPECT_EQ(Doc.FileName, "Untitled");
+  EXPECT_EQ(Doc.Structure.LastBonded(), 0);
+  EXPECT_EQ(Doc.Structure.Completed(), 0);
+  EXPECT_EQ(Doc.Structure.RingLock(), 0);
+  EXPECT_EQ(Doc.Structure.Modified(), 0);
+  EXPECT_EQ(Doc.Document.Untitled, 1);
+  EXPECT_EQ(Doc.Document.FileName, "Untitled");
   EXPECT_EQ(System.Caption(), "Untitled");
 }
 
@@ -267,10 +270,10 @@ TEST_P(AskToSaveTest, AsksOnlyForAChangedStructureAndGoesOnAsAnswered) {
   if (c.Dialog == TAskCase::Failing) ExpectWarning("File cannot be found!");
   if (!c.GoesOn) {
     EXPECT_TRUE(SameMolecule(Held(), before));
-    EXPECT_EQ(Doc.Modified, 1);
+    EXPECT_EQ(Doc.Structure.Modified(), 1);
   }
   if (drop == TDrop::New) {
-    EXPECT_EQ(Doc.Atoms.empty(), c.GoesOn || !c.Atoms);
+    EXPECT_EQ(Atoms().empty(), c.GoesOn || !c.Atoms);
   }
 }
 
@@ -301,22 +304,22 @@ TEST_F(DocumentTest, PathsLongerThanAnyFixedBufferWork) {
 
   System.QueueDialog(true, path);
   ASSERT_TRUE(Doc.OpenMolecule());
-  EXPECT_EQ(Doc.FileName, path);
+  EXPECT_EQ(Doc.Document.FileName, path);
   EXPECT_EQ(System.Caption(), path);
   EXPECT_TRUE(SameMolecule(Held(), Hydronium()));
 }
 
 TEST_F(DocumentTest, NewDuringADragEndsTheDrag) {
   Show(HalfEthane(), false);
-  Doc.Dragging = 1;
-  Doc.DraggedAtom = Doc.Atoms[2].get();
-  Doc.DragCursor = WS().LoadCursor("hydrocursor");
-  Doc.PrevCursor = WS().SetCursor(Doc.DragCursor);
+  Doc.Drag.Dragging = 1;
+  Doc.Drag.DraggedAtom = Atoms()[2].get();
+  Doc.Drag.DragCursor = WS().LoadCursor("hydrocursor");
+  Doc.Drag.PrevCursor = WS().SetCursor(Doc.Drag.DragCursor);
   WS().SetCapture(Doc);
   ASSERT_TRUE(Doc.NewMolecule());
-  EXPECT_EQ(Doc.Dragging, 0);
-  EXPECT_EQ(Doc.DraggedAtom, nullptr);
-  EXPECT_EQ(Doc.DragCursor, 0);
+  EXPECT_EQ(Doc.Drag.Dragging, 0);
+  EXPECT_EQ(Doc.Drag.DraggedAtom, nullptr);
+  EXPECT_EQ(Doc.Drag.DragCursor, 0);
   EXPECT_EQ(System.CaptureWindow(), nullptr);
 }
 

@@ -49,7 +49,7 @@ class SaveFaultTest : public DocumentTest {
   void ExpectNothingLost(const std::vector<std::string>& names) {
     EXPECT_EQ(ReadBytes(Old), OldBytes);
     EXPECT_EQ(Folder.Names(), names);  // no temporary file left behind
-    EXPECT_EQ(Doc.Modified, 1);
+    EXPECT_EQ(Doc.Structure.Modified(), 1);
     EXPECT_TRUE(SameMolecule(Held(), Benzene()));
     EXPECT_EQ(System.Caption(), Old);
   }
@@ -64,7 +64,8 @@ TEST_F(SaveFaultTest, AFullDiskKeepsTheOldFile) {
     {
       TFileSizeLimit limit(room);
       ASSERT_TRUE(limit.Active);
-      EXPECT_FALSE(Doc.WriteMoleculeFile());
+      EXPECT_EQ(Doc.Document.Save(Doc.Structure), TSaveOutcome::NotWritten);
+      Doc.SaveMolecule();
     }
     ExpectWarning("File cannot be written!");
     ExpectNothingLost({"old.bnd"});
@@ -72,7 +73,7 @@ TEST_F(SaveFaultTest, AFullDiskKeepsTheOldFile) {
   // With room again the same save goes through.
   Doc.SaveMolecule();
   EXPECT_EQ(ReadBytes(Old), Encode(Benzene()));
-  EXPECT_EQ(Doc.Modified, 0);
+  EXPECT_EQ(Doc.Structure.Modified(), 0);
 }
 
 TEST_F(SaveFaultTest, AFullDiskDuringTheQuestionKeepsTheMolecule) {
@@ -108,7 +109,7 @@ TEST_F(SaveFaultTest, PlacesWhereNoFileCanBeMadeAreNotFound) {
     Doc.SaveMoleculeAs();
     if (!c.Path.empty()) {
       ExpectWarning("File cannot be found!");
-      EXPECT_EQ(Doc.FileName, c.Path);
+      EXPECT_EQ(Doc.Document.FileName, c.Path);
     } else {
       EXPECT_TRUE(System.Messages().empty());  // no name chosen: as a cancel
     }

@@ -13,17 +13,16 @@ TEST_F(TDropTest, FirstAtomGoesToTheDropPointAndToTheFront) {
   Add(ELEMENT_C);
   Add(ELEMENT_C);
   TAtom* third = Add(ELEMENT_C);
-  const size_t steps = S.History.size();
-  PickUp(third);
-  Release(200, 150);
-  EXPECT_EQ(S.Atoms[0].get(), third);
+  const size_t steps = S.HistorySize();
+  Drop(third, 200, 150);
+  EXPECT_EQ(Atoms()[0].get(), third);
   EXPECT_EQ(third->X, 185);
   EXPECT_EQ(third->Y, 135);
-  EXPECT_EQ(S.Atoms[1]->Y, 10);
-  EXPECT_EQ(S.Atoms[2]->Y, 40);
-  EXPECT_EQ(S.History.size(), steps + 1);
-  EXPECT_TRUE(Sys.Messages().empty());
-  EXPECT_EQ(S.Completed, 0);
+  EXPECT_EQ(Atoms()[1]->Y, 10);
+  EXPECT_EQ(Atoms()[2]->Y, 40);
+  EXPECT_EQ(S.HistorySize(), steps + 1);
+  EXPECT_TRUE(Quiet());
+  EXPECT_EQ(S.Completed(), 0);
   ExpectSound();
 }
 
@@ -41,13 +40,12 @@ TEST_F(TDropTest, HydrogenGoesLeftOfTheCarbonFirst) {
   TAtom* c = Add(ELEMENT_C);
   TAtom* h = Add(ELEMENT_H);
   Place(c, 185, 135);
-  PickUp(h);
-  Release(195, 145);
+  Drop(h, 195, 145);
   EXPECT_EQ(h->X, 155);
   EXPECT_EQ(h->Y, 135);
-  ASSERT_EQ(S.Bonds.size(), 1u);
-  EXPECT_EQ(*S.Bonds[0], TBonds(185, 175, 145, 145));
-  EXPECT_TRUE(S.Bonds[0]->IsKind("single"));
+  ASSERT_EQ(Bonds().size(), 1u);
+  EXPECT_EQ(*Bonds()[0], TBonds(185, 175, 145, 145));
+  EXPECT_TRUE(Bonds()[0]->IsKind("single"));
   EXPECT_EQ(c->FreeElectrons, 3);
   EXPECT_EQ(c->ElectronsNeeded, 3);
   EXPECT_EQ(h->FreeElectrons, 0);
@@ -57,7 +55,7 @@ TEST_F(TDropTest, HydrogenGoesLeftOfTheCarbonFirst) {
   EXPECT_EQ(Index(h), 1);
   EXPECT_EQ(h->Parent, 0);
   EXPECT_EQ(c->Children[0], 1);
-  EXPECT_EQ(S.LastBonded, 1);
+  EXPECT_EQ(S.LastBonded(), 1);
   // The carbon's left side and the hydrogen's right side carry the bond.
   EXPECT_EQ(c->DotBlocked[2] + c->DotBlocked[6], 2);
   EXPECT_EQ(h->DotBlocked[0] + h->DotBlocked[4], 2);
@@ -85,19 +83,18 @@ TEST_F(TDropTest, MethaneTakesTheFourSidesInOrderAndCompletesOnTheFourth) {
     DropOn(h[k], c);
     EXPECT_EQ(h[k]->X, sides[k].X);
     EXPECT_EQ(h[k]->Y, sides[k].Y);
-    EXPECT_EQ(*S.Bonds[k], sides[k].Line);
+    EXPECT_EQ(*Bonds()[k], sides[k].Line);
     EXPECT_EQ(Index(h[k]), k + 1);
     EXPECT_EQ(c->Children[k], k + 1);
-    EXPECT_EQ(S.Completed, k == 3 ? 1 : 0);
-    EXPECT_EQ(Sys.Messages().size(), k == 3 ? 1u : 0u);
+    EXPECT_EQ(S.Completed(), k == 3 ? 1 : 0);
+    EXPECT_EQ(Last.Completed, k == 3);
+    EXPECT_EQ(Completions, k == 3 ? 1 : 0);
   }
-  ASSERT_EQ(Sys.Messages().size(), 1u);
-  EXPECT_EQ(Sys.Messages()[0].Text, kDropDone);
-  EXPECT_EQ(Sys.Messages()[0].Caption, kInformation);
-  EXPECT_EQ(Sys.Messages()[0].Kind, TMessageKind::Information);
-  EXPECT_TRUE(S.Brackets.empty());
+  EXPECT_TRUE(Refusals.empty());
+  EXPECT_EQ(Last.Action, TAction::Bonded);
+  EXPECT_TRUE(Brackets().empty());
   // No free electrons left anywhere: every dot place is blocked.
-  for (const auto& a : S.Atoms)
+  for (const auto& a : Atoms())
     for (int32_t f : a->DotBlocked) EXPECT_EQ(f, 1);
   ExpectSound();
 }
@@ -108,16 +105,16 @@ TEST_F(TDropTest, FifthHydrogenKeepsMethaneOpenAndIsRefused) {
   for (auto& a : h) a = Add(ELEMENT_H);
   Place(c, 185, 135);
   for (int k = 0; k < 4; ++k) DropOn(h[k], c);
-  EXPECT_TRUE(Sys.Messages().empty());
-  EXPECT_EQ(S.Completed, 0);
+  EXPECT_TRUE(Quiet());
+  EXPECT_EQ(S.Completed(), 0);
   const TShot before = Shot(S);
-  const size_t steps = S.History.size();
+  const size_t steps = S.HistorySize();
   DropOn(h[4], c);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kCannotBond});
-  EXPECT_EQ(Sys.Messages()[0].Caption, kWarning);
-  EXPECT_EQ(Sys.Messages()[0].Kind, TMessageKind::Exclamation);
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::CannotBond});
+  EXPECT_EQ(Last.Action, TAction::Nothing);
+  EXPECT_FALSE(Last.StepRecorded);
   EXPECT_EQ(Shot(S), before);
-  EXPECT_EQ(S.History.size(), steps);
+  EXPECT_EQ(S.HistorySize(), steps);
 }
 
 TEST_F(TDropTest, CarbonDroppedOnALoneFirstHydrogenBecomesItsParent) {
@@ -139,9 +136,10 @@ TEST_F(TDropTest, TwoHydrogensMakeHydrogen) {
   TAtom* b = Add(ELEMENT_H);
   Place(a, 185, 135);
   DropOn(b, a);
-  EXPECT_EQ(S.Completed, 1);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kDropDone});
-  EXPECT_TRUE(S.Brackets.empty());
+  EXPECT_EQ(S.Completed(), 1);
+  EXPECT_TRUE(Refusals.empty());
+  EXPECT_EQ(Completions, 1);
+  EXPECT_TRUE(Brackets().empty());
   ExpectSound();
 }
 
@@ -168,12 +166,11 @@ TEST_P(TDropPairTest, UsesTheRightElectrons) {
   d->FreeElectrons = c.DraggedFree;
   d->ElectronsNeeded = c.DraggedNeed;
   Place(t, 185, 135);
-  Sys.ClearMessages();
+  ClearNotes();
   DropOn(d, t);
-  EXPECT_EQ(S.Bonds.size(), c.Bonds ? 1u : 0u);
+  EXPECT_EQ(Bonds().size(), c.Bonds ? 1u : 0u);
   EXPECT_EQ(d->Bonded, c.Bonds ? 1 : 0);
-  const auto texts = Texts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), kCannotBond), c.Bonds ? 0 : 1);
+  EXPECT_EQ(std::count(Refusals.begin(), Refusals.end(), TRefusal::CannotBond), c.Bonds ? 0 : 1);
   EXPECT_EQ(t->FreeElectrons, c.TargetFreeAfter);
   EXPECT_EQ(t->ElectronsNeeded, c.TargetNeedAfter);
   EXPECT_EQ(d->FreeElectrons, c.DraggedFreeAfter);
@@ -214,7 +211,7 @@ TEST_F(TDropTest, OxygenBondsFromTheLonePairOfAmmonia) {
   EXPECT_EQ(o->X, 185);
   EXPECT_EQ(o->Y, 165);  // the one side left: bottom
   EXPECT_EQ(o->Parent, Index(n));
-  EXPECT_EQ(S.Completed, 1);
+  EXPECT_EQ(S.Completed(), 1);
   ExpectSound();
 }
 
@@ -223,8 +220,8 @@ TEST_F(TDropTest, OxygenBondsFromTheLonePairOfAmmonia) {
 TEST_F(TDropTest, BareProtonTakesThePairOfTheOxygen) {
   TAtom* o = Add(ELEMENT_O);
   TAtom* h = Add(ELEMENT_H);
-  Command(CM_SUBELECTRON);
-  S.RightButtonDown(h->X + 10, h->Y + 10);
+  S.ArmElectronChange(false);
+  RightClick(h->X + 10, h->Y + 10);
   ASSERT_EQ(h->FreeElectrons, 0);
   ASSERT_EQ(h->ElectronsNeeded, 2);
   Place(o, 185, 135);
@@ -240,35 +237,37 @@ TEST_F(TDropTest, ChargedCompletionGetsABracketAndAFurtherStep) {
   TAtom* n = Add(ELEMENT_N);
   TAtom* h[4];
   for (auto& a : h) a = Add(ELEMENT_H);
-  Command(CM_SUBELECTRON);
-  S.RightButtonDown(h[3]->X + 10, h[3]->Y + 10);  // H+
+  S.ArmElectronChange(false);
+  RightClick(h[3]->X + 10, h[3]->Y + 10);  // H+
   Place(n, 185, 135);
   for (int k = 0; k < 3; ++k) DropOn(h[k], n);
   const TShot open = Shot(S);
-  const size_t steps = S.History.size();
-  Sys.ClearMessages();
+  const size_t steps = S.HistorySize();
+  ClearNotes();
   DropOn(h[3], n);
-  EXPECT_EQ(S.Completed, 1);
-  ASSERT_EQ(S.Brackets.size(), 1u);
-  EXPECT_EQ(*S.Brackets[0], TBrackett(150, 240, 100, 190, 1));
-  EXPECT_EQ(S.History.size(), steps + 2);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kDropDone});
+  EXPECT_EQ(S.Completed(), 1);
+  ASSERT_EQ(Brackets().size(), 1u);
+  EXPECT_EQ(*Brackets()[0], TBrackett(150, 240, 100, 190, 1));
+  EXPECT_EQ(S.HistorySize(), steps + 2);
+  EXPECT_TRUE(Refusals.empty());
+  EXPECT_EQ(Completions, 1);
+  EXPECT_EQ(Last.BracketCharge, 1);
 
   // The further step holds the bracket; the one before it the open ion.
-  S.UndoStep();
-  EXPECT_EQ(S.Brackets.size(), 1u);
-  EXPECT_EQ(S.Bonds.size(), 4u);
-  EXPECT_EQ(S.Completed, 0);
-  S.UndoStep();
+  Note(S.UndoStep());
+  EXPECT_EQ(Brackets().size(), 1u);
+  EXPECT_EQ(Bonds().size(), 4u);
+  EXPECT_EQ(S.Completed(), 0);
+  Note(S.UndoStep());
   EXPECT_EQ(Shot(S), open);
   ExpectSound();
 }
 
 TEST_F(TDropTest, StructureBoundsSurroundTheCells) {
-  S.Atoms.push_back(std::make_unique<TAtom>(100, 50, ELEMENT_C));
-  S.Atoms.push_back(std::make_unique<TAtom>(40, 200, ELEMENT_C));
-  S.Atoms.push_back(std::make_unique<TAtom>(130, 80, ELEMENT_C));
-  EXPECT_EQ(S.StructureBounds(), (TRect{35, 45, 155, 225}));
+  Atoms().push_back(std::make_unique<TAtom>(100, 50, ELEMENT_C));
+  Atoms().push_back(std::make_unique<TAtom>(40, 200, ELEMENT_C));
+  Atoms().push_back(std::make_unique<TAtom>(130, 80, ELEMENT_C));
+  EXPECT_EQ(S.StructureBounds(), (TBox{35, 45, 155, 225}));
 }
 
 // Pointer position relative to the target's cell corner: strict on every edge.
@@ -286,10 +285,10 @@ TEST_F(TDropTest, TargetHitTestIsStrict) {
     TAtom* t = Add(ELEMENT_C);
     TAtom* d = Add(ELEMENT_H);
     Place(t, 185, 135);
-    PickUp(d);
-    Release(185 + c.Dx, 135 + c.Dy);
-    EXPECT_EQ(S.Bonds.size(), c.Hit ? 1u : 0u);
-    EXPECT_EQ(Texts(), c.Hit ? std::vector<std::string>{} : std::vector<std::string>{kMustRelease});
+    Drop(d, 185 + c.Dx, 135 + c.Dy);
+    EXPECT_EQ(Bonds().size(), c.Hit ? 1u : 0u);
+    EXPECT_EQ(Refusals,
+              c.Hit ? std::vector<TRefusal>{} : std::vector<TRefusal>{TRefusal::ReleaseOnAtom});
   }
 }
 
@@ -308,12 +307,11 @@ TEST_F(TDropTest, ReleaseOutsideTheClientAreaCancels) {
     TAtom* d = Add(ELEMENT_H);
     Place(first, 185, 135);
     const TShot before = Shot(S);
-    PickUp(d);
-    Release(c.X, c.Y);
-    EXPECT_EQ(Texts(),
-              c.Inside ? std::vector<std::string>{kMustRelease} : std::vector<std::string>{});
+    Drop(d, c.X, c.Y);
+    EXPECT_EQ(Refusals,
+              c.Inside ? std::vector<TRefusal>{TRefusal::ReleaseOnAtom} : std::vector<TRefusal>{});
     EXPECT_EQ(Shot(S), before);
-    EXPECT_EQ(S.History.size(), 3u);
+    EXPECT_EQ(S.HistorySize(), 3u);
   }
 }
 
@@ -322,10 +320,10 @@ TEST_F(TDropTest, DropOntoTheSupplyColumnIsRefusedWithoutACheck) {
   TAtom* b = Add(ELEMENT_H);
   const TShot before = Shot(S);
   DropOn(a, b);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kColumnArea});
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::ColumnArea});
   EXPECT_EQ(Shot(S), before);
-  EXPECT_EQ(S.History.size(), 2u);
-  EXPECT_EQ(S.Completed, 0);
+  EXPECT_EQ(S.HistorySize(), 2u);
+  EXPECT_EQ(S.Completed(), 0);
 }
 
 TEST_F(TDropTest, EmptySpaceIsRefusedOnceAnAtomIsOut) {
@@ -334,30 +332,24 @@ TEST_F(TDropTest, EmptySpaceIsRefusedOnceAnAtomIsOut) {
   Place(a, 185, 135);
   // The first atom can be picked up again, but not put down on empty space.
   const TShot before = Shot(S);
-  PickUp(a);
-  Release(300, 300);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kMustRelease});
+  Drop(a, 300, 300);
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::ReleaseOnAtom});
   EXPECT_EQ(Shot(S), before);
 }
 
-TEST_F(TDropTest, DropEndsTheDragAndRestoresTheCursor) {
+// No atom, or one that is not in the list (a record an undo deleted):
+// nothing moves.
+TEST_F(TDropTest, ReleaseWithoutAnAtomOfTheListDoesNothing) {
   TAtom* a = Add(ELEMENT_C);
-  PickUp(a);
-  Transcript.str("");
-  Release(200, 150);
-  const std::string t = Transcript.str();
-  EXPECT_NE(t.find("release"), std::string::npos) << t;
-  EXPECT_NE(t.find("cursor"), std::string::npos) << t;
-  EXPECT_LT(t.find("release"), t.find("cursor")) << t;
-  EXPECT_EQ(S.DraggedAtom, nullptr);
-}
-
-TEST_F(TDropTest, ReleaseWithoutADragDoesNothing) {
-  TAtom* a = Add(ELEMENT_C);
+  const TAtom stranger(a->X, a->Y, ELEMENT_H);
   const TShot before = Shot(S);
-  S.DropAtom(a->X + 10, a->Y + 10);
-  EXPECT_EQ(Shot(S), before);
-  EXPECT_TRUE(Sys.Messages().empty());
+  const size_t steps = S.HistorySize();
+  for (const TAtom* dragged : {static_cast<const TAtom*>(nullptr), &stranger}) {
+    EXPECT_EQ(Drop(dragged, 200, 150).Action, TAction::Nothing);
+    EXPECT_EQ(Shot(S), before);
+    EXPECT_EQ(S.HistorySize(), steps);
+  }
+  EXPECT_TRUE(Quiet());
 }
 
 // A bonded atom is never picked up; should the drag state say otherwise,
@@ -369,10 +361,9 @@ TEST_F(TDropTest, ABondedAtomInTheDragStateIsNotMoved) {
   Place(c, 185, 135);
   DropOn(h, c);
   const TShot before = Shot(S);
-  PickUp(h);
-  Release(300, 300);
+  Drop(h, 300, 300);
   EXPECT_EQ(Shot(S), before);
-  EXPECT_TRUE(Sys.Messages().empty());
+  EXPECT_TRUE(Quiet());
 }
 
 // Cyclohexane: the cell right of atom 0 is the cell above atom 1.
@@ -382,37 +373,37 @@ TEST_F(TRingTest, NoSpaceIsRefusedAndItsStepRemoved) {
   PlaceRing(false);
   TAtom* h[4];
   for (auto& a : h) a = Add(ELEMENT_H);
-  TAtom* ring0 = S.Atoms[0].get();
-  TAtom* ring1 = S.Atoms[1].get();
+  TAtom* ring0 = Atoms()[0].get();
+  TAtom* ring1 = Atoms()[1].get();
   DropOn(h[0], ring0);  // right of atom 0
   DropOn(h[1], ring0);  // above atom 0
   DropOn(h[2], ring1);  // right of atom 1
   EXPECT_EQ(h[0]->X, 330);
   EXPECT_EQ(h[0]->Y, 150);
   const TShot before = Shot(S);
-  const size_t steps = S.History.size();
-  Sys.ClearMessages();
+  const size_t steps = S.HistorySize();
+  ClearNotes();
   DropOn(h[3], ring1);  // above atom 1 is taken by the first hydrogen
-  EXPECT_EQ(Texts(), std::vector<std::string>{kNoSpace});
-  EXPECT_EQ(S.History.size(), steps);
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::NoSpace});
+  EXPECT_EQ(S.HistorySize(), steps);
   EXPECT_EQ(Shot(S), before);
   ExpectSound();
   // Undo-Back now takes back the drop before, not the refused one.
-  S.UndoStep();
-  EXPECT_EQ(S.Atoms[8]->Bonded, 0);
-  EXPECT_EQ(S.Bonds.size(), 8u);
-  EXPECT_EQ(S.LastBonded, 7);
+  Note(S.UndoStep());
+  EXPECT_EQ(Atoms()[8]->Bonded, 0);
+  EXPECT_EQ(Bonds().size(), 8u);
+  EXPECT_EQ(S.LastBonded(), 7);
   ExpectSound();
 }
 
 TEST_F(TRingTest, HydrogensOnTheRingJoinTheBlock) {
   PlaceRing(false);
   TAtom* h = Add(ELEMENT_H);
-  DropOn(h, S.Atoms[3].get());
+  DropOn(h, Atoms()[3].get());
   EXPECT_EQ(Index(h), 6);
-  EXPECT_EQ(S.LastBonded, 6);
+  EXPECT_EQ(S.LastBonded(), 6);
   EXPECT_EQ(h->Parent, 3);
-  EXPECT_EQ(S.Atoms[3]->Children[1], 6);
+  EXPECT_EQ(Atoms()[3]->Children[1], 6);
   EXPECT_EQ(h->X, 270);  // atom 3's first free side: left
   ExpectSound();
 }

@@ -19,15 +19,15 @@ TEST_F(TColumnTest, TargetLeftBehindByAResizeJoinsTheBlock) {
   DropOn(h, c1);
   TAtom* c2 = Add(ELEMENT_C);
   TAtom* c3 = Add(ELEMENT_C);
-  Sys.SetClientSize(800, 400);
-  ASSERT_FALSE(S.InColumn(*c3));
+  SetBoardSize(800, 400);
+  ASSERT_FALSE(S.InColumn(*c3, ColumnX()));
   DropOn(c2, c3);
-  EXPECT_TRUE(Sys.Messages().empty());
+  EXPECT_TRUE(Quiet());
   EXPECT_EQ(Index(c3), 2);
   EXPECT_EQ(Index(c2), 3);
   EXPECT_EQ(c2->Parent, 2);
   EXPECT_EQ(c3->Children[0], 3);
-  EXPECT_EQ(S.LastBonded, 3);
+  EXPECT_EQ(S.LastBonded(), 3);
   ExpectSound();
 
   TAtom* h2 = Add(ELEMENT_H);
@@ -36,7 +36,7 @@ TEST_F(TColumnTest, TargetLeftBehindByAResizeJoinsTheBlock) {
   EXPECT_EQ(Index(c3), 2);
   EXPECT_EQ(Index(c2), 3);
   EXPECT_EQ(Index(h2), 4);
-  EXPECT_EQ(S.Atoms[c2->Parent].get(), c3);
+  EXPECT_EQ(Atoms()[c2->Parent].get(), c3);
   ExpectSound();
 }
 
@@ -44,7 +44,7 @@ TEST_F(TColumnTest, TwoLeftBehindAtomsBondWithoutAFirstPlacement) {
   TAtom* first = Add(ELEMENT_C);
   TAtom* t = Add(ELEMENT_C);
   TAtom* d = Add(ELEMENT_H);
-  Sys.SetClientSize(800, 400);
+  SetBoardSize(800, 400);
   DropOn(d, t);
   EXPECT_EQ(Index(t), 0);
   EXPECT_EQ(Index(d), 1);
@@ -64,12 +64,12 @@ TEST_F(TColumnTest, LoneFirstAtomDroppedOntoALeftBehindAtom) {
   Add(ELEMENT_O);
   TAtom* s = Add(ELEMENT_O);
   Place(f, 185, 135);
-  Sys.SetClientSize(800, 400);
+  SetBoardSize(800, 400);
   DropOn(f, s);
   EXPECT_EQ(Index(s), 0);
   EXPECT_EQ(Index(f), 1);
   EXPECT_EQ(f->Parent, 0);
-  EXPECT_EQ(S.Atoms[2]->Bonded, 0);
+  EXPECT_EQ(Atoms()[2]->Bonded, 0);
   ExpectSound();
 }
 
@@ -85,10 +85,10 @@ TEST_F(TColumnTest, PlacementCellInTheColumnIsPassedOver) {
   DropOn(h2, c);
   EXPECT_EQ(h2->X, 520);
   EXPECT_EQ(h2->Y, 170);
-  EXPECT_EQ(*S.Bonds[1], TBonds(530, 530, 200, 190));
-  for (const auto& a : S.Atoms) {
+  EXPECT_EQ(*Bonds()[1], TBonds(530, 530, 200, 190));
+  for (const auto& a : Atoms()) {
     if (a->Bonded) {
-      EXPECT_FALSE(S.InColumn(*a)) << "at " << a->X << "," << a->Y;
+      EXPECT_FALSE(S.InColumn(*a, ColumnX())) << "at " << a->X << "," << a->Y;
     }
   }
   ExpectSound();
@@ -104,14 +104,13 @@ TEST_F(TColumnTest, BondedAtomsUnderANarrowColumnStayPut) {
   DropOn(h, c);
   ASSERT_EQ(h->X, 185);
   ASSERT_EQ(h->Y, 105);
-  Sys.SetClientSize(235, 400);
-  ASSERT_TRUE(S.InColumn(*c));
+  SetBoardSize(235, 400);
+  ASSERT_TRUE(S.InColumn(*c, ColumnX()));
   TAtom* n = Add(ELEMENT_N);
   EXPECT_EQ(n->Y, 10);
   const TShot before = Shot(S);
-  PickUp(n);
-  Release(100, 300);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kMustRelease});
+  Drop(n, 100, 300);
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::ReleaseOnAtom});
   EXPECT_EQ(Shot(S), before);
   EXPECT_EQ(c->Y, 135);
   EXPECT_EQ(h->Y, 105);
@@ -126,25 +125,25 @@ TEST_F(TColumnTest, CompactColumnMovesOnlyFreeColumnAtoms) {
   b->Y = 190;
   c->X = 100;
   c->Y = 300;
-  S.CompactColumn();
+  S.CompactColumn(ColumnX());
   EXPECT_EQ(a->Y, 10);
   EXPECT_EQ(b->Y, 40);
   EXPECT_EQ(c->Y, 300);
   b->Bonded = 1;
   b->Y = 190;
-  S.CompactColumn();
+  S.CompactColumn(ColumnX());
   EXPECT_EQ(b->Y, 190);
 }
 
 // With a short window the slots run on below the client area; the atoms
 // there are still column atoms and their drops are refused as such.
 TEST_F(TColumnTest, DropOntoAColumnAtomAfterAResizeStillRefused) {
-  Sys.SetClientSize(400, 300);
+  SetBoardSize(400, 300);
   TAtom* a = Add(ELEMENT_O);
   TAtom* b = Add(ELEMENT_O);
   EXPECT_EQ(a->X, 350);
   DropOn(a, b);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kColumnArea});
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::ColumnArea});
   ExpectSound();
 }
 

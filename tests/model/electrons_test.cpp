@@ -3,7 +3,6 @@
 // the completion check with its paired dots.
 #include <gtest/gtest.h>
 
-#include "platform/window_system.h"
 #include "tests/model/structure_fixture.h"
 
 namespace {
@@ -19,9 +18,9 @@ class TPairTest : public TStructureTest {
     Other = Add(left);
     Place(C, 185, 135);
     DropOn(Other, C);
-    Sys.ClearMessages();
+    ClearNotes();
   }
-  void ClickBond() { S.RightButtonDown(180, 145); }
+  void ClickBond() { RightClick(180, 145); }
   TAtom* C = nullptr;
   TAtom* Other = nullptr;
 };
@@ -32,21 +31,22 @@ TEST_F(TPairTest, CarbonMonoxideCompletesByTwoClicks) {
   ASSERT_EQ(Other->FreeElectrons, 5);
   ASSERT_EQ(Other->ElectronsNeeded, 1);
   ClickBond();
-  EXPECT_TRUE(S.Bonds[0]->IsKind("double"));
+  EXPECT_TRUE(Bonds()[0]->IsKind("double"));
   EXPECT_EQ(C->FreeElectrons, 2);
   EXPECT_EQ(C->ElectronsNeeded, 2);
   EXPECT_EQ(Other->FreeElectrons, 4);
   EXPECT_EQ(Other->ElectronsNeeded, 0);
-  EXPECT_TRUE(Sys.Messages().empty());
+  EXPECT_TRUE(Quiet());
   ClickBond();  // the oxygen, at the second end, gives a pair
-  EXPECT_TRUE(S.Bonds[0]->IsKind("triple"));
+  EXPECT_TRUE(Bonds()[0]->IsKind("triple"));
   EXPECT_EQ(C->FreeElectrons, 2);
   EXPECT_EQ(C->ElectronsNeeded, 0);
   EXPECT_EQ(Other->FreeElectrons, 2);
   EXPECT_EQ(Other->ElectronsNeeded, 0);
-  EXPECT_EQ(S.Completed, 1);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kBondDone});
-  EXPECT_EQ(S.History.size(), 6u);  // two atoms, the placement, the drop, two clicks
+  EXPECT_EQ(S.Completed(), 1);
+  EXPECT_TRUE(Refusals.empty());
+  EXPECT_EQ(Completions, 1);
+  EXPECT_EQ(S.HistorySize(), 6u);  // two atoms, the placement, the drop, two clicks
   // One lone pair each, on the first side left free.
   EXPECT_EQ(C->DotBlocked[0], 0);
   EXPECT_EQ(C->DotBlocked[4], 0);
@@ -60,15 +60,15 @@ TEST_F(TPairTest, TripleBondBetweenOpenCarbonsStaysQuietly) {
   Pair(ELEMENT_C);
   ClickBond();
   ClickBond();
-  ASSERT_TRUE(S.Bonds[0]->IsKind("triple"));
+  ASSERT_TRUE(Bonds()[0]->IsKind("triple"));
   ASSERT_EQ(C->FreeElectrons, 1);
   ASSERT_EQ(C->ElectronsNeeded, 1);
   const TShot before = Shot(S);
-  const size_t steps = S.History.size();
+  const size_t steps = S.HistorySize();
   ClickBond();
   EXPECT_EQ(Shot(S), before);
-  EXPECT_TRUE(Sys.Messages().empty());
-  EXPECT_EQ(S.History.size(), steps + 1);
+  EXPECT_TRUE(Quiet());
+  EXPECT_EQ(S.HistorySize(), steps + 1);
 }
 
 TEST_F(TPairTest, TripleBondBetweenSatisfiedAtomsIsRefusedButChecked) {
@@ -79,11 +79,13 @@ TEST_F(TPairTest, TripleBondBetweenSatisfiedAtomsIsRefusedButChecked) {
   TAtom* h2 = Add(ELEMENT_H);
   DropOn(h1, C);
   DropOn(h2, Other);
-  ASSERT_EQ(S.Completed, 1);
-  Sys.ClearMessages();
+  ASSERT_EQ(S.Completed(), 1);
+  ClearNotes();
   ClickBond();
-  EXPECT_EQ(Texts(), (std::vector<std::string>{kMayNot, kBondDone}));
-  EXPECT_EQ(Sys.Messages()[0].Caption, kWarning);
+  // Refused, and still checked: the window warns, then tells of completion.
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::NoMultipleBond});
+  EXPECT_TRUE(Last.Completed);
+  EXPECT_EQ(Completions, 1);
   ExpectSound();
 }
 
@@ -98,21 +100,21 @@ TEST_F(TPairTest, BondHitTestIsWithinFourPixels) {
   Pair(ELEMENT_C);
   for (const TCase& c : cases) {
     SCOPED_TRACE("offset " + std::to_string(c.Dx) + "," + std::to_string(c.Dy));
-    S.Bonds[0]->SetKind("single");
+    Bonds()[0]->SetKind("single");
     for (TAtom* a : {C, Other}) a->FreeElectrons = a->ElectronsNeeded = 3;
-    const size_t steps = S.History.size();
-    S.RightButtonDown(180 + c.Dx, 145 + c.Dy);
-    EXPECT_EQ(S.Bonds[0]->IsKind("double"), c.Hit);
-    EXPECT_EQ(S.History.size(), steps + (c.Hit ? 1 : 0));
+    const size_t steps = S.HistorySize();
+    RightClick(180 + c.Dx, 145 + c.Dy);
+    EXPECT_EQ(Bonds()[0]->IsKind("double"), c.Hit);
+    EXPECT_EQ(S.HistorySize(), steps + (c.Hit ? 1 : 0));
   }
 }
 
 // The midpoint halves truncate toward zero: (-1 + -2) / 2 is -1.
 TEST_F(TElectronTest, BondMidpointTruncatesTowardZero) {
-  S.Atoms.push_back(std::make_unique<TAtom>(200, 200, ELEMENT_C));
-  S.Bonds.push_back(std::make_unique<TBonds>(-1, -2, -1, -2));
-  S.RightButtonDown(3, 3);                                // 4 from -1 (a hit), 5 from -2
-  EXPECT_EQ(Texts(), std::vector<std::string>{kMayNot});  // no atoms at the ends
+  Atoms().push_back(std::make_unique<TAtom>(200, 200, ELEMENT_C));
+  Bonds().push_back(std::make_unique<TBonds>(-1, -2, -1, -2));
+  RightClick(3, 3);  // 4 from -1 (a hit), 5 from -2
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::NoMultipleBond});  // no atoms at the ends
 }
 
 // The three rules on a bond from A (first end) to B, counts free / needed.
@@ -133,28 +135,28 @@ TEST_P(TRuleTest, AppliesTheFirstRuleThatHolds) {
   const TRuleCase& c = GetParam();
   // A at (100, 100), B right of it, with the line a drop leaves.
   for (int32_t x : {100, 130}) {
-    S.Atoms.push_back(std::make_unique<TAtom>(x, 100, ELEMENT_N));
-    S.Atoms.back()->Bonded = 1;
+    Atoms().push_back(std::make_unique<TAtom>(x, 100, ELEMENT_N));
+    Atoms().back()->Bonded = 1;
   }
-  S.Atoms[0]->Children[0] = 1;
-  S.Atoms[1]->Parent = 0;
-  S.LastBonded = 1;
-  TAtom& a = *S.Atoms[0];
-  TAtom& b = *S.Atoms[1];
+  Atoms()[0]->Children[0] = 1;
+  Atoms()[1]->Parent = 0;
+  TStructurePeer::LastBonded(S) = 1;
+  TAtom& a = *Atoms()[0];
+  TAtom& b = *Atoms()[1];
   a.FreeElectrons = c.AFree;
   a.ElectronsNeeded = c.ANeed;
   b.FreeElectrons = c.BFree;
   b.ElectronsNeeded = c.BNeed;
-  S.Bonds.push_back(std::make_unique<TBonds>(120, 130, 110, 110));
-  S.Bonds[0]->SetKind(c.Kind);
-  S.RightButtonDown(125, 110);
-  EXPECT_TRUE(S.Bonds[0]->IsKind(c.KindAfter)) << S.Bonds[0]->Kind;
+  Bonds().push_back(std::make_unique<TBonds>(120, 130, 110, 110));
+  Bonds()[0]->SetKind(c.Kind);
+  RightClick(125, 110);
+  EXPECT_TRUE(Bonds()[0]->IsKind(c.KindAfter)) << Bonds()[0]->Kind;
   EXPECT_EQ(a.FreeElectrons, c.AFreeAfter);
   EXPECT_EQ(a.ElectronsNeeded, c.ANeedAfter);
   EXPECT_EQ(b.FreeElectrons, c.BFreeAfter);
   EXPECT_EQ(b.ElectronsNeeded, c.BNeedAfter);
-  EXPECT_EQ(!Texts().empty() && Texts()[0] == kMayNot, c.Refused);
-  EXPECT_EQ(S.History.size(), 1u);
+  EXPECT_EQ(!Refusals.empty() && Refusals[0] == TRefusal::NoMultipleBond, c.Refused);
+  EXPECT_EQ(S.HistorySize(), 1u);
   ExpectSound();
 }
 
@@ -175,36 +177,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TElectronTest, CommandsArmTheRightButton) {
-  Command(CM_ADDELECTRON);
-  EXPECT_EQ(S.ElectronMode, 1);
-  EXPECT_EQ(S.GainElectron, 1);
-  ASSERT_EQ(Sys.Messages().size(), 1u);
-  EXPECT_EQ(Sys.Messages()[0].Text,
-            "Click the right mouse button on the atom which is to gain the electron.");
-  EXPECT_EQ(Sys.Messages()[0].Caption, kInformation);
-  EXPECT_EQ(Sys.Messages()[0].Kind, TMessageKind::Information);
-  Command(CM_SUBELECTRON);
-  EXPECT_EQ(S.ElectronMode, 1);
-  EXPECT_EQ(S.GainElectron, 0);
-  EXPECT_EQ(Sys.Messages()[1].Text,
-            "Click the right mouse button on the atom which is to lose the electron.");
+  S.ArmElectronChange(true);
+  EXPECT_EQ(S.ElectronMode(), 1);
+  EXPECT_EQ(S.GainElectron(), 1);
+  S.ArmElectronChange(false);
+  EXPECT_EQ(S.ElectronMode(), 1);
+  EXPECT_EQ(S.GainElectron(), 0);
+  S.DisarmElectronChange();
+  EXPECT_EQ(S.ElectronMode(), 0);
+  EXPECT_EQ(S.GainElectron(), 0);
 }
 
 TEST_F(TElectronTest, LoneChlorideCompletesWithABracket) {
   TAtom* cl = Add(ELEMENT_CL);
-  Command(CM_ADDELECTRON);
-  Sys.ClearMessages();
-  const size_t steps = S.History.size();
-  S.RightButtonDown(cl->X + 10, cl->Y + 10);
+  S.ArmElectronChange(true);
+  ClearNotes();
+  const size_t steps = S.HistorySize();
+  RightClick(cl->X + 10, cl->Y + 10);
   EXPECT_EQ(cl->FreeElectrons, 8);
   EXPECT_EQ(cl->ElectronsNeeded, 0);
   EXPECT_EQ(cl->Charge, -1);
-  EXPECT_EQ(S.Completed, 1);
-  ASSERT_EQ(S.Brackets.size(), 1u);
-  EXPECT_EQ(*S.Brackets[0], TBrackett(545, 575, 5, 35, -1));
-  EXPECT_EQ(Texts(), std::vector<std::string>{kDropDone});
-  EXPECT_EQ(S.History.size(), steps + 1);  // no further step after the bracket
-  EXPECT_EQ(S.ElectronMode, 0);
+  EXPECT_EQ(S.Completed(), 1);
+  ASSERT_EQ(Brackets().size(), 1u);
+  EXPECT_EQ(*Brackets()[0], TBrackett(545, 575, 5, 35, -1));
+  EXPECT_TRUE(Refusals.empty());
+  EXPECT_EQ(Completions, 1);
+  EXPECT_EQ(S.HistorySize(), steps + 1);  // no further step after the bracket
+  EXPECT_EQ(S.ElectronMode(), 0);
   // Eight electrons: a pair on every side.
   for (int32_t f : cl->DotBlocked) EXPECT_EQ(f, 0);
 }
@@ -214,83 +213,85 @@ TEST_F(TElectronTest, SubtractingFromHydroxideClearsCompletionAndBrackets) {
   TAtom* h = Add(ELEMENT_H);
   Place(o, 185, 135);
   DropOn(h, o);
-  Command(CM_ADDELECTRON);
-  S.RightButtonDown(o->X + 10, o->Y + 10);
-  ASSERT_EQ(S.Completed, 1);
-  ASSERT_EQ(S.Brackets.size(), 1u);
-  Command(CM_SUBELECTRON);
-  S.RightButtonDown(o->X + 10, o->Y + 10);
+  S.ArmElectronChange(true);
+  RightClick(o->X + 10, o->Y + 10);
+  ASSERT_EQ(S.Completed(), 1);
+  ASSERT_EQ(Brackets().size(), 1u);
+  S.ArmElectronChange(false);
+  RightClick(o->X + 10, o->Y + 10);
   EXPECT_EQ(o->FreeElectrons, 5);
   EXPECT_EQ(o->ElectronsNeeded, 1);
   EXPECT_EQ(o->Charge, 0);
-  EXPECT_EQ(S.Completed, 0);
-  EXPECT_TRUE(S.Brackets.empty());
-  EXPECT_EQ(S.ElectronMode, 0);
+  EXPECT_EQ(S.Completed(), 0);
+  EXPECT_TRUE(Brackets().empty());
+  EXPECT_EQ(S.ElectronMode(), 0);
 }
 
 TEST_F(TElectronTest, ClicksBesideAtomsKeepTheModeArmed) {
   TAtom* c = Add(ELEMENT_C);
-  Command(CM_ADDELECTRON);
-  Sys.ClearMessages();
+  S.ArmElectronChange(true);
+  ClearNotes();
   // The cell test is strict on all four edges.
   const int32_t misses[][2] = {{0, 10}, {20, 10}, {10, 0}, {10, 20}, {-5, -5}};
-  for (const auto& m : misses) S.RightButtonDown(c->X + m[0], c->Y + m[1]);
-  EXPECT_EQ(Texts(), std::vector<std::string>(5, kNotOnAtom));
-  EXPECT_EQ(S.ElectronMode, 1);
-  EXPECT_EQ(S.History.size(), 1u);
-  S.RightButtonDown(c->X + 19, c->Y + 1);
+  for (const auto& m : misses) RightClick(c->X + m[0], c->Y + m[1]);
+  EXPECT_EQ(Refusals, std::vector<TRefusal>(5, TRefusal::NotOnAtom));
+  EXPECT_EQ(S.ElectronMode(), 1);
+  EXPECT_EQ(S.HistorySize(), 1u);
+  RightClick(c->X + 19, c->Y + 1);
   EXPECT_EQ(c->FreeElectrons, 5);
-  EXPECT_EQ(S.ElectronMode, 0);
+  EXPECT_EQ(S.ElectronMode(), 0);
 }
 
 TEST_F(TElectronTest, RefusedChangesLeaveAnEmptyStep) {
   struct TCase {
-    int32_t Command;
+    bool Gain;
     int32_t Free, Need;
-    const char* Text;
+    TRefusal Refusal;
   };
-  const TCase cases[] = {{CM_ADDELECTRON, 8, 0, kCannotAdd}, {CM_SUBELECTRON, 0, 2, kCannotTake}};
+  const TCase cases[] = {{true, 8, 0, TRefusal::CannotAddElectron},
+                         {false, 0, 2, TRefusal::CannotTakeElectron}};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Text);
+    SCOPED_TRACE(c.Gain ? "gain" : "lose");
     Reset();
     TAtom* a = Add(ELEMENT_CL);
     a->FreeElectrons = c.Free;
     a->ElectronsNeeded = c.Need;
-    Command(c.Command);
-    Sys.ClearMessages();
+    S.ArmElectronChange(c.Gain);
+    ClearNotes();
     const TShot before = Shot(S);
-    const size_t steps = S.History.size();
-    S.RightButtonDown(a->X + 10, a->Y + 10);
-    EXPECT_EQ(Texts(), std::vector<std::string>{c.Text});
+    const size_t steps = S.HistorySize();
+    RightClick(a->X + 10, a->Y + 10);
+    EXPECT_EQ(Refusals, std::vector<TRefusal>{c.Refusal});
+    EXPECT_TRUE(Last.StepRecorded);
     EXPECT_EQ(Shot(S), before);
-    EXPECT_EQ(S.History.size(), steps + 1);
-    EXPECT_EQ(S.ElectronMode, 0);
+    EXPECT_EQ(S.HistorySize(), steps + 1);
+    EXPECT_EQ(S.ElectronMode(), 0);
   }
 }
 
 TEST_F(TPairTest, ElectronModeNeverMakesAMultipleBond) {
   Pair(ELEMENT_C);
-  Command(CM_ADDELECTRON);
-  Sys.ClearMessages();
+  S.ArmElectronChange(true);
+  ClearNotes();
   ClickBond();
-  EXPECT_TRUE(S.Bonds[0]->IsKind("single"));
-  EXPECT_EQ(Texts(), std::vector<std::string>{kNotOnAtom});
+  EXPECT_TRUE(Bonds()[0]->IsKind("single"));
+  EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::NotOnAtom});
 }
 
 TEST_F(TElectronTest, RightClickOnNothingDoesNothing) {
-  S.RightButtonDown(100, 100);  // no atoms
+  RightClick(100, 100);  // no atoms
   TAtom* c = Add(ELEMENT_C);
-  S.RightButtonDown(c->X + 10, c->Y + 10);  // no bonds, not armed
-  EXPECT_TRUE(Sys.Messages().empty());
-  EXPECT_EQ(S.History.size(), 1u);
+  RightClick(c->X + 10, c->Y + 10);  // no bonds, not armed
+  EXPECT_TRUE(Quiet());
+  EXPECT_EQ(S.HistorySize(), 1u);
 }
 
 TEST_F(TPairTest, MissingTheBondsDoesNothing) {
   Pair(ELEMENT_C);
-  const size_t steps = S.History.size();
-  S.RightButtonDown(300, 300);
-  EXPECT_TRUE(Sys.Messages().empty());
-  EXPECT_EQ(S.History.size(), steps);
+  const size_t steps = S.HistorySize();
+  RightClick(300, 300);
+  EXPECT_TRUE(Quiet());
+  EXPECT_EQ(S.HistorySize(), steps);
 }
 
 // Benzene with two hydrogens dropped after it: bonds 0..6 and atoms 0..5 locked.
@@ -298,35 +299,35 @@ TEST_F(TElectronTest, RingLockLimits) {
   PlaceRing(true);
   TAtom* h0 = Add(ELEMENT_H);
   TAtom* h1 = Add(ELEMENT_H);
-  DropOn(h0, S.Atoms[0].get());  // bond 6, on atom 0's top
-  DropOn(h1, S.Atoms[1].get());  // bond 7, on atom 1's right
-  ASSERT_EQ(S.Bonds.size(), 8u);
+  DropOn(h0, Atoms()[0].get());  // bond 6, on atom 0's top
+  DropOn(h1, Atoms()[1].get());  // bond 7, on atom 1's right
+  ASSERT_EQ(Bonds().size(), 8u);
   for (int32_t i = 0; i < 8; ++i) {
     SCOPED_TRACE("bond " + std::to_string(i));
-    const TBonds& b = *S.Bonds[i];
-    Sys.ClearMessages();
-    const size_t steps = S.History.size();
-    S.RightButtonDown((b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2);
-    ASSERT_FALSE(Sys.Messages().empty());
-    EXPECT_EQ(Texts()[0], i <= 6 ? kRingBond : kMayNot);
-    EXPECT_EQ(S.History.size(), steps + (i <= 6 ? 0 : 1));
+    const TBonds& b = *Bonds()[i];
+    ClearNotes();
+    const size_t steps = S.HistorySize();
+    RightClick((b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2);
+    ASSERT_FALSE(Quiet());
+    EXPECT_EQ(Refusals[0], i <= 6 ? TRefusal::LockedBond : TRefusal::NoMultipleBond);
+    EXPECT_EQ(S.HistorySize(), steps + (i <= 6 ? 0 : 1));
   }
   for (int32_t i = 0; i < 8; ++i) {
     SCOPED_TRACE("atom " + std::to_string(i));
-    const TAtom& a = *S.Atoms[i];
-    Command(CM_SUBELECTRON);
-    Sys.ClearMessages();
-    S.RightButtonDown(a.X + 10, a.Y + 10);
-    EXPECT_EQ(Texts(),
-              i <= 5 ? std::vector<std::string>{kRingAtom} : std::vector<std::string>{kCannotTake});
-    EXPECT_EQ(S.ElectronMode, i <= 5 ? 1 : 0);
+    const TAtom& a = *Atoms()[i];
+    S.ArmElectronChange(false);
+    ClearNotes();
+    RightClick(a.X + 10, a.Y + 10);
+    EXPECT_EQ(Refusals, i <= 5 ? std::vector<TRefusal>{TRefusal::LockedAtom}
+                               : std::vector<TRefusal>{TRefusal::CannotTakeElectron});
+    EXPECT_EQ(S.ElectronMode(), i <= 5 ? 1 : 0);
   }
   // Without the lock the ring is open to changes.
-  S.RingLock = 0;
-  Command(CM_ADDELECTRON);
-  Sys.ClearMessages();
-  S.RightButtonDown(S.Atoms[2]->X + 10, S.Atoms[2]->Y + 10);
-  EXPECT_EQ(S.Atoms[2]->Charge, -1);
+  TStructurePeer::RingLock(S) = 0;
+  S.ArmElectronChange(true);
+  ClearNotes();
+  RightClick(Atoms()[2]->X + 10, Atoms()[2]->Y + 10);
+  EXPECT_EQ(Atoms()[2]->Charge, -1);
   ExpectSound();
 }
 
@@ -334,7 +335,7 @@ TEST_F(TElectronTest, BenzeneCompletesWithSixHydrogensOnTheOutsides) {
   PlaceRing(true);
   TAtom* h[6];
   for (auto& a : h) a = Add(ELEMENT_H);
-  for (int32_t i = 0; i < 6; ++i) DropOn(h[i], S.Atoms[i].get());
+  for (int32_t i = 0; i < 6; ++i) DropOn(h[i], Atoms()[i].get());
   const int32_t expected[6][2] = {{300, 120}, {360, 180}, {360, 210},
                                   {300, 270}, {240, 210}, {240, 180}};
   for (int32_t i = 0; i < 6; ++i) {
@@ -342,8 +343,9 @@ TEST_F(TElectronTest, BenzeneCompletesWithSixHydrogensOnTheOutsides) {
     EXPECT_EQ(h[i]->Y, expected[i][1]) << i;
     EXPECT_EQ(h[i]->Parent, i);
   }
-  EXPECT_EQ(S.Completed, 1);
-  EXPECT_EQ(LastText(), kDropDone);
+  EXPECT_EQ(S.Completed(), 1);
+  EXPECT_TRUE(Last.Completed);
+  EXPECT_EQ(Last.Action, TAction::Bonded);
   ExpectSound();
 }
 
@@ -364,26 +366,21 @@ TEST_F(TElectronTest, PairElectronsFillsFreeSidesInOrder) {
   for (const TCase& c : cases) {
     SCOPED_TRACE("free " + std::to_string(c.Free) + " blocked " +
                  std::to_string(c.BlockedSides[0]) + "," + std::to_string(c.BlockedSides[1]));
-    S.Atoms.clear();
+    Reset();
     auto a = std::make_unique<TAtom>(100, 100, ELEMENT_O);
     a->FreeElectrons = c.Free;
+    a->ElectronsNeeded = 0;
     for (int32_t side : c.BlockedSides)
       if (side >= 0) a->DotBlocked[side] = a->DotBlocked[side + 4] = 1;
-    S.Atoms.push_back(std::move(a));
-    S.PairElectrons();
-    EXPECT_EQ(std::vector<int32_t>(S.Atoms[0]->DotBlocked, S.Atoms[0]->DotBlocked + 8),
+    Atoms().push_back(std::move(a));
+    // A line with no atom at its ends: the click is refused, and the
+    // completion check it runs pairs the dots.
+    Bonds().push_back(std::make_unique<TBonds>(400, 400, 300, 340));
+    RightClick(400, 320);
+    ASSERT_TRUE(Last.Completed);
+    EXPECT_EQ(std::vector<int32_t>(Atoms()[0]->DotBlocked, Atoms()[0]->DotBlocked + 8),
               std::vector<int32_t>(c.Expected, c.Expected + 8));
   }
-}
-
-TEST(TPairElectronsFrame, GreysAbbreviateInTheFramesMenu) {
-  THeadlessSystem sys(nullptr);
-  TFrameWindow frame(nullptr);
-  TBondStructure s(&frame);
-  frame.Create();
-  s.Atoms.push_back(std::make_unique<TAtom>(100, 100, ELEMENT_C));
-  s.PairElectrons();
-  EXPECT_TRUE(sys.IsGreyed(CM_ABBREVIATE));
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 
 namespace {
 
+// A point on the board.
+struct TSpot {
+  int32_t X, Y;
+};
+
 // What each atom's links name, by record address.
 struct TLinks {
   const TAtom* Parent = nullptr;
@@ -22,16 +27,16 @@ struct TLinks {
 
 std::map<const TAtom*, TLinks> LinksOf(const TBondStructure& s) {
   std::map<const TAtom*, TLinks> m;
-  for (size_t i = 0; i < s.Atoms.size(); ++i) {
-    const TAtom& a = *s.Atoms[i];
+  const TListView<TAtom> atoms = s.Atoms();
+  const int32_t n = static_cast<int32_t>(atoms.size());
+  for (int32_t i = 0; i < n; ++i) {
+    const TAtom& a = atoms[i];
     TLinks& l = m[&a];
-    l.Index = static_cast<int32_t>(i);
+    l.Index = i;
     l.Bonded = a.Bonded != 0;
-    if (a.Parent >= 0 && a.Parent < static_cast<int32_t>(s.Atoms.size()))
-      l.Parent = s.Atoms[a.Parent].get();
+    if (a.Parent >= 0 && a.Parent < n) l.Parent = &atoms[a.Parent];
     for (int32_t c : a.Children)
-      if (c >= 0 && c < static_cast<int32_t>(s.Atoms.size()))
-        l.Children.push_back(s.Atoms[c].get());
+      if (c >= 0 && c < n) l.Children.push_back(&atoms[c]);
   }
   return m;
 }
@@ -62,32 +67,34 @@ class TRandomSession : public TStructureTest {
  protected:
   std::mt19937 Rng;
   std::vector<std::string> Log;
+  // The picked-up atom, as the window holds it while the button is down.
+  const TAtom* Dragged = nullptr;
 
   int32_t Pick(int32_t n) { return std::uniform_int_distribution<int32_t>(0, n - 1)(Rng); }
   bool Chance(int32_t percent) { return Pick(100) < percent; }
 
   TAtom* RandomAtom(bool inColumn) {
     std::vector<TAtom*> some;
-    for (const auto& a : S.Atoms)
-      if (S.InColumn(*a) == inColumn && a.get() != S.DraggedAtom) some.push_back(a.get());
+    for (const auto& a : Atoms())
+      if (S.InColumn(*a, ColumnX()) == inColumn && a.get() != Dragged) some.push_back(a.get());
     return some.empty() ? nullptr : some[Pick(static_cast<int32_t>(some.size()))];
   }
 
   // Mostly where a student aims: inside an atom's cell (a drop into the
   // square that catches it), near a bond's midpoint; sometimes the middle
   // of the board, the edge or beyond it.
-  TPoint Somewhere(bool drop) {
-    const TRect r = S.GetClientRect();
+  TSpot Somewhere(bool drop) {
+    const TBox& r = Board;
     const int32_t k = Pick(20);
     if (k < 11) {
       TAtom* a = RandomAtom(k >= 9);
       if (!a) a = RandomAtom(k < 9);
       if (a)
-        return drop ? TPoint{a->X + Pick(31), a->Y + Pick(31)}
-                    : TPoint{a->X + Pick(21), a->Y + Pick(21)};
+        return drop ? TSpot{a->X + Pick(31), a->Y + Pick(31)}
+                    : TSpot{a->X + Pick(21), a->Y + Pick(21)};
     }
-    if (k < 15 && !S.Bonds.empty()) {
-      const TBonds& b = *S.Bonds[Pick(static_cast<int32_t>(S.Bonds.size()))];
+    if (k < 15 && !Bonds().empty()) {
+      const TBonds& b = *Bonds()[Pick(static_cast<int32_t>(Bonds().size()))];
       return {(b.X1 + b.X2) / 2 + Pick(11) - 5, (b.Y1 + b.Y2) / 2 + Pick(11) - 5};
     }
     if (k < 17) return {100 + Pick(300), 100 + Pick(200)};
@@ -96,7 +103,7 @@ class TRandomSession : public TStructureTest {
   }
 
   // The pick-up aims at a free atom: mostly one in the supply column.
-  TPoint PickUpPoint() {
+  TSpot PickUpPoint() {
     TAtom* a = RandomAtom(Chance(80));
     if (!a) return Somewhere(false);
     return {a->X + 1 + Pick(19), a->Y + 1 + Pick(19)};
@@ -105,50 +112,54 @@ class TRandomSession : public TStructureTest {
   void Event() {
     const int32_t kind = Pick(100);
     if (kind < 14) {
-      if (S.Dragging) return;
+      if (Dragged) return;
       const int32_t element = Chance(90) ? Pick(9) : 9 + Pick(3);
       Log.push_back("add " + std::to_string(element));
       Add(element);
     } else if (kind < 40) {
-      if (S.Dragging) return;
-      const TPoint p = PickUpPoint();
-      TAtom* a = S.AtomUnder(p.X, p.Y);
+      if (Dragged) return;
+      const TSpot p = PickUpPoint();
+      const TAtom* a = S.AtomUnder(p.X, p.Y);
       if (!a || a->Bonded) return;
       Log.push_back("pick up atom " + std::to_string(Index(a)));
-      PickUp(a);
+      Dragged = a;
     } else if (kind < 66) {
-      if (!S.Dragging) return;
-      const TPoint p = Somewhere(true);
+      if (!Dragged) return;
+      const TSpot p = Somewhere(true);
       Log.push_back("drop at " + std::to_string(p.X) + "," + std::to_string(p.Y));
-      Release(p.X, p.Y);
+      Drop(Dragged, p.X, p.Y);
+      Dragged = nullptr;
     } else if (kind < 80) {
-      const TPoint p = Somewhere(false);
+      const TSpot p = Somewhere(false);
       Log.push_back("right click at " + std::to_string(p.X) + "," + std::to_string(p.Y));
-      S.RightButtonDown(p.X, p.Y);
+      RightClick(p.X, p.Y);
     } else if (kind < 86) {
-      const int32_t id = Chance(50) ? CM_ADDELECTRON : CM_SUBELECTRON;
-      Log.push_back(id == CM_ADDELECTRON ? "add electron" : "subtract electron");
-      Command(id);
+      const bool gain = Chance(50);
+      Log.push_back(gain ? "add electron" : "subtract electron");
+      S.ArmElectronChange(gain);
     } else if (kind < 93) {
       Log.push_back("undo");
-      S.UndoStep();
+      // The window ends a drag before a step is taken back: the record
+      // it points to goes with the list.
+      if (S.HistorySize() > 0) Dragged = nullptr;
+      Note(S.UndoStep());
     } else if (kind < 95) {
       // Back to the usual size half the time, so the column comes back.
       const bool usual = Chance(50);
       const int32_t w = usual ? 600 : 250 + Pick(600), h = usual ? 400 : 250 + Pick(300);
       Log.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
-      Sys.SetClientSize(w, h);
+      SetBoardSize(w, h);
     } else if (kind < 98) {
-      if (!S.Atoms.empty() || S.Completed || S.Dragging) return;
+      if (!Atoms().empty() || S.Completed() || Dragged) return;
       const bool aromatic = Chance(50);
       Log.push_back(aromatic ? "benzene" : "cyclohexane");
       PlaceRing(aromatic);
     } else {
-      if (S.Bonds.empty()) return;
-      const int32_t i = Pick(static_cast<int32_t>(S.Bonds.size()));
+      if (Bonds().empty()) return;
+      const int32_t i = Pick(static_cast<int32_t>(Bonds().size()));
       Log.push_back("delete bond line " + std::to_string(i));
       S.RecordStep();
-      S.Bonds.erase(S.Bonds.begin() + i);
+      Bonds().erase(Bonds().begin() + i);
     }
   }
 
@@ -164,9 +175,10 @@ class TRandomSession : public TStructureTest {
       const auto before = LinksOf(S);
       const size_t logged = Log.size();
       Event();
-      Sys.ClearMessages();
+      ClearNotes();
       const bool undone = Log.size() > logged && Log.back() == "undo";
-      std::string wrong = Broken(S, Sys);
+      std::string wrong = Broken(S);
+      if (Dragged && S.IndexOf(Dragged) < 0) wrong += "dragging an atom not in the list\n";
       if (!undone) wrong += Moved(before, LinksOf(S));
       if (!wrong.empty()) {
         ADD_FAILURE() << wrong << Describe(Shot(S)) << Trail(seed);
@@ -180,6 +192,7 @@ TEST_F(TRandomSession, InvariantsHoldThroughRandomSessions) {
   for (uint32_t seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Reset();
+    Dragged = nullptr;
     Log.clear();
     Run(seed, 400);
     if (HasFailure()) break;

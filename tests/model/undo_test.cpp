@@ -14,10 +14,10 @@ class TUndoTest : public TStructureTest {
   // recorded a step; a refusal without a step adds nothing.
   void Do(const std::string& name, const std::function<void()>& change) {
     const TShot before = Shot(S);
-    const size_t steps = S.History.size();
+    const size_t steps = S.HistorySize();
     change();
-    ASSERT_LE(S.History.size(), steps + 1) << name;
-    if (S.History.size() == steps + 1) {
+    ASSERT_LE(S.HistorySize(), steps + 1) << name;
+    if (S.HistorySize() == steps + 1) {
       Before.push_back(before);
       Names.push_back(name);
     }
@@ -37,36 +37,36 @@ TEST_F(TUndoTest, EveryChangeStepsBackToWhatItWas) {
   Do("onto the column", [&] { DropOn(h1, h2); });
   Do("place carbon", [&] { Place(c, 185, 135); });
   Do("oxygen onto carbon", [&] { DropOn(o, c); });
-  Do("double bond", [&] { S.RightButtonDown(180, 145); });
+  Do("double bond", [&] { RightClick(180, 145); });
   Do("refused electron", [&] {
-    Command(CM_ADDELECTRON);
-    S.RightButtonDown(o->X + 10, o->Y + 10);  // the oxygen needs nothing now
+    S.ArmElectronChange(true);
+    RightClick(o->X + 10, o->Y + 10);  // the oxygen needs nothing now
   });
   Do("fluorine refused", [&] { DropOn(f, o); });
   Do("hydrogen onto carbon", [&] { DropOn(h1, c); });
   Do("fluorine cation", [&] {
-    Command(CM_SUBELECTRON);
-    S.RightButtonDown(f->X + 10, f->Y + 10);
+    S.ArmElectronChange(false);
+    RightClick(f->X + 10, f->Y + 10);
   });
   Do("hydrogen onto carbon", [&] { DropOn(h2, c); });
-  Do("refused multiple bond", [&] { S.RightButtonDown(210, 145); });
-  EXPECT_EQ(LastText(), kMayNot);
+  Do("refused multiple bond", [&] { RightClick(210, 145); });
+  EXPECT_EQ(Last.Refusal, TRefusal::NoMultipleBond);
   ASSERT_EQ(Names.size(), 13u);
-  ASSERT_EQ(Before.size(), S.History.size());
+  ASSERT_EQ(Before.size(), S.HistorySize());
 
-  while (!S.History.empty()) {
+  while (!History().empty()) {
     SCOPED_TRACE("undoing " + Names.back());
-    S.UndoStep();
+    Note(S.UndoStep());
     EXPECT_EQ(Shot(S), Before.back()) << Describe(Shot(S)) << "expected\n"
                                       << Describe(Before.back());
-    EXPECT_EQ(S.Completed, 0);
+    EXPECT_EQ(S.Completed(), 0);
     ExpectSound();
     Before.pop_back();
     Names.pop_back();
   }
-  EXPECT_TRUE(S.Atoms.empty());
+  EXPECT_TRUE(Atoms().empty());
   const TShot empty = Shot(S);
-  S.UndoStep();  // nothing left: nothing changes
+  Note(S.UndoStep());  // nothing left: nothing changes
   EXPECT_EQ(Shot(S), empty);
 }
 
@@ -77,19 +77,19 @@ TEST_F(TUndoTest, RingBlockEndSurvivesUndo) {
   PlaceRing(true);
   Add(ELEMENT_H);
   Add(ELEMENT_H);
-  DropOn(S.Atoms[6].get(), S.Atoms[0].get());
-  S.UndoStep();
-  EXPECT_EQ(S.LastBonded, 5);
+  DropOn(Atoms()[6].get(), Atoms()[0].get());
+  Note(S.UndoStep());
+  EXPECT_EQ(S.LastBonded(), 5);
   ExpectSound();
-  TAtom* second = S.Atoms[7].get();
-  TAtom* first = S.Atoms[6].get();
-  DropOn(second, S.Atoms[1].get());
+  TAtom* second = Atoms()[7].get();
+  TAtom* first = Atoms()[6].get();
+  DropOn(second, Atoms()[1].get());
   EXPECT_EQ(Index(second), 6);
-  EXPECT_EQ(S.Atoms[1]->Children[1], 6);
-  DropOn(first, S.Atoms[0].get());
+  EXPECT_EQ(Atoms()[1]->Children[1], 6);
+  DropOn(first, Atoms()[0].get());
   EXPECT_EQ(Index(first), 7);
-  EXPECT_EQ(S.Atoms[S.Atoms[1]->Children[1]].get(), second);
-  EXPECT_EQ(S.Atoms[S.Atoms[0]->Children[1]].get(), first);
+  EXPECT_EQ(Atoms()[Atoms()[1]->Children[1]].get(), second);
+  EXPECT_EQ(Atoms()[Atoms()[0]->Children[1]].get(), first);
   ExpectSound();
 }
 
@@ -104,53 +104,33 @@ TEST_F(TUndoTest, BlockEndSurvivesUndoAfterLinesWereDeleted) {
   DropOn(h, c);
   DropOn(c2, c);
   S.RecordStep();
-  S.Bonds.erase(S.Bonds.begin());
+  Bonds().erase(Bonds().begin());
   h->X = c->X + 15;
   Add(ELEMENT_O);
-  S.UndoStep();
-  EXPECT_EQ(S.Bonds.size(), 1u);
-  EXPECT_EQ(S.LastBonded, 2);
+  Note(S.UndoStep());
+  EXPECT_EQ(Bonds().size(), 1u);
+  EXPECT_EQ(S.LastBonded(), 2);
   ExpectSound();
-  TAtom* carbon = S.Atoms[0].get();
-  TAtom* second = S.Atoms[2].get();
+  TAtom* carbon = Atoms()[0].get();
+  TAtom* second = Atoms()[2].get();
   // Aimed at the right of its cell: the collapsed hydrogen's drop square
   // covers the left part.
-  PickUp(S.Atoms[3].get());
-  Release(second->X + 25, second->Y + 10);
-  ASSERT_TRUE(Sys.Messages().empty()) << LastText();
-  EXPECT_EQ(S.Atoms[carbon->Children[1]].get(), second);
+  Drop(Atoms()[3].get(), second->X + 25, second->Y + 10);
+  ASSERT_TRUE(Quiet()) << static_cast<int>(Last.Refusal);
+  EXPECT_EQ(Atoms()[carbon->Children[1]].get(), second);
   EXPECT_EQ(second->Children[0], 3);
   ExpectSound();
 }
 
-// An Undo-Back while an atom is picked up (Backspace during the drag)
-// deletes the dragged atom's record: the drag ends with it.
-TEST_F(TUndoTest, UndoDuringADragEndsTheDrag) {
+// An Undo-Back with nothing to take back changes nothing: a drag under
+// way can still drop its atom.
+TEST_F(TUndoTest, UndoWithEmptyHistoryKeepsTheAtomDroppable) {
   TAtom* c = Add(ELEMENT_C);
-  TAtom* h = Add(ELEMENT_H);
-  Place(c, 185, 135);
-  PickUp(h);
-  S.UndoStep();
-  EXPECT_EQ(S.Dragging, 0);
-  EXPECT_EQ(S.DraggedAtom, nullptr);
-  EXPECT_EQ(Sys.CaptureWindow(), nullptr);
-  EXPECT_EQ(S.DragDC, nullptr);
-  EXPECT_EQ(S.DragCursor, 0);
-  EXPECT_EQ(S.Atoms[0]->X, 550);  // the placement is undone
-  const TShot restored = Shot(S);
-  S.DropAtom(300, 300);  // the button comes up: nothing to drop
-  EXPECT_EQ(Shot(S), restored);
-  EXPECT_TRUE(Sys.Messages().empty());
-  ExpectSound();
-}
-
-TEST_F(TUndoTest, UndoWithEmptyHistoryKeepsTheDrag) {
-  TAtom* c = Add(ELEMENT_C);
-  S.History.clear();
-  PickUp(c);
-  S.UndoStep();
-  EXPECT_EQ(S.Dragging, 1);
-  Release(200, 150);
+  History().clear();
+  const TShot before = Shot(S);
+  EXPECT_EQ(Note(S.UndoStep()).Action, TAction::Nothing);
+  EXPECT_EQ(Shot(S), before);
+  Drop(c, 200, 150);
   EXPECT_EQ(c->X, 185);
 }
 

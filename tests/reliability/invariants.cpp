@@ -32,24 +32,26 @@ class TFaults {
 };
 
 void CheckIndices(const TBondStructure& s, TFaults& f) {
-  const size_t n = s.Atoms.size();
+  const TListView<TAtom> atoms = s.Atoms();
+  const size_t n = atoms.size();
   for (size_t i = 0; i < n; ++i) {
-    const TAtom& a = *s.Atoms[i];
+    const TAtom& a = atoms[i];
     f.Require(IsIndex(a.Parent, n), "index", "atom ", i, " Parent ", a.Parent);
     for (int32_t c : a.Children) f.Require(IsIndex(c, n), "index", "atom ", i, " child ", c);
     for (int32_t l : a.Links3D) f.Require(IsIndex(l, n), "index", "atom ", i, " Links3D ", l);
   }
   if (n == 0)
-    f.Require(s.LastBonded == 0, "index", "LastBonded ", s.LastBonded, " with no atoms");
+    f.Require(s.LastBonded() == 0, "index", "LastBonded ", s.LastBonded(), " with no atoms");
   else
-    f.Require(s.LastBonded >= 0 && static_cast<size_t>(s.LastBonded) < n, "index", "LastBonded ",
-              s.LastBonded, " of ", n, " atoms");
+    f.Require(s.LastBonded() >= 0 && static_cast<size_t>(s.LastBonded()) < n, "index",
+              "LastBonded ", s.LastBonded(), " of ", n, " atoms");
 }
 
 void CheckLinks(const TBondStructure& s, TFaults& f) {
-  const size_t n = s.Atoms.size();
+  const TListView<TAtom> atoms = s.Atoms();
+  const size_t n = atoms.size();
   for (size_t i = 0; i < n; ++i) {
-    const TAtom& a = *s.Atoms[i];
+    const TAtom& a = atoms[i];
     const int32_t self = static_cast<int32_t>(i);
     int32_t links = a.Parent >= 0 ? 1 : 0;
     bool gap = false;
@@ -65,12 +67,12 @@ void CheckLinks(const TBondStructure& s, TFaults& f) {
       f.Require(std::count(a.Children, a.Children + 4, c) == 1, "links", "atom ", i,
                 " lists child ", c, " twice");
       if (IsIndex(c, n) && c >= 0)
-        f.Require(s.Atoms[c]->Parent == self, "links", "atom ", i, " has child ", c,
-                  " whose Parent is ", s.Atoms[c]->Parent);
+        f.Require(atoms[c].Parent == self, "links", "atom ", i, " has child ", c,
+                  " whose Parent is ", atoms[c].Parent);
     }
     f.Require(links <= 4, "links", "atom ", i, " has ", links, " links for four sides");
     if (a.Parent >= 0 && IsIndex(a.Parent, n)) {
-      const TAtom& p = *s.Atoms[a.Parent];
+      const TAtom& p = atoms[a.Parent];
       f.Require(a.Parent != self, "links", "atom ", i, " is its own parent");
       f.Require(std::count(p.Children, p.Children + 4, self) == 1, "links", "atom ", i,
                 " has Parent ", a.Parent, " that does not list it once");
@@ -80,7 +82,7 @@ void CheckLinks(const TBondStructure& s, TFaults& f) {
     int32_t p = a.Parent;
     size_t steps = 0;
     while (p >= 0 && IsIndex(p, n) && steps <= n) {
-      p = s.Atoms[p]->Parent;
+      p = atoms[p].Parent;
       ++steps;
     }
     f.Require(steps <= n, "links", "atom ", i, " hangs in a cycle of parents");
@@ -88,50 +90,53 @@ void CheckLinks(const TBondStructure& s, TFaults& f) {
 }
 
 void CheckBlock(const TBondStructure& s, TFaults& f) {
-  const size_t n = s.Atoms.size();
+  const TListView<TAtom> atoms = s.Atoms();
+  const size_t n = atoms.size();
   size_t end = 0;
-  while (end < n && s.Atoms[end]->Bonded) ++end;
+  while (end < n && atoms[end].Bonded) ++end;
   for (size_t i = end; i < n; ++i)
-    f.Require(!s.Atoms[i]->Bonded, "block", "bonded atom ", i, " behind unbonded atom ", end);
+    f.Require(!atoms[i].Bonded, "block", "bonded atom ", i, " behind unbonded atom ", end);
   const int32_t expected = end > 0 ? static_cast<int32_t>(end) - 1 : 0;
-  f.Require(s.LastBonded == expected, "block", "LastBonded ", s.LastBonded,
+  f.Require(s.LastBonded() == expected, "block", "LastBonded ", s.LastBonded(),
             " but the bonded block ends at ", expected);
 }
 
 void CheckElectrons(const TBondStructure& s, TFaults& f) {
+  const TListView<TAtom> atoms = s.Atoms();
   bool satisfied = true;
-  for (size_t i = 0; i < s.Atoms.size(); ++i) {
-    const TAtom& a = *s.Atoms[i];
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    const TAtom& a = atoms[i];
     f.Require(a.FreeElectrons >= 0 && a.ElectronsNeeded >= 0, "electrons", "atom ", i, " ",
               Describe(a));
     satisfied = satisfied && a.ElectronsNeeded == 0;
   }
-  if (s.Completed)
-    f.Require(satisfied && !s.Atoms.empty(), "completed",
+  if (s.Completed())
+    f.Require(satisfied && !atoms.empty(), "completed",
               "Completed is set while an atom needs electrons or there is none");
 }
 
 void CheckRecords(const TBondStructure& s, TFaults& f) {
-  for (size_t i = 0; i < s.Bonds.size(); ++i) {
-    const TBonds& b = *s.Bonds[i];
+  for (size_t i = 0; i < s.Bonds().size(); ++i) {
+    const TBonds& b = s.Bonds()[i];
     f.Require(b.IsKind("single") || b.IsKind("double") || b.IsKind("triple"), "bonds", "bond ", i,
               " kind is none of single, double, triple");
   }
-  for (size_t i = 0; i < s.Brackets.size(); ++i)
-    f.Require(s.Brackets[i]->Charge != 0, "bonds", "bracket ", i, " with no charge");
-  f.Require(
-      MoleculeIsStorable({s.LastBonded, s.RingLock, s.Completed}, s.Atoms, s.Bonds, s.Brackets),
-      "storable", "the molecule file could not hold this structure");
+  for (size_t i = 0; i < s.Brackets().size(); ++i)
+    f.Require(s.Brackets()[i].Charge != 0, "bonds", "bracket ", i, " with no charge");
+  f.Require(MoleculeIsStorable({s.LastBonded(), s.RingLock(), s.Completed()}, s.Atoms().Owned(),
+                               s.Bonds().Owned(), s.Brackets().Owned()),
+            "storable", "the molecule file could not hold this structure");
 }
 
-void CheckDrag(const TBondStructure& s, TFaults& f) {
-  if (s.Dragging) {
-    const int32_t i = s.IndexOf(s.DraggedAtom);
+void CheckDrag(const TBondWindow& w, TFaults& f) {
+  const TDrag& d = w.Drag;
+  if (d.Dragging) {
+    const int32_t i = w.Structure.IndexOf(d.DraggedAtom);
     f.Require(i >= 0, "drag", "the dragged atom is not in Atoms");
-    if (i >= 0) f.Require(!s.DraggedAtom->Bonded, "drag", "the dragged atom ", i, " is bonded");
+    if (i >= 0) f.Require(!d.DraggedAtom->Bonded, "drag", "the dragged atom ", i, " is bonded");
   } else {
-    f.Require(s.DragCursor == 0, "drag", "a drag cursor is held without a drag");
-    f.Require(s.DragDC == nullptr, "drag", "a drag device context is held without a drag");
+    f.Require(d.DragCursor == 0, "drag", "a drag cursor is held without a drag");
+    f.Require(d.DragDC == nullptr, "drag", "a drag device context is held without a drag");
   }
 }
 
@@ -140,12 +145,12 @@ bool Finite(float v) { return std::isfinite(v); }
 }  // namespace
 
 TStructureCopy::TStructureCopy(const TBondStructure& s)
-    : Atoms(CopyList(s.Atoms)),
-      Bonds(CopyList(s.Bonds)),
-      Brackets(CopyList(s.Brackets)),
-      LastBonded(s.LastBonded),
-      RingLock(s.RingLock),
-      Completed(s.Completed) {}
+    : Atoms(CopyList(s.Atoms().Owned())),
+      Bonds(CopyList(s.Bonds().Owned())),
+      Brackets(CopyList(s.Brackets().Owned())),
+      LastBonded(s.LastBonded()),
+      RingLock(s.RingLock()),
+      Completed(s.Completed()) {}
 
 TStructureCopy::TStructureCopy(const TAll& step)
     : Atoms(CopyList(step.Atoms)), Bonds(CopyList(step.Bonds)), Brackets(CopyList(step.Brackets)) {}
@@ -208,8 +213,15 @@ std::vector<std::string> StructureFaults(const TBondStructure& s) {
   CheckBlock(s, f);
   CheckElectrons(s, f);
   CheckRecords(s, f);
-  CheckDrag(s, f);
   return f.List;
+}
+
+std::vector<std::string> WindowFaults(const TBondWindow& w) {
+  std::vector<std::string> faults = StructureFaults(w.Structure);
+  TFaults f("structure");
+  CheckDrag(w, f);
+  faults.insert(faults.end(), f.List.begin(), f.List.end());
+  return faults;
 }
 
 std::vector<std::string> ModelFaults(const TShapeModel& m) {
@@ -244,55 +256,59 @@ std::vector<std::string> ProgramFaults(const TFrame& frame, const THeadlessSyste
   TFaults f("frame");
   const TBondWindow* mode = frame.ModeWindow();
   const TWindow* client = frame.GetClientWindow();
-  const TWindow* expected = frame.ShapeMode ? static_cast<const TWindow*>(frame.ShapeWin) : mode;
-  f.Require(!(frame.PracticeMode && frame.OrganicMode), "frame", "lab and organic mode at once");
+  const TWindow* expected =
+      frame.ShapeMode() ? static_cast<const TWindow*>(frame.ShapeWin()) : mode;
+  f.Require(!(frame.PracticeMode() && frame.OrganicMode()), "frame",
+            "lab and organic mode at once");
   f.Require(client == expected, "frame", "the client window is not the mode's window");
   for (const TWindow* w :
-       {static_cast<const TWindow*>(frame.BondWin), static_cast<const TWindow*>(frame.ShapeWin),
-        static_cast<const TWindow*>(frame.PracticeWin),
-        static_cast<const TWindow*>(frame.OrganicWin)})
+       {static_cast<const TWindow*>(frame.BondWin()), static_cast<const TWindow*>(frame.ShapeWin()),
+        static_cast<const TWindow*>(frame.PracticeWin()),
+        static_cast<const TWindow*>(frame.OrganicWin())})
     f.Require(w->IsVisible() == (w == client), "frame",
               w == client ? "the client window is hidden" : "a window besides the client shows");
 
   const std::string menu = ws.Menu() ? ws.Menu()->Name : "";
-  const TShapeWindow& shape = *frame.ShapeWin;
-  if (frame.ShapeMode)
+  const TShapeWindow& view = *frame.ShapeWin();
+  const TShapeModel& shape = view.Shape;
+  if (frame.ShapeMode())
     f.Require(menu == (shape.Animating ? "650" : "MENU_2"), "frame", "menu ", menu,
               " in the 3-D view", shape.Animating ? " while it spins" : "");
-  else if (frame.PracticeMode || frame.OrganicMode)
+  else if (frame.PracticeMode() || frame.OrganicMode())
     f.Require(menu == "660", "frame", "menu ", menu, " in practice");
   else
     f.Require(menu == "100" || menu == "500" || menu == "660", "frame", "menu ", menu,
               " in the builder");
-  if (!frame.ShapeMode)
+  if (!frame.ShapeMode())
     f.Require(shape.Model.empty() && shape.AtomCopies.empty() && !shape.Animating, "frame",
               "a 3-D model is kept outside the 3-D view");
 
   bool timer = false;
   for (const auto& t : ws.RunningTimers()) {
-    f.Require(t.first == frame.ShapeWin, "frame", "a timer runs for a window other than the view");
-    timer = timer || t.first == frame.ShapeWin;
+    f.Require(t.first == &view, "frame", "a timer runs for a window other than the view");
+    timer = timer || t.first == &view;
   }
   f.Require(timer == (shape.Animating != 0), "frame",
             shape.Animating ? "the model spins without a timer" : "a timer runs while still");
 
   const TWindow* captured = ws.CaptureWindow();
-  for (const TBondWindow* w : {static_cast<const TBondWindow*>(frame.BondWin),
-                               static_cast<const TBondWindow*>(frame.PracticeWin),
-                               static_cast<const TBondWindow*>(frame.OrganicWin)}) {
-    if (w->Dragging) f.Require(captured == w, "frame", "a window drags without the mouse captured");
-    for (std::string& line : StructureFaults(*w)) {
-      const char* name = w == frame.BondWin       ? "builder"
-                         : w == frame.PracticeWin ? "lab"
-                                                  : "organic";
+  for (const TBondWindow* w : {static_cast<const TBondWindow*>(frame.BondWin()),
+                               static_cast<const TBondWindow*>(frame.PracticeWin()),
+                               static_cast<const TBondWindow*>(frame.OrganicWin())}) {
+    if (w->Drag.Dragging)
+      f.Require(captured == w, "frame", "a window drags without the mouse captured");
+    for (std::string& line : WindowFaults(*w)) {
+      const char* name = w == frame.BondWin()       ? "builder"
+                         : w == frame.PracticeWin() ? "lab"
+                                                    : "organic";
       const size_t at = line.find("structure");
       if (at != std::string::npos) line.replace(at, 9, name);
       f.List.push_back(line);
     }
   }
   if (captured) {
-    const auto* w = dynamic_cast<const TBondStructure*>(captured);
-    f.Require(w && w->Dragging, "frame", "the mouse is captured with no drag under way");
+    const auto* w = dynamic_cast<const TBondWindow*>(captured);
+    f.Require(w && w->Drag.Dragging, "frame", "the mouse is captured with no drag under way");
   }
   for (std::string& line : ModelFaults(shape)) f.List.push_back(line);
   return f.List;

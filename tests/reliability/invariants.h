@@ -9,10 +9,11 @@
 #include "model/structure.h"
 #include "shape/shape_model.h"
 
+class TBondWindow;
 class TFrame;
 class THeadlessSystem;
 
-// A builder-type window's structure, copied: the three lists and the
+// A structure, copied: the three lists and the
 // three values a molecule file stores.
 struct TStructureCopy {
   TIArray<TAtom> Atoms;
@@ -42,9 +43,13 @@ std::string Describe(const TAtom& a);
 // parent and child links agree and form a tree; the bonded atoms are a
 // block at the front of Atoms ending at LastBonded; no atom has more links
 // than sides or negative electron counts; Completed only with every atom
-// satisfied; bond kinds are the three texts; a drag holds an atom of the
-// list; and the structure is one the molecule file can store.
+// satisfied; bond kinds are the three texts; and the structure is one the
+// molecule file can store.
 std::vector<std::string> StructureFaults(const TBondStructure& s);
+
+// The structure's rules, and a drag under way holds an unbonded atom of
+// the list while none holds a cursor or context.
+std::vector<std::string> WindowFaults(const TBondWindow& w);
 
 // One model atom per atom copy, with the same elements; finite spin
 // values; indices within the model; the size factor and atom sizes agree.

@@ -1,13 +1,15 @@
 // Random use of the whole program on the headless backend: a seeded
-// generator of everything a user can do, a checker run after every event,
-// and a shrinker that finds a short event list that still fails.
+// generator of everything a user can do (event_generator.h), the program
+// under test (random_use_harness.h), the rules checked after every event
+// (event_checks.h, invariants.h), and a shrinker that finds a short event
+// list that still fails (shrinker.h). Here: the events, the runs, and runs
+// in a child process.
 //
-// Events are written as tarvik-replay script lines, so a failing list can
-// be replayed and watched with the tool.
+// Events are written as tarvik-replay script lines and read back with its
+// parser, so a failing list can be replayed and watched with the tool.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,12 +74,6 @@ struct TIsolatedResult {
 TIsolatedResult RunSeedIsolated(uint32_t seed, size_t count, int32_t timeoutSeconds);
 TIsolatedResult RunEventsIsolated(const std::vector<TEvent>& events, int32_t timeoutSeconds);
 
-// A short list for which stillFails holds, as it holds for events: chunks
-// of the list, then single events, are deleted while it still fails (delta
-// debugging). Stops after budgetSeconds with the shortest list so far.
-using TStillFails = std::function<bool(const std::vector<TEvent>&)>;
-std::vector<TEvent> Shrink(const std::vector<TEvent>& events, const TStillFails& stillFails,
-                           int32_t budgetSeconds);
 // How a run failed, to be kept while shrinking: the broken rule's name,
 // "died", or empty for a run that kept every rule.
 std::string Signature(const TIsolatedResult& r);

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "platform/headless/headless_system.h"
+#include "tests/reliability/shrinker.h"
 #include "tools/replay.h"
 
 namespace {

@@ -106,7 +106,7 @@ class SaveUnderFaults : public ::testing::Test {
  protected:
   SaveUnderFaults() { App.InitInstance(); }
 
-  TBondWindow& Builder() { return *App.Frame()->BondWin; }
+  TBondWindow& Builder() { return *App.Frame()->BondWin(); }
   void Key(const std::string& key) { App.RouteCommand(KeyCommand(key)); }
 
   // Writes the half-built ethane to path, opens it with F3 and adds a
@@ -116,10 +116,10 @@ class SaveUnderFaults : public ::testing::Test {
     Old = ReadBytes(path);
     System.QueueDialog(true, path);
     Key("F3");
-    ASSERT_EQ(Builder().FileName, path);
+    ASSERT_EQ(Builder().Document.FileName, path);
     App.RouteCommand(CM_TOOL_H);
-    ASSERT_EQ(Builder().Modified, 1);
-    Changed = TStructureCopy(Builder());
+    ASSERT_EQ(Builder().Structure.Modified(), 1);
+    Changed = TStructureCopy(Builder().Structure);
     System.ClearMessages();
   }
 
@@ -131,9 +131,9 @@ class SaveUnderFaults : public ::testing::Test {
     EXPECT_EQ(m.Text, warning);
     EXPECT_EQ(m.Kind, TMessageKind::Exclamation);
     EXPECT_EQ(ReadBytes(path), Old) << "the old file changed";
-    EXPECT_EQ(Builder().Modified, 1);
-    EXPECT_TRUE(SameLists(TStructureCopy(Builder()), Changed))
-        << ListDifference(TStructureCopy(Builder()), Changed);
+    EXPECT_EQ(Builder().Structure.Modified(), 1);
+    EXPECT_TRUE(SameLists(TStructureCopy(Builder().Structure), Changed))
+        << ListDifference(TStructureCopy(Builder().Structure), Changed);
     EXPECT_FALSE(System.Closed());
     EXPECT_TRUE(ProgramFaults(*App.Frame(), System).empty());
     for (const std::string& name : Names(fs::path(path).parent_path()))
@@ -202,7 +202,7 @@ TEST_F(SaveUnderFaults, AFullDiskKeepsTheOldFile) {
   // With room again the same save goes through.
   fs::remove(filler);
   Key("F2");
-  EXPECT_EQ(Builder().Modified, 0);
+  EXPECT_EQ(Builder().Structure.Modified(), 0);
   TMolecule back;
   const std::vector<uint8_t> bytes = ReadBytes(disk + "/old.bnd");
   ASSERT_TRUE(DecodeMolecule(bytes.data(), bytes.size(), back));
@@ -231,7 +231,7 @@ TEST_F(SaveUnderFaults, AFileSizeLimitAnywhereInTheFileKeepsTheOldFile) {
     TFileSizeLimit limit(size);  // exactly enough
     Key("F2");
   }
-  EXPECT_EQ(Builder().Modified, 0);
+  EXPECT_EQ(Builder().Structure.Modified(), 0);
   EXPECT_EQ(ReadBytes(path).size(), size);
 }
 
@@ -291,17 +291,17 @@ TEST_F(SaveUnderFaults, StartLabAfterARefusedSaveKeepsTheMoleculeForLater) {
     System.QueueAnswer(TAnswer::Yes);
     App.RouteCommand(CM_STARTLAB);
   }
-  EXPECT_EQ(App.Frame()->PracticeMode, 1);
+  EXPECT_TRUE(App.Frame()->PracticeMode());
   EXPECT_EQ(ReadBytes(path), Old);
-  EXPECT_EQ(Builder().Modified, 1);
-  EXPECT_TRUE(SameLists(TStructureCopy(Builder()), Changed));
+  EXPECT_EQ(Builder().Structure.Modified(), 1);
+  EXPECT_TRUE(SameLists(TStructureCopy(Builder().Structure), Changed));
 
   System.ClearMessages();
   System.QueueAnswer(TAnswer::Cancel);
   App.RouteCommand(CM_QUITPRACTICE);
   ASSERT_FALSE(System.Messages().empty());
   EXPECT_EQ(System.Messages().front().Text, "Do you want to save?");
-  EXPECT_TRUE(SameLists(TStructureCopy(Builder()), Changed));
+  EXPECT_TRUE(SameLists(TStructureCopy(Builder().Structure), Changed));
   EXPECT_TRUE(ProgramFaults(*App.Frame(), System).empty());
 }
 

@@ -48,8 +48,8 @@ TEST_F(HeadlessPaintTest, TheNearerOfTwoOverlappingDiscsShows) {
   };
   for (const auto& c : cases) {
     View->BuildModel(c.Make(), 0, 0, 1000, 700);
-    const TList& centre = *View->Model[c.Centre];
-    const QPoint p = Between(centre, *View->Model[c.Hydrogen]);
+    const TList& centre = *View->Shape.Model[c.Centre];
+    const QPoint p = Between(centre, *View->Shape.Model[c.Hydrogen]);
     const QPoint middle(centre.X, centre.Y);
     const QColor centreColour = Colour(centre.Element);
     const QImage image = System.PaintWindow(*View);  // sorts the model

@@ -446,7 +446,7 @@ TEST(BuildModel, ExtentIsWidenedAndCentred) {
   struct TCase {
     std::string Name;
     TIArray<TAtom> (*Make)();
-    TRect Rect;
+    TBox Rect;
     int32_t MinX, MaxX, MinY, MaxY, CentreX, CentreY;
   };
   const TCase cases[] = {

@@ -10,17 +10,6 @@
 
 namespace {
 
-// Counts the redraws and keeps the warnings a window would show.
-class TRecordingModel : public TShapeModel {
- public:
-  int32_t Redraws = 0;
-  std::vector<std::string> Warnings;
-
- protected:
-  void Redraw() override { ++Redraws; }
-  void Warn(const std::string& text) override { Warnings.push_back(text); }
-};
-
 struct TMolecule {
   const char* Name;
   TIArray<TAtom> (*Make)();
@@ -67,13 +56,14 @@ TEST(RotateStep, AccumulatesTheTurnAndStartsOverOnANewAxis) {
       {{A::Up, A::Up, A::Right, A::Down}, -0.05f, -0.05f, 0},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    TRecordingModel m;
+    TShapeModel m;
     m.BuildModel(Methane(), 0, 0, 1000, 700);
-    for (TArrow a : cases[i].Steps) m.RotateStep(a);
+    int32_t turned = 0;
+    for (TArrow a : cases[i].Steps) turned += m.RotateStep(a);
     EXPECT_NEAR(m.YawTurns, cases[i].Yaw, 1e-6) << "case " << i;
     EXPECT_NEAR(m.PitchTurns, cases[i].Pitch, 1e-6) << "case " << i;
     EXPECT_EQ(m.LastSpinYaw, cases[i].LastSpinYaw) << "case " << i;
-    EXPECT_EQ(m.Redraws, static_cast<int32_t>(cases[i].Steps.size())) << "case " << i;
+    EXPECT_EQ(turned, static_cast<int32_t>(cases[i].Steps.size())) << "case " << i;
   }
 }
 
@@ -196,12 +186,12 @@ TEST(RotateStep, AWholeTurnUpComesBack) {
 
 TEST(Transforms, DoNothingWhileDisabled) {
   for (TArrow a : {TArrow::Left, TArrow::Right, TArrow::Up, TArrow::Down}) {
-    TRecordingModel m;
+    TShapeModel m;
     m.BuildModel(Ethane(), 0, 0, 1000, 700);
     m.TransformsEnabled = 0;
     const auto before = Positions(m);
-    m.RotateStep(a);
-    m.MoveStep(a);
+    EXPECT_FALSE(m.RotateStep(a));
+    EXPECT_FALSE(m.MoveStep(a));
     const auto after = Positions(m);
     for (size_t i = 0; i < before.size(); ++i) {
       EXPECT_EQ(after[i].X, before[i].X);
@@ -210,7 +200,6 @@ TEST(Transforms, DoNothingWhileDisabled) {
     }
     EXPECT_EQ(m.YawTurns, 0.0f);
     EXPECT_EQ(m.PitchTurns, 0.0f);
-    EXPECT_EQ(m.Redraws, 0);
   }
 }
 
@@ -222,14 +211,13 @@ TEST(MoveStep, ShiftsTheModelFivePixels) {
   const TCase cases[] = {
       {TArrow::Left, -5, 0}, {TArrow::Right, 5, 0}, {TArrow::Up, 0, -5}, {TArrow::Down, 0, 5}};
   for (const auto& c : cases) {
-    TRecordingModel m;
+    TShapeModel m;
     m.BuildModel(Cyclohexane(), 0, 0, 1000, 700);
-    m.RotateStep(TArrow::Left);
-    TRecordingModel before;
+    ASSERT_TRUE(m.RotateStep(TArrow::Left));
+    TShapeModel before;
     before.BuildModel(Cyclohexane(), 0, 0, 1000, 700);
-    before.RotateStep(TArrow::Left);
-    m.MoveStep(c.Way);
-    EXPECT_EQ(m.Redraws, 2);
+    ASSERT_TRUE(before.RotateStep(TArrow::Left));
+    EXPECT_TRUE(m.MoveStep(c.Way));
     EXPECT_EQ(m.MaxX, before.MaxX + c.Dx);
     EXPECT_EQ(m.MinX, before.MinX + c.Dx);
     EXPECT_EQ(m.CentreX, before.CentreX + c.Dx);
@@ -270,7 +258,7 @@ TEST(MoveStep, TurningAfterAMoveTurnsAboutTheMovedCentre) {
 }
 
 TEST(AnimationStep, TurnsTenStepsEachWay) {
-  TRecordingModel m;
+  TShapeModel m;
   m.SeedRandom(7);
   m.BuildModel(Ethane(), 0, 0, 1000, 700);
   m.TransformsEnabled = 0;  // as while the timer runs
@@ -281,12 +269,15 @@ TEST(AnimationStep, TurnsTenStepsEachWay) {
     EXPECT_EQ(m.TransformsEnabled, 0);
   }
   EXPECT_NEAR(m.YawTurns, 0.45f, 1e-5);  // nine steps left
-  EXPECT_EQ(m.Redraws, 9);
   m.AnimationStep();
   EXPECT_EQ(m.SpinSteps, 1);
   EXPECT_GE(m.SpinDirection, 0);
   EXPECT_LE(m.SpinDirection, 3);
-  EXPECT_EQ(m.Redraws, 10);
+  // The tenth step draws a new direction and turns that way at once.
+  const float yaw[4] = {0.50f, 0.45f, 0.45f, 0.40f};
+  const float pitch[4] = {0.0f, 0.05f, -0.05f, 0.0f};
+  EXPECT_NEAR(m.YawTurns, yaw[m.SpinDirection], 1e-5) << m.SpinDirection;
+  EXPECT_NEAR(m.PitchTurns, pitch[m.SpinDirection], 1e-5) << m.SpinDirection;
 }
 
 TEST(AnimationStep, DrawsEveryDirectionAboutEquallyOften) {
@@ -338,7 +329,7 @@ TEST(Size, IncreaseDoublesUpToTwelveAtoms) {
   const TCase cases[] = {
       {12, 1, true}, {1, 1, true}, {13, 1, false}, {26, 1, false}, {3, 2, false}};
   for (const auto& c : cases) {
-    TRecordingModel m;
+    TShapeModel m;
     if (c.StartFactor == 2) {
       ASSERT_TRUE(m.IncreaseSize());
     }
@@ -351,22 +342,19 @@ TEST(Size, IncreaseDoublesUpToTwelveAtoms) {
         EXPECT_EQ(m.AtomSize[e], 2 * TShapeModel::BaseAtomSize[e]);
       EXPECT_TRUE(m.Model.empty());
       EXPECT_TRUE(m.AtomCopies.empty());
-      EXPECT_TRUE(m.Warnings.empty());
     } else {
+      // Refused with nothing changed; the window tells the user.
       EXPECT_EQ(m.SizeFactor, c.StartFactor);
       EXPECT_EQ(m.Model.size(), static_cast<size_t>(c.Atoms));
-      ASSERT_EQ(m.Warnings.size(), 1u);
-      EXPECT_EQ(m.Warnings[0], "You cannot make the molecule any larger!!!");
+      EXPECT_EQ(m.AtomSize[ELEMENT_C], c.StartFactor * TShapeModel::BaseAtomSize[ELEMENT_C]);
     }
   }
 }
 
 TEST(Size, DecreaseGoesBackToTheBaseSize) {
-  TRecordingModel m;
+  TShapeModel m;
   m.BuildModel(Methane(), 0, 0, 1000, 700);
   EXPECT_FALSE(m.DecreaseSize());
-  ASSERT_EQ(m.Warnings.size(), 1u);
-  EXPECT_EQ(m.Warnings[0], "You cannot make the molecule any smaller!!!");
   EXPECT_EQ(m.Model.size(), 5u);
   EXPECT_EQ(m.SizeFactor, 1);
 
@@ -380,7 +368,7 @@ TEST(Size, DecreaseGoesBackToTheBaseSize) {
   EXPECT_TRUE(m.Model.empty());
   m.BuildModel(Methane(), 0, 0, 1000, 700);
   EXPECT_EQ(m.Model[1]->Y - m.Model[0]->Y, -23);
-  EXPECT_EQ(m.Warnings.size(), 1u);
+  EXPECT_FALSE(m.DecreaseSize());
 }
 
 TEST(Size, ResetViewEmptiesTheModelAtTheBaseSize) {

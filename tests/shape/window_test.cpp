@@ -124,7 +124,7 @@ TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
   for (const auto& c : cases) {
     Build(c.Make());
     std::vector<TPoint> centres;
-    for (const auto& a : View.Model) centres.push_back({a->X, a->Y});
+    for (const auto& a : View.Shape.Model) centres.push_back({a->X, a->Y});
     const auto discs = Only(Paint(), "disc");
     const size_t legend = discs.size() - centres.size();
     ASSERT_EQ(discs.size() - legend, c.Order.size()) << c.Name;
@@ -141,15 +141,15 @@ TEST_F(ShapeWindowTest, TurnedModelsAreDrawnFarthestFirst) {
   for (int step = 0; step < 12; ++step) {
     View.RotateStep(step % 3 == 2 ? TArrow::Up : TArrow::Left);
     const auto discs = Only(Sys.Images.back()->Calls, "disc");
-    ASSERT_GE(discs.size(), View.Model.size());
-    const size_t first = discs.size() - View.Model.size();
+    ASSERT_GE(discs.size(), View.Shape.Model.size());
+    const size_t first = discs.size() - View.Shape.Model.size();
     // The model is sorted, farthest first, and drawn in that order.
-    for (size_t i = 0; i < View.Model.size(); ++i) {
+    for (size_t i = 0; i < View.Shape.Model.size(); ++i) {
       if (i > 0) {
-        EXPECT_GE(View.Model[i - 1]->Z, View.Model[i]->Z) << "step " << step;
+        EXPECT_GE(View.Shape.Model[i - 1]->Z, View.Shape.Model[i]->Z) << "step " << step;
       }
       const TRect& r = discs[first + i].R;
-      EXPECT_EQ((r.Left + r.Right) / 2, View.Model[i]->X) << "step " << step;
+      EXPECT_EQ((r.Left + r.Right) / 2, View.Shape.Model[i]->X) << "step " << step;
     }
   }
 }
@@ -177,7 +177,7 @@ TEST_F(ShapeWindowTest, LegendShowsEachElementOnceInOrderOfItsFirstAtom) {
     const auto discs = Only(calls, "disc");
     const auto pictures = Only(calls, "bitmap");
     ASSERT_EQ(pictures.size(), expected.size());
-    ASSERT_EQ(discs.size(), expected.size() + View.Model.size());
+    ASSERT_EQ(discs.size(), expected.size() + View.Shape.Model.size());
     for (size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(discs[i].R, expected[i].Disc) << hydrogenFirst << " entry " << i;
       EXPECT_EQ(pictures[i].Picture, expected[i].Picture) << hydrogenFirst << " entry " << i;
@@ -220,7 +220,8 @@ TEST_F(ShapeWindowTest, CopyPutsTheExtentWithABromineMarginOnTheClipboard) {
   Paint();
   Screen.clear();
   View.CopyModel();
-  const TRect expected{View.MinX - 36, View.MinY - 36, View.MaxX + 36, View.MaxY + 36};
+  const TRect expected{View.Shape.MinX - 36, View.Shape.MinY - 36, View.Shape.MaxX + 36,
+                       View.Shape.MaxY + 36};
   EXPECT_EQ(View.CopyRect, expected);
   ASSERT_NE(Sys.Clipboard, nullptr);
   EXPECT_EQ(Sys.Clipboard->Width(), expected.Width());
@@ -251,7 +252,8 @@ TEST_F(ShapeWindowTest, CopyFollowsMovesAndSize) {
   ASSERT_TRUE(View.IncreaseSize());
   Build(Water());
   Paint();
-  const TRect before{View.MinX - 72, View.MinY - 72, View.MaxX + 72, View.MaxY + 72};
+  const TRect before{View.Shape.MinX - 72, View.Shape.MinY - 72, View.Shape.MaxX + 72,
+                     View.Shape.MaxY + 72};
   View.MoveStep(TArrow::Right);
   View.MoveStep(TArrow::Right);
   View.MoveStep(TArrow::Up);
@@ -317,13 +319,13 @@ TEST_F(ShapeWindowTest, ResponseTableAnswersTheArrowsAndTheCopy) {
   };
   for (const auto& c : cases) {
     Build(Ethane());
-    const int32_t cx = View.CentreX, cy = View.CentreY;
+    const int32_t cx = View.Shape.CentreX, cy = View.Shape.CentreY;
     Sys.WindowCalls.clear();
     EXPECT_TRUE(View.Dispatch(c.Command)) << c.Command;
-    EXPECT_EQ(View.CentreX, cx + c.Dx) << c.Command;
-    EXPECT_EQ(View.CentreY, cy + c.Dy) << c.Command;
-    EXPECT_NEAR(View.YawTurns, c.Yaw, 1e-6) << c.Command;
-    EXPECT_NEAR(View.PitchTurns, c.Pitch, 1e-6) << c.Command;
+    EXPECT_EQ(View.Shape.CentreX, cx + c.Dx) << c.Command;
+    EXPECT_EQ(View.Shape.CentreY, cy + c.Dy) << c.Command;
+    EXPECT_NEAR(View.Shape.YawTurns, c.Yaw, 1e-6) << c.Command;
+    EXPECT_NEAR(View.Shape.PitchTurns, c.Pitch, 1e-6) << c.Command;
     // Every step is drawn at once, through a context of the window.
     ASSERT_EQ(Sys.WindowCalls.size(), 1u) << c.Command;
     EXPECT_EQ(Sys.WindowCalls[0].Op, "copy");
@@ -340,31 +342,36 @@ TEST_F(ShapeWindowTest, AnimationRunsOnTimerOne) {
   EXPECT_EQ(Sys.Timers[0].Window, &View);
   EXPECT_EQ(Sys.Timers[0].Id, 1);
   EXPECT_EQ(Sys.Timers[0].Milliseconds, 10);
-  EXPECT_EQ(View.Animating, 1);
-  EXPECT_EQ(View.TransformsEnabled, 0);
+  EXPECT_EQ(View.Shape.Animating, 1);
+  EXPECT_EQ(View.Shape.TransformsEnabled, 0);
 
-  // The arrows do nothing while the model spins.
-  const int32_t cx = View.CentreX;
+  // The arrows do nothing while the model spins, and draw nothing.
+  const int32_t cx = View.Shape.CentreX;
+  Sys.WindowCalls.clear();
   View.Dispatch(CM_MOVELEFT);
   View.Dispatch(CM_ROTATEUP);
-  EXPECT_EQ(View.CentreX, cx);
-  EXPECT_EQ(View.PitchTurns, 0.0f);
+  EXPECT_EQ(View.Shape.CentreX, cx);
+  EXPECT_EQ(View.Shape.PitchTurns, 0.0f);
+  EXPECT_TRUE(Sys.WindowCalls.empty());
 
-  Sys.WindowCalls.clear();
   View.EvTimer(2);
   EXPECT_TRUE(Sys.WindowCalls.empty());
   View.EvTimer(1);
-  EXPECT_EQ(View.SpinSteps, 2);
+  EXPECT_EQ(View.Shape.SpinSteps, 2);
   EXPECT_EQ(Sys.WindowCalls.size(), 1u);
-  EXPECT_EQ(View.TransformsEnabled, 0);
+  EXPECT_EQ(View.Shape.TransformsEnabled, 0);
+  // Every tick is drawn, the one that draws a new direction too.
+  for (int tick = 0; tick < 9; ++tick) View.EvTimer(1);
+  EXPECT_EQ(View.Shape.SpinSteps, 1);
+  EXPECT_EQ(Sys.WindowCalls.size(), 10u);
 
   View.StopAnimation();
   EXPECT_TRUE(Sys.Timers.empty());
   EXPECT_EQ(Sys.Killed, std::vector<int32_t>{1});
-  EXPECT_EQ(View.Animating, 0);
-  EXPECT_EQ(View.TransformsEnabled, 1);
+  EXPECT_EQ(View.Shape.Animating, 0);
+  EXPECT_EQ(View.Shape.TransformsEnabled, 1);
   View.Dispatch(CM_MOVELEFT);
-  EXPECT_EQ(View.CentreX, cx - 5);
+  EXPECT_EQ(View.Shape.CentreX, cx - 5);
 }
 
 TEST_F(ShapeWindowTest, ANewModelOrTheWindowsEndStopsTheTimer) {
@@ -372,7 +379,7 @@ TEST_F(ShapeWindowTest, ANewModelOrTheWindowsEndStopsTheTimer) {
   View.StartAnimation();
   Build(Water());
   EXPECT_TRUE(Sys.Timers.empty());
-  EXPECT_EQ(View.Animating, 0);
+  EXPECT_EQ(View.Shape.Animating, 0);
   {
     TShapeWindow other(nullptr);
     other.Create();
@@ -383,6 +390,14 @@ TEST_F(ShapeWindowTest, ANewModelOrTheWindowsEndStopsTheTimer) {
 }
 
 TEST_F(ShapeWindowTest, SizeRefusalsAreWarnings) {
+  // Allowed changes say nothing; the largest size refuses to grow.
+  ASSERT_TRUE(View.IncreaseSize());
+  EXPECT_FALSE(View.IncreaseSize());
+  ASSERT_TRUE(View.DecreaseSize());
+  ASSERT_EQ(Sys.Messages.size(), 1u);
+  EXPECT_EQ(Sys.Messages[0].Text, "You cannot make the molecule any larger!!!");
+  Sys.Messages.clear();
+
   TIArray<TAtom> atoms;
   for (int32_t i = 0; i < 13; ++i) atoms.push_back(std::make_unique<TAtom>(30 * i, 0, ELEMENT_C));
   Build(atoms);

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <span>
 
+#include "model/records.h"
+
 // Sides of an atom cell; side k owns dot positions k and k + 4.
 enum : int32_t { SIDE_RIGHT = 0, SIDE_TOP = 1, SIDE_LEFT = 2, SIDE_BOTTOM = 3 };
 
 constexpr uint32_t SideBit(int32_t side) { return 1u << side; }
 
-// Offsets are from the ring anchor, the point (300, 150) of the client area.
+// Offsets are from the ring anchor (kRingAnchorX, kRingAnchorY).
 struct TRingAtom {
   int32_t Dx, Dy;
   uint32_t FreeSides;  // SideBit()s of the sides that show electron dots
@@ -21,14 +23,10 @@ struct TRingBond {
 };
 
 struct TRingTemplate {
-  const char* Refusal;  // shown when the board is not empty
-  int32_t Electrons;    // FreeElectrons = ElectronsNeeded of every ring carbon
+  int32_t Electrons;  // FreeElectrons = ElectronsNeeded of every ring carbon
   std::span<const TRingAtom> Atoms;
   std::span<const TRingBond> Bonds;
 };
-
-constexpr int32_t kRingAnchorX = 300;
-constexpr int32_t kRingAnchorY = 150;
 
 extern const TRingTemplate kAromaticRing;
 extern const TRingTemplate kCyclohexane;

@@ -2,7 +2,7 @@
 // so the drawing reads as a condensed formula and the cells it held are free.
 #include <cstdlib>
 
-#include "builder/bond_window.h"
+#include "model/structure.h"
 
 namespace {
 
@@ -18,32 +18,36 @@ void Unblock(TAtom& atom, int32_t side) {
 }  // namespace
 
 bool BondTouchesCell(const TBonds& bond, const TAtom& atom) {
-  const TPoint mids[4] = {
+  struct TMid {
+    int32_t X, Y;
+  };
+  const TMid mids[4] = {
       {atom.X, atom.Y + 10},
       {atom.X + 20, atom.Y + 10},
       {atom.X + 10, atom.Y},
       {atom.X + 10, atom.Y + 20},
   };
-  for (const TPoint& m : mids)
+  for (const TMid& m : mids)
     if ((bond.X1 == m.X && bond.Y1 == m.Y) || (bond.X2 == m.X && bond.Y2 == m.Y)) return true;
   return false;
 }
 
-TAtom* TBondWindow::PartnerOf(const TAtom& hydrogen) {
+TAtom* TBondStructure::PartnerOf(const TAtom& hydrogen) const {
   // A link read from a damaged file may point anywhere: treat it as none.
   auto at = [this](int32_t index) -> TAtom* {
-    return index >= 0 && static_cast<size_t>(index) < Atoms.size() ? Atoms[index].get() : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < AtomList.size() ? AtomList[index].get()
+                                                                      : nullptr;
   };
   if (hydrogen.Parent != -1) return at(hydrogen.Parent);
   if (hydrogen.Children[0] != -1) return at(hydrogen.Children[0]);
   return nullptr;
 }
 
-void TBondWindow::CollapseHydrogen(TAtom& h) {
+void TBondStructure::CollapseHydrogen(TAtom& h) {
   if (h.Element != ELEMENT_H) return;
-  for (auto it = Bonds.begin(); it != Bonds.end(); ++it)
+  for (auto it = BondList.begin(); it != BondList.end(); ++it)
     if (BondTouchesCell(**it, h)) {
-      Bonds.erase(it);
+      BondList.erase(it);
       break;
     }
 
@@ -63,24 +67,27 @@ void TBondWindow::CollapseHydrogen(TAtom& h) {
   p->DotBlocked[SIDE_RIGHT + 4] = 1;
 }
 
-void TBondWindow::ClearRightBond(TAtom& h) {
+void TBondStructure::ClearRightBond(const TAtom& h) {
   if (h.Element != ELEMENT_H) return;
   // For a collapsed hydrogen this is the middle of its partner's right edge.
   const int32_t x = h.X + 5, y = h.Y + 10;
-  for (auto it = Bonds.begin(); it != Bonds.end(); ++it) {
+  for (auto it = BondList.begin(); it != BondList.end(); ++it) {
     const TBonds& b = **it;
     if (std::abs(static_cast<int64_t>(b.X1) - b.X2) == kRingBottomLength) continue;
     if ((b.X1 == x && b.Y1 == y) || (b.X2 == x && b.Y2 == y)) {
-      Bonds.erase(it);
+      BondList.erase(it);
       return;
     }
   }
 }
 
-void TBondWindow::AbbreviateHydrogens() {
+TOutcome TBondStructure::AbbreviateHydrogens() {
   RecordStep();
-  for (const auto& a : Atoms) CollapseHydrogen(*a);
-  for (const auto& a : Atoms) ClearRightBond(*a);
-  Modified = 1;
-  Invalidate(true);
+  for (const auto& a : AtomList) CollapseHydrogen(*a);
+  for (const auto& a : AtomList) ClearRightBond(*a);
+  ModifiedFlag = 1;
+  TOutcome outcome;
+  outcome.Action = TAction::Abbreviated;
+  outcome.StepRecorded = true;
+  return outcome;
 }

@@ -1,7 +1,7 @@
 // Ring templates: a whole ring of carbons, already bonded, on an empty board.
 #include <memory>
 
-#include "builder/bond_window.h"
+#include "model/structure.h"
 
 namespace {
 
@@ -53,34 +53,17 @@ const TRingBond kCyclobutaneBonds[] = {
 
 }  // namespace
 
-const TRingTemplate kAromaticRing = {"You must start with the aromatic ring!!!", 1, kAromaticAtoms,
-                                     kAromaticBonds};
-const TRingTemplate kCyclohexane = {"You must start with the cyclohexane!!!", 2, kCyclohexaneAtoms,
-                                    kCyclohexaneBonds};
-const TRingTemplate kCyclopentane = {"You must start with the cyclopentane!!!", 2,
-                                     kCyclopentaneAtoms, kCyclopentaneBonds};
-const TRingTemplate kCyclobutane = {"You must start with the cyclobutane!!!", 2, kCyclobutaneAtoms,
-                                    kCyclobutaneBonds};
+const TRingTemplate kAromaticRing = {1, kAromaticAtoms, kAromaticBonds};
+const TRingTemplate kCyclohexane = {2, kCyclohexaneAtoms, kCyclohexaneBonds};
+const TRingTemplate kCyclopentane = {2, kCyclopentaneAtoms, kCyclopentaneBonds};
+const TRingTemplate kCyclobutane = {2, kCyclobutaneAtoms, kCyclobutaneBonds};
 
-void TBondWindow::StartAromaticRing() { StartRing(kAromaticRing); }
-void TBondWindow::StartCyclohexane() { StartRing(kCyclohexane); }
-void TBondWindow::StartCyclopentane() { StartRing(kCyclopentane); }
-void TBondWindow::StartCyclobutane() { StartRing(kCyclobutane); }
-
-void TBondWindow::StartRing(const TRingTemplate& ring) {
-  if (!CanAddAtom()) return;
+TOutcome TBondStructure::StartRing(const TRingTemplate& ring, int32_t ax, int32_t ay) {
+  TOutcome outcome;
+  outcome.Refusal = AddRefusal();
   // A ring can only be the first thing on the board.
-  if (!Atoms.empty()) {
-    Warn(ring.Refusal);
-    return;
-  }
-  PlaceRingTemplate(ring);
-}
-
-void TBondWindow::PlaceRingTemplate(const TRingTemplate& ring) {
-  const TRect client = GetClientRect();
-  const int32_t ax = client.Left + kRingAnchorX;
-  const int32_t ay = client.Top + kRingAnchorY;
+  if (!outcome.Refused() && !AtomList.empty()) outcome.Refusal = TRefusal::RingNotFirst;
+  if (outcome.Refused()) return outcome;
 
   // One step for the whole ring, so one Undo-Back takes it away again.
   RecordStep();
@@ -95,24 +78,26 @@ void TBondWindow::PlaceRingTemplate(const TRingTemplate& ring) {
       atom->DotBlocked[side + 4] = blocked;
     }
     // The ring atoms hang from each other as a chain in creation order.
-    if (!Atoms.empty()) {
-      const int32_t index = static_cast<int32_t>(Atoms.size());
+    if (!AtomList.empty()) {
+      const int32_t index = static_cast<int32_t>(AtomList.size());
       atom->Parent = index - 1;
-      Atoms.back()->Children[0] = index;
+      AtomList.back()->Children[0] = index;
     }
     atom->Bonded = 1;
     atom->BondCount = 2;
-    Atoms.push_back(std::move(atom));
+    AtomList.push_back(std::move(atom));
   }
 
   for (const TRingBond& line : ring.Bonds) {
     auto bond = std::make_unique<TBonds>(ax + line.X1, ax + line.X2, ay + line.Y1, ay + line.Y2);
     bond->SetKind(line.Kind);
-    Bonds.push_back(std::move(bond));
+    BondList.push_back(std::move(bond));
   }
 
   // The ring is the whole bonded block: indices 0 .. ring size - 1.
-  LastBonded = static_cast<int32_t>(ring.Atoms.size()) - 1;
-  RingLock = 1;
-  Invalidate(false);
+  LastBondedIndex = static_cast<int32_t>(ring.Atoms.size()) - 1;
+  RingLockFlag = 1;
+  outcome.Action = TAction::RingPlaced;
+  outcome.StepRecorded = true;
+  return outcome;
 }
