@@ -6,7 +6,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ qt6-base-dev)
 run=(xvfb xauth)
 shots=(xvfb xauth xdotool imagemagick)
-test=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
+test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
 
 want=("${build[@]}")
 case "${1:-run}" in
