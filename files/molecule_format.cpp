@@ -24,9 +24,13 @@ bool AtomIsStorable(const TAtom& a, size_t atomCount) {
   return true;  // Bonded and DotBlocked are flags: only zero or not matters
 }
 
+// The program draws, upgrades and abbreviates only its own three kinds.
+bool KindIsKnown(const TBonds& b) {
+  return b.IsKind("single") || b.IsKind("double") || b.IsKind("triple");
+}
+
 bool BondIsStorable(const TBonds& b) {
-  return IsValue(b.X1) && IsValue(b.X2) && IsValue(b.Y1) && IsValue(b.Y2) &&
-         std::memchr(b.Kind, 0, kKindSize) != nullptr;
+  return IsValue(b.X1) && IsValue(b.X2) && IsValue(b.Y1) && IsValue(b.Y2) && KindIsKnown(b);
 }
 
 bool BracketIsStorable(const TBrackett& k) {

@@ -66,7 +66,7 @@ struct TMolecule {
 // limits above, every atom index (Parent, Children, Links3D) -1 or a
 // position in the list, LastBonded from 0 to the atom count, element codes
 // 0 to 8, coordinates, electron counts and charges within kMaxFileValue,
-// every Kind NUL-terminated.
+// every Kind exactly "single", "double" or "triple".
 bool MoleculeIsStorable(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
                         const TIArray<TBonds>& bonds, const TIArray<TBrackett>& brackets);
 

@@ -172,18 +172,32 @@ TEST(MoleculeFormat, BytesBehindTheLastBracketAreIgnored) {
 TEST(MoleculeFormat, KindIsReadAsTextAndWrittenWithZeroPadding) {
   std::vector<uint8_t> b = Encode(Methane());
   std::memcpy(&b[Bond(1) + 16], "double\0xyz", 10);
-  std::memcpy(&b[Bond(2) + 16], "Triple\0\0\0\0", 10);
-  std::memcpy(&b[Bond(3) + 16], "\0\1\2\3\4\5\6\7\10\11", 10);
+  std::memcpy(&b[Bond(2) + 16], "triple\0\1\2\3", 10);
   TMolecule back;
   ASSERT_TRUE(DecodeMolecule(b.data(), b.size(), back));
   EXPECT_TRUE(back.Bonds[1]->IsKind("double"));
-  EXPECT_TRUE(back.Bonds[2]->IsKind("Triple"));  // kept as read; drawn as nothing
-  EXPECT_TRUE(back.Bonds[3]->IsKind(""));
+  EXPECT_TRUE(back.Bonds[2]->IsKind("triple"));
   const std::vector<uint8_t> again = Encode(back);
   const uint8_t padded[10] = {'d', 'o', 'u', 'b', 'l', 'e', 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(&again[Bond(1) + 16], padded, 10), 0);
-  const uint8_t empty[10] = {};
-  EXPECT_EQ(std::memcmp(&again[Bond(3) + 16], empty, 10), 0);
+}
+
+TEST(MoleculeFormat, OnlyTheThreeKindsTheProgramWritesAreRead) {
+  const struct {
+    const char* Bytes;  // ten bytes
+    bool Accepted;
+  } kinds[] = {
+      {"single\0\0\0\0", true},    {"double\0\0\0\0", true},   {"triple\0\0\0\0", true},
+      {"Triple\0\0\0\0", false},   {"tr\xe9ple\0\0\0", false}, {"\0\0\0\0\0\0\0\0\0\0", false},
+      {"quadruple\0", false},      {"singl\0\0\0\0\0", false}, {"single \0\0\0", false},
+      {"\x01single\0\0\0", false},
+  };
+  const std::vector<uint8_t> methane = Encode(Methane());
+  for (const auto& k : kinds) {
+    std::vector<uint8_t> b = methane;
+    std::memcpy(&b[Bond(3) + 16], k.Bytes, 10);
+    EXPECT_EQ(Decodes(b), k.Accepted) << k.Bytes;
+  }
 }
 
 // One value patched into methane's file: accepted or refused.
@@ -266,7 +280,7 @@ TEST(MoleculeFormat, KindWithoutNulInItsTenBytesIsRefused) {
   std::vector<uint8_t> b = Encode(Methane());
   std::memcpy(&b[Bond(2) + 16], "singlesing", 10);
   EXPECT_FALSE(Decodes(b));
-  std::memcpy(&b[Bond(2) + 16], "singlesin", 10);  // nine letters and the NUL
+  std::memcpy(&b[Bond(2) + 16], "single\0sin", 10);
   EXPECT_TRUE(Decodes(b));
 }
 
@@ -308,6 +322,11 @@ TEST(MoleculeFormat, WhatTheReaderWouldRefuseIsNeverWritten) {
       {"Element 9", [](TMolecule& m) { m.Atoms[25]->Element = 9; }},
       {"X too far", [](TMolecule& m) { m.Atoms[0]->X = INT32_MAX; }},
       {"LastBonded past the atoms", [](TMolecule& m) { m.Flags.LastBonded = 27; }},
+      {"Kind unknown",
+       [](TMolecule& m) {
+         m.Bonds.push_back(std::make_unique<TBonds>());
+         m.Bonds.back()->SetKind("quadruple");
+       }},
       {"Kind without NUL",
        [](TMolecule& m) {
          m.Bonds.push_back(std::make_unique<TBonds>());

@@ -282,7 +282,8 @@ TMolecule AtLimits() {
   m.Atoms[2]->DotBlocked[5] = INT32_MIN;  // a flag: only zero or not counts
   m.Atoms[2]->Bonded = INT32_MAX;
   for (int32_t i = 0; i < kMaxFileBonds; ++i)
-    Line(m, -kMaxFileValue, kMaxFileValue, i, -i, i % 2 ? "123456789" : "");
+    Line(m, -kMaxFileValue, kMaxFileValue, i, -i,
+         i % 3 ? i % 3 == 1 ? "double" : "triple" : "single");
   m.Brackets.push_back(
       std::make_unique<TBrackett>(-kMaxFileValue, kMaxFileValue, 0, 0, kMaxFileValue));
   m.Flags = {kMaxFileAtoms, INT32_MIN, INT32_MAX};
@@ -305,9 +306,6 @@ std::vector<TSeedFile> SeedFiles() {
   std::vector<uint8_t> b = methane;
   b[9] = 0xA5;
   add("valid-tenth-byte.bnd", b);
-  b = methane;
-  std::memcpy(&b[BondAt(5, 0) + 16], "quadruple", 10);
-  add("valid-unknown-kind.bnd", b);
   b = methane;
   std::memcpy(&b[BondAt(5, 1) + 16], "double\0xyz", 10);
   add("valid-kind-padding.bnd", b);
@@ -352,5 +350,14 @@ std::vector<TSeedFile> SeedFiles() {
   b = methane;
   std::memcpy(&b[BondAt(5, 2) + 16], "singlesing", 10);
   add("bad-kind-unterminated.bnd", b);
+  b = methane;
+  std::memcpy(&b[BondAt(5, 0) + 16], "quadruple", 10);
+  add("bad-kind-unknown.bnd", b);
+  b = methane;
+  std::memcpy(&b[BondAt(5, 3) + 16], "tr\xe9ple\0\0\0", 10);
+  add("bad-kind-not-ascii.bnd", b);
+  b = methane;
+  std::memset(&b[BondAt(5, 1) + 16], 0, 10);
+  add("bad-kind-empty.bnd", b);
   return seeds;
 }
