@@ -5,6 +5,7 @@
 // A repaint is what the real window does on a paint event (TBenchScreen):
 // fill its backing image, paint into it, copy it to the screen.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "bench/bench_headless.h"
 #include "resources/commands.h"
@@ -142,6 +143,48 @@ void BM_CopyFloor(benchmark::State& state) {
   for (auto _ : state) b.Builder.CopyStructure();
 }
 BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMicrosecond);
+
+// The repaint of two bonded carbons with no bracket and with the most
+// brackets a structure may hold, each the same ion bracket: what a file at
+// the reader's bracket limit costs every paint beyond one with none.
+void BM_PaintBrackets(benchmark::State& state) {
+  TBenchBuilder b;
+  b.Hands.Drop(b.Hands.Supply(ELEMENT_C), 300, 200);
+  b.Hands.Bond(ELEMENT_C, b.Builder.Atoms[0].get());
+  for (int64_t i = 0; i < state.range(0); ++i)
+    b.Builder.Brackets.push_back(std::make_unique<TBrackett>(265, 325, 185, 215, 1));
+  for (auto _ : state) b.Repaint();
+  state.counters["brackets"] = static_cast<double>(b.Builder.Brackets.size());
+}
+BENCHMARK(BM_PaintBrackets)
+    ->ArgName("brackets")
+    ->Arg(0)
+    ->Arg(kMaxBrackets)
+    ->Unit(benchmark::kMicrosecond);
+
+// The memory of one undo step of the largest structure that can be saved:
+// 26 atoms, 52 lines and the most brackets, measured as the heap the step
+// holds (glibc's count of bytes in use, before and after).
+void BM_StepMemory(benchmark::State& state) {
+  TBenchBuilder b;
+  TBondWindow& w = b.Builder;
+  for (int32_t i = 0; i < 26; ++i) w.Atoms.push_back(std::make_unique<TAtom>(300, 10 * i, 0));
+  for (int32_t i = 0; i < 52; ++i) w.Bonds.push_back(std::make_unique<TBonds>(0, 10, i, i));
+  for (int32_t i = 0; i < kMaxBrackets; ++i)
+    w.Brackets.push_back(std::make_unique<TBrackett>(265, 325, 185, 215, 1));
+  double bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.History.clear();
+    w.History.shrink_to_fit();
+    state.ResumeTiming();
+    const size_t before = mallinfo2().uordblks;
+    w.RecordStep();
+    bytes = static_cast<double>(mallinfo2().uordblks - before);
+  }
+  state.counters["bytes_per_step"] = bytes;
+}
+BENCHMARK(BM_StepMemory)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
