@@ -155,10 +155,10 @@ enum class TAttempt { Done, NoTemporary, Failed };
 // allows, the file has no name until then, so a kill leaves nothing; the
 // name it needs for the final rename lives only between two calls.
 TAttempt ReplaceByRename(const fs::path& target, const fs::path& folder, mode_t mode,
-                         const struct stat* old, const std::vector<uint8_t>& bytes) {
-  RemoveStaleTemporaries(folder);
+                         const struct stat* old, const std::vector<uint8_t>& bytes,
+                         bool tryUnnamed = true) {
   std::string temp;
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  int fd = tryUnnamed ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
   const bool unnamed = fd >= 0;
   if (!unnamed) {
     temp = (folder / (std::string(kTempPrefix) + "XXXXXX")).string();
@@ -187,9 +187,13 @@ TAttempt ReplaceByRename(const fs::path& target, const fs::path& folder, mode_t 
     }
     for (int tries = 0; temp.empty() && tries < 100; ++tries) {
       const std::string name = TempName(folder);
-      if (LinkUnnamed(file.Get(), name)) temp = name;
+      if (LinkUnnamed(file.Get(), name))
+        temp = name;
+      else if (errno != EEXIST)
+        break;
     }
-    if (temp.empty()) return TAttempt::Failed;
+    // No way to name it (no /proc, say): the same with a named file.
+    if (temp.empty()) return ReplaceByRename(target, folder, mode, old, bytes, false);
   }
   if (!file.Close()) return fail(TAttempt::Failed);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(TAttempt::Failed);
@@ -282,6 +286,7 @@ TWriteResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& by
   if (!ResolveLinks(path, target)) return TWriteResult::CannotCreate;
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
+  RemoveStaleTemporaries(folder);
 
   struct stat old {};
   if (::stat(target.c_str(), &old) != 0) {
