@@ -348,6 +348,9 @@ std::vector<TSeedFile> SeedFiles() {
     add("bad-atom-beyond-headroom.bnd", Encode(edge));
     edge.Atoms[0]->X = -kReadLimits.Coordinate;
     add("valid-atom-at-headroom.bnd", Encode(edge));
+    TMolecule charged = Hydronium();
+    charged.Atoms[0]->ElectronsNeeded = kReadLimits.Count + 1;
+    add("bad-electrons-beyond-headroom.bnd", Encode(charged));
   }
   add("bad-bracket-count-beyond-data.bnd", Changed(hydronium, BracketCountAt(4, 3), 2));
   {
