@@ -5,9 +5,11 @@
 // A repaint is what the real window does on a paint event (TBenchScreen):
 // fill its backing image, paint into it, copy it to the screen.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "bench/bench_headless.h"
 #include "resources/commands.h"
+#include "tests/model/structure_peer.h"
 
 namespace {
 
@@ -143,6 +145,51 @@ void BM_CopyFloor(benchmark::State& state) {
   for (auto _ : state) b.Builder.CopyStructure();
 }
 BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMicrosecond);
+
+// The repaint of two bonded carbons with no bracket and with the most
+// brackets a structure may hold, each the same ion bracket: what a file at
+// the reader's bracket limit costs every paint beyond one with none.
+void BM_PaintBrackets(benchmark::State& state) {
+  TBenchBuilder b;
+  b.Hands.Drop(b.Hands.Supply(ELEMENT_C), 300, 200);
+  b.Hands.Bond(ELEMENT_C, &b.Builder.Structure.Atoms()[0]);
+  for (int64_t i = 0; i < state.range(0); ++i)
+    TStructurePeer::Brackets(b.Builder.Structure)
+        .push_back(std::make_unique<TBrackett>(265, 325, 185, 215, 1));
+  for (auto _ : state) b.Repaint();
+  state.counters["brackets"] = static_cast<double>(b.Builder.Structure.Brackets().size());
+}
+BENCHMARK(BM_PaintBrackets)
+    ->ArgName("brackets")
+    ->Arg(0)
+    ->Arg(kMaxBrackets)
+    ->Unit(benchmark::kMicrosecond);
+
+// The memory of one undo step of the largest structure that can be saved:
+// 26 atoms, 52 lines and the most brackets, measured as the heap the step
+// holds (glibc's count of bytes in use, before and after).
+void BM_StepMemory(benchmark::State& state) {
+  TBenchBuilder b;
+  TBondStructure& w = b.Builder.Structure;
+  for (int32_t i = 0; i < 26; ++i)
+    TStructurePeer::Atoms(w).push_back(std::make_unique<TAtom>(300, 10 * i, 0));
+  for (int32_t i = 0; i < 52; ++i)
+    TStructurePeer::Bonds(w).push_back(std::make_unique<TBonds>(0, 10, i, i));
+  for (int32_t i = 0; i < kMaxBrackets; ++i)
+    TStructurePeer::Brackets(w).push_back(std::make_unique<TBrackett>(265, 325, 185, 215, 1));
+  double bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TStructurePeer::History(w).clear();
+    TStructurePeer::History(w).shrink_to_fit();
+    state.ResumeTiming();
+    const size_t before = mallinfo2().uordblks;
+    w.RecordStep();
+    bytes = static_cast<double>(mallinfo2().uordblks - before);
+  }
+  state.counters["bytes_per_step"] = bytes;
+}
+BENCHMARK(BM_StepMemory)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 #include "files/file_access.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -57,17 +60,26 @@ bool SyncAll(int fd) {
 }
 
 // Follows symbolic links, so that saving through a link replaces the file
-// it names rather than the link.
-fs::path ResolveLinks(const fs::path& path) {
+// it names rather than the link. False for a path that never resolves
+// (a loop of links).
+bool ResolveLinks(const fs::path& path, fs::path& out) {
   fs::path p = path;
   for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) {
+      out = p;
+      return errno != ELOOP;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      out = p;
+      return true;
+    }
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) break;
     fs::path target = fs::read_symlink(p, ec);
-    if (ec) break;
+    if (ec) return false;
     p = target.is_absolute() ? target : p.parent_path() / target;
   }
-  return p;
+  return false;
 }
 
 mode_t NewFileMode() {
@@ -81,6 +93,161 @@ void SyncFolder(const fs::path& folder) {
   if (fd < 0) return;
   TFd dir(fd);
   SyncAll(dir.Get());  // the data is in place already; this only hastens the rename
+}
+
+// A fixed short prefix: the temporary name must fit even when the target's
+// own name is at the length limit.
+constexpr char kTempPrefix[] = ".tarvik-save-";
+constexpr size_t kTempSuffix = 6;  // the XXXXXX of mkstemp
+
+// Removes temporary files of ours that a killed save left in the folder:
+// our name pattern, our user, untouched for more than a day (a save under
+// way in another instance is never that old).
+void RemoveStaleTemporaries(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  const time_t dayAgo = ::time(nullptr) - 24 * 60 * 60;
+  const size_t prefix = sizeof kTempPrefix - 1;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix + kTempSuffix || name.compare(0, prefix, kTempPrefix) != 0) continue;
+    struct stat st {};
+    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < dayAgo)
+      ::unlinkat(fd, e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+bool WriteAndSync(int fd, const std::vector<uint8_t>& bytes) {
+  return WriteAll(fd, bytes.data(), bytes.size()) && SyncAll(fd);
+}
+
+// Gives the unnamed file behind fd the name path; fails if path exists.
+bool LinkUnnamed(int fd, const fs::path& path) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;  // no /proc
+}
+
+// A random free name of our pattern in the folder.
+std::string TempName(const fs::path& folder) {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = kTempPrefix;
+  uint64_t r = (static_cast<uint64_t>(::getpid()) << 32) ^ static_cast<uint64_t>(::clock()) ^
+               reinterpret_cast<uintptr_t>(&name) ^ static_cast<uint64_t>(::time(nullptr));
+  static uint64_t counter = 0;
+  r += 0x9E3779B97F4A7C15ull * ++counter;
+  for (size_t i = 0; i < kTempSuffix; ++i, r /= 62) name += kChars[r % 62];
+  return (folder / name).string();
+}
+
+enum class TAttempt { Done, NoTemporary, Failed };
+
+// The new bytes in a file of their own beside the target, complete and on
+// the disk before the target's name moves to it. Where the file system
+// allows, the file has no name until then, so a kill leaves nothing; the
+// name it needs for the final rename lives only between two calls.
+TAttempt ReplaceByRename(const fs::path& target, const fs::path& folder, mode_t mode,
+                         const struct stat* old, const std::vector<uint8_t>& bytes,
+                         bool tryUnnamed = true) {
+  std::string temp;
+  int fd = tryUnnamed ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
+    temp = (folder / (std::string(kTempPrefix) + "XXXXXX")).string();
+    fd = ::mkstemp(temp.data());
+    if (fd < 0) return TAttempt::NoTemporary;
+  }
+  TFd file(fd);
+  auto fail = [&](TAttempt a) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    return a;
+  };
+  if (::fchmod(file.Get(), mode) != 0) {
+    // mkstemp's owner-only mode stays; stricter than asked, nothing is lost
+  }
+  // The rename must not change the file's group either; where it would,
+  // the target is updated in place instead.
+  struct stat now {};
+  if (old && (::fstat(file.Get(), &now) != 0 ||
+              (now.st_gid != old->st_gid && ::fchown(file.Get(), -1, old->st_gid) != 0)))
+    return fail(TAttempt::NoTemporary);
+  if (!WriteAndSync(file.Get(), bytes)) return fail(TAttempt::Failed);
+  if (unnamed) {
+    if (!old && LinkUnnamed(file.Get(), target)) {
+      file.Close();
+      return TAttempt::Done;
+    }
+    for (int tries = 0; temp.empty() && tries < 100; ++tries) {
+      const std::string name = TempName(folder);
+      if (LinkUnnamed(file.Get(), name))
+        temp = name;
+      else if (errno != EEXIST)
+        break;
+    }
+    // No way to name it (no /proc, say): the same with a named file.
+    if (temp.empty()) return ReplaceByRename(target, folder, mode, old, bytes, false);
+  }
+  if (!file.Close()) return fail(TAttempt::Failed);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(TAttempt::Failed);
+  return TAttempt::Done;
+}
+
+// Overwrites the target itself, for a file that a rename would take from
+// its owner or its other links, or in a folder where we can make no file.
+// The room for the new bytes is claimed first and the part of the old file
+// they cover kept, so a failure puts the old file back whole.
+TWriteResult WriteInPlace(const fs::path& target, const std::vector<uint8_t>& bytes) {
+  bool readable = true;
+  int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0 && errno == EACCES) {
+    readable = false;
+    fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  }
+  if (fd < 0) return TWriteResult::CannotCreate;
+  TFd file(fd);
+  struct stat st {};
+  if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return TWriteResult::CannotCreate;
+  const off_t oldSize = st.st_size;
+  const off_t newSize = static_cast<off_t>(bytes.size());
+
+  std::vector<uint8_t> kept(static_cast<size_t>(std::min(oldSize, newSize)));
+  if (readable) {
+    size_t got = 0;
+    while (got < kept.size()) {
+      const ssize_t r =
+          ::pread(file.Get(), kept.data() + got, kept.size() - got, static_cast<off_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return TWriteResult::CannotWrite;
+      got += static_cast<size_t>(r);
+    }
+  }
+  if (newSize > 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
+    return TWriteResult::CannotWrite;  // no room: nothing touched yet
+
+  const bool ok = ::lseek(file.Get(), 0, SEEK_SET) == 0 &&
+                  WriteAll(file.Get(), bytes.data(), bytes.size()) && SyncAll(file.Get()) &&
+                  (newSize >= oldSize || ::ftruncate(file.Get(), newSize) == 0) &&
+                  SyncAll(file.Get());
+  if (ok) return TWriteResult::Written;
+  if (readable) {
+    // What was written lies within the new bytes' span: put the old back.
+    ::lseek(file.Get(), 0, SEEK_SET);
+    WriteAll(file.Get(), kept.data(), kept.size());
+    if (::ftruncate(file.Get(), oldSize) != 0) {
+      // the old length stays unless the file grew; nothing more can be done
+    }
+    SyncAll(file.Get());
+  }
+  return TWriteResult::CannotWrite;
 }
 
 }  // namespace
@@ -115,34 +282,38 @@ bool ReadFilePrefix(const std::string& path, size_t cap, std::vector<uint8_t>& o
 
 TWriteResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (path.empty()) return TWriteResult::CannotCreate;
-  const fs::path target = ResolveLinks(path);
+  fs::path target;
+  if (!ResolveLinks(path, target)) return TWriteResult::CannotCreate;
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
+  RemoveStaleTemporaries(folder);
 
-  mode_t mode = NewFileMode();
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    if (!S_ISREG(old.st_mode)) return TWriteResult::CannotCreate;
-    mode = old.st_mode & 07777;
+  if (::stat(target.c_str(), &old) != 0) {
+    if (errno != ENOENT) return TWriteResult::CannotCreate;  // a loop, a file as folder, ...
+    const TAttempt a = ReplaceByRename(target, folder, NewFileMode(), nullptr, bytes);
+    if (a != TAttempt::Done)
+      return a == TAttempt::NoTemporary ? TWriteResult::CannotCreate : TWriteResult::CannotWrite;
+    SyncFolder(folder);
+    return TWriteResult::Written;
   }
+  if (!S_ISREG(old.st_mode)) return TWriteResult::CannotCreate;
+  // A file the user may not write stays as it is, whatever the folder allows.
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return TWriteResult::CannotCreate;
 
-  // A fixed short prefix: the temporary name must fit even when the
-  // target's own name is at the length limit.
-  std::string temp = (folder / ".tarvik-save-XXXXXX").string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return TWriteResult::CannotCreate;
-  TFd file(fd);
-
-  if (::fchmod(file.Get(), mode) != 0) {
-    // mkstemp's owner-only mode stays; stricter than asked, nothing is lost
+  // A rename makes a new file: ours, with one link. Only where that is what
+  // the old one was does it replace it.
+  if (old.st_uid == ::geteuid() && old.st_nlink == 1) {
+    switch (ReplaceByRename(target, folder, old.st_mode & 07777, &old, bytes)) {
+      case TAttempt::Done:
+        SyncFolder(folder);
+        return TWriteResult::Written;
+      case TAttempt::Failed:
+        return TWriteResult::CannotWrite;
+      case TAttempt::NoTemporary:
+        break;  // a folder that takes no new file: write the target itself
+    }
   }
-  bool ok = WriteAll(file.Get(), bytes.data(), bytes.size()) && SyncAll(file.Get());
-  ok = file.Close() && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return TWriteResult::CannotWrite;
-  }
-  SyncFolder(folder);
-  return TWriteResult::Written;
+  return WriteInPlace(target, bytes);
 }

@@ -14,13 +14,23 @@ bool ReadFilePrefix(const std::string& path, size_t cap, std::vector<uint8_t>& o
 
 enum class TWriteResult {
   Written,
-  CannotCreate,  // no file can be made there: missing folder, a folder in the way
+  CannotCreate,  // no file can be made or written there: missing folder, a folder in
+                 // the way, a loop of links, a file the user may not write
   CannotWrite,   // the data could not be written completely; nothing replaced
 };
 
-// Writes bytes to a new file beside path, forces it to the disk and only
-// then renames it over path, so path holds either the old contents or all
+// Saves bytes to path so that path holds either the old contents or all
 // of the new ones. A symbolic link is followed and the file it names is
-// replaced; the old file's permissions are kept. Nothing is left behind
-// when the write fails.
+// written; a loop of links is refused. A file the user may not write is
+// refused and left alone.
+//
+// Where sound, the new bytes go to a file of their own beside path, unnamed
+// (O_TMPFILE) where the file system allows, forced to the disk and only
+// then given path's name, keeping the old file's permissions and group.
+// Where a rename would change the file's owner or split its hard links, or
+// where the folder takes no new file (a sticky or an unwritable folder),
+// the file is written in place: its room claimed first and the part it
+// overwrites kept, so a failure puts the old contents back. Temporary files
+// of ours that a kill left behind are removed by a later save into the
+// same folder once they are a day old.
 TWriteResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);

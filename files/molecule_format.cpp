@@ -6,15 +6,16 @@ namespace {
 
 constexpr char kSignature[] = "Tarvik95";  // eight characters and the NUL
 
-bool IsValue(int32_t v) { return v >= -kMaxFileValue && v <= kMaxFileValue; }
+bool Within(int32_t v, int32_t limit) { return v >= -limit && v <= limit; }
 
 bool IsAtomIndex(int32_t v, size_t atomCount) {
   return v == -1 || (v >= 0 && static_cast<size_t>(v) < atomCount);
 }
 
-bool AtomIsStorable(const TAtom& a, size_t atomCount) {
-  if (!IsValue(a.X) || !IsValue(a.Y) || !IsValue(a.FreeElectrons) || !IsValue(a.ElectronsNeeded) ||
-      !IsValue(a.BondCount) || !IsValue(a.Charge))
+bool AtomFits(const TMoleculeLimits& l, const TAtom& a, size_t atomCount) {
+  if (!Within(a.X, l.Coordinate) || !Within(a.Y, l.Coordinate) ||
+      !Within(a.FreeElectrons, l.Count) || !Within(a.ElectronsNeeded, l.Count) ||
+      !Within(a.BondCount, l.Count) || !Within(a.Charge, l.Count))
     return false;
   if (!IsElement(a.Element) || !IsAtomIndex(a.Parent, atomCount)) return false;
   for (int32_t c : a.Children)
@@ -24,14 +25,19 @@ bool AtomIsStorable(const TAtom& a, size_t atomCount) {
   return true;  // Bonded and DotBlocked are flags: only zero or not matters
 }
 
-bool BondIsStorable(const TBonds& b) {
-  return IsValue(b.X1) && IsValue(b.X2) && IsValue(b.Y1) && IsValue(b.Y2) &&
-         std::memchr(b.Kind, 0, kKindSize) != nullptr;
+// The program draws, upgrades and abbreviates only its own three kinds.
+bool KindIsKnown(const TBonds& b) {
+  return b.IsKind("single") || b.IsKind("double") || b.IsKind("triple");
 }
 
-bool BracketIsStorable(const TBrackett& k) {
-  return IsValue(k.Left) && IsValue(k.Right) && IsValue(k.Top) && IsValue(k.Bottom) &&
-         IsValue(k.Charge);
+bool BondFits(const TMoleculeLimits& l, const TBonds& b) {
+  return Within(b.X1, l.Coordinate) && Within(b.X2, l.Coordinate) && Within(b.Y1, l.Coordinate) &&
+         Within(b.Y2, l.Coordinate) && KindIsKnown(b);
+}
+
+bool BracketFits(const TMoleculeLimits& l, const TBrackett& k) {
+  return Within(k.Left, l.Coordinate) && Within(k.Right, l.Coordinate) &&
+         Within(k.Top, l.Coordinate) && Within(k.Bottom, l.Coordinate) && Within(k.Charge, l.Count);
 }
 
 // ---------------------------------------------------------------- writing
@@ -175,27 +181,33 @@ bool Decode(const uint8_t* data, size_t size, TMolecule& m) {
   return GetList(in, kMaxFileAtoms, kAtomRecordSize, GetAtom, m.Atoms) &&
          GetList(in, kMaxFileBonds, kBondRecordSize, GetBond, m.Bonds) &&
          GetList(in, kMaxFileBrackets, kBracketRecordSize, GetBracket, m.Brackets) &&
-         MoleculeIsStorable(m.Flags, m.Atoms, m.Bonds, m.Brackets);
+         MoleculeFits(kReadLimits, m.Flags, m.Atoms, m.Bonds, m.Brackets);
 }
 
 }  // namespace
 
-bool MoleculeIsStorable(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
-                        const TIArray<TBonds>& bonds, const TIArray<TBrackett>& brackets) {
-  if (atoms.size() > static_cast<size_t>(kMaxFileAtoms) ||
-      bonds.size() > static_cast<size_t>(kMaxFileBonds) ||
-      brackets.size() > static_cast<size_t>(kMaxFileBrackets))
+bool MoleculeFits(const TMoleculeLimits& limits, const TMoleculeFlags& flags,
+                  const TIArray<TAtom>& atoms, const TIArray<TBonds>& bonds,
+                  const TIArray<TBrackett>& brackets) {
+  if (atoms.size() > static_cast<size_t>(limits.Atoms) ||
+      bonds.size() > static_cast<size_t>(limits.Bonds) ||
+      brackets.size() > static_cast<size_t>(limits.Brackets))
     return false;
   // LastBonded may stand one past the last atom: Undo-Back sets it to the
   // bond count, which equals the atom count after a ring template.
   if (flags.LastBonded < 0 || static_cast<size_t>(flags.LastBonded) > atoms.size()) return false;
   for (const auto& a : atoms)
-    if (!AtomIsStorable(*a, atoms.size())) return false;
+    if (!AtomFits(limits, *a, atoms.size())) return false;
   for (const auto& b : bonds)
-    if (!BondIsStorable(*b)) return false;
+    if (!BondFits(limits, *b)) return false;
   for (const auto& k : brackets)
-    if (!BracketIsStorable(*k)) return false;
+    if (!BracketFits(limits, *k)) return false;
   return true;
+}
+
+bool MoleculeIsStorable(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
+                        const TIArray<TBonds>& bonds, const TIArray<TBrackett>& brackets) {
+  return MoleculeFits(kWriteLimits, flags, atoms, bonds, brackets);
 }
 
 bool EncodeMolecule(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,

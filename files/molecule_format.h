@@ -22,23 +22,44 @@ constexpr size_t kBondRecordSize = 26;
 constexpr size_t kBracketRecordSize = 20;
 constexpr size_t kKindSize = sizeof(TBonds{}.Kind);
 
-// What a file may hold. The builder never has more than 26 atoms (the tool
-// buttons stop there and no lesson places more). Every bond line binds an
-// atom that was unbonded before (a dropped atom or a ring atom), so there
-// are never more lines than atoms; twice that leaves room. Brackets have
-// no limit of their own: each completion check of a finished ion adds one,
-// each behind a message box, and each such step copies every bracket into
-// the undo history; a million is beyond any session's reach.
-constexpr int32_t kMaxFileAtoms = 26;
-constexpr int32_t kMaxFileBonds = 2 * kMaxFileAtoms;
-constexpr int32_t kMaxFileBrackets = 1 << 20;
+// The bounds of a stored structure. Reading and writing apply the same
+// rule (MoleculeFits) with two sets of bounds: the reader's leave room for
+// everything one session of editing can add, so a file that opens can
+// always be saved again, whatever the student does to it.
+struct TMoleculeLimits {
+  int32_t Atoms;
+  int32_t Bonds;
+  int32_t Brackets;
+  int32_t Coordinate;  // X and Y of atoms, bond ends and bracket sides
+  int32_t Count;       // electron and bond counts, charges of atoms and brackets
+};
 
-// Coordinates and electron counts stay within this magnitude. The builder
-// places atoms inside its window or at most two cells beyond its edges and
-// no desktop window comes near a million pixels; within this bound every
-// sum, difference, offset and single-precision square later made of these
-// numbers stays far inside 32 bits.
-constexpr int32_t kMaxFileValue = 1 << 20;
+// What may be written. The builder never has more than 26 atoms (the tool
+// buttons stop there and no lesson places more) nor more than kMaxBrackets
+// brackets. Within 2^20 every sum, difference, offset and single-precision
+// square later made of these numbers stays far inside 32 bits.
+constexpr TMoleculeLimits kWriteLimits = {26, 52, kMaxBrackets, 1 << 20, 1 << 20};
+
+// What may be read: the written bounds less the most one session can add.
+// - Bond lines: a drop adds one line and bonds an atom that was unbonded
+//   or new, a ring adds as many lines as atoms and only to an empty board,
+//   Abbreviate H's only removes lines; so a session adds at most 26 lines,
+//   and the program never makes more than 26 from an empty board.
+// - Coordinates: a drop lands 30 px beside its target, a chain of them at
+//   most 26 x 30 px beyond the file's atoms; a bracket lies 5 px outside
+//   the atoms' cells (25 px right of and below their corners); Abbreviate
+//   H's puts a hydrogen 15 px right of its partner, 30 px further on every
+//   run for two hydrogens that are each other's partner. 2^16 covers all
+//   of that and two thousand runs of Abbreviate H's.
+// - Counts: an atom loses electrons only while it has free ones and gains
+//   only while it needs some, so each count moves by at most the other's
+//   value; drops and multiple bonds take at most two electrons each. At
+//   2^12 a charge stays below 2^14 and the bracket's sum of 26 below 2^19.
+constexpr TMoleculeLimits kReadLimits = {26, 26, kMaxBrackets, (1 << 20) - (1 << 16), 1 << 12};
+
+constexpr int32_t kMaxFileAtoms = kReadLimits.Atoms;
+constexpr int32_t kMaxFileBonds = kReadLimits.Bonds;
+constexpr int32_t kMaxFileBrackets = kReadLimits.Brackets;
 
 // The largest file the reader looks at; anything behind the last bracket
 // record is never read.
@@ -62,11 +83,16 @@ struct TMolecule {
   TIArray<TBrackett> Brackets;
 };
 
-// True when the structure is one the reader accepts: counts within the
-// limits above, every atom index (Parent, Children, Links3D) -1 or a
-// position in the list, LastBonded from 0 to the atom count, element codes
-// 0 to 8, coordinates, electron counts and charges within kMaxFileValue,
-// every Kind NUL-terminated.
+// True when the structure keeps within the limits: counts, every atom
+// index (Parent, Children, Links3D) -1 or a position in the list,
+// LastBonded from 0 to the atom count, element codes 0 to 8, coordinates
+// within Coordinate, electron and bond counts and charges within Count,
+// every Kind exactly "single", "double" or "triple".
+bool MoleculeFits(const TMoleculeLimits& limits, const TMoleculeFlags& flags,
+                  const TIArray<TAtom>& atoms, const TIArray<TBonds>& bonds,
+                  const TIArray<TBrackett>& brackets);
+
+// True when the structure can be saved (kWriteLimits).
 bool MoleculeIsStorable(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
                         const TIArray<TBonds>& bonds, const TIArray<TBrackett>& brackets);
 
@@ -78,6 +104,7 @@ bool EncodeMolecule(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
 
 // Reads a file's bytes into out (replacing what it held). False when the
 // signature is wrong, the data ends before the records it announces, a
-// count is negative or beyond its limit, or a record is not storable; out
+// count is negative or beyond its limit, or the structure does not fit
+// kReadLimits; out
 // is then empty. Bytes behind the last bracket record are ignored.
 bool DecodeMolecule(const uint8_t* data, size_t size, TMolecule& out);

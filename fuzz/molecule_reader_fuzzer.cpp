@@ -58,7 +58,7 @@ int64_t UseLikeTheProgram(const TMolecule& m) {
   }
   sink += charge;
   for (const auto& b : m.Bonds) {
-    Require(std::memchr(b->Kind, 0, sizeof b->Kind) != nullptr);
+    Require(b->IsKind("single") || b->IsKind("double") || b->IsKind("triple"));
     sink += (b->X1 + b->X2) / 2 + (b->Y1 + b->Y2) / 2 + (b->X1 - 5) + (b->Y1 + 5) + (b->X2 + 3) +
             (b->Y2 - 3) + (b->X1 - b->X2);
   }

@@ -55,6 +55,14 @@ line "  the right click alone" "$(fig BM_RightClickDoubleBond/repaint:0)" "" "" 
 line "tool button, 26th atom, + repaint" "$(fig BM_ToolButtonWithRepaint)" 1000 "$(fig BM_PaintFloor)" us
 line "Undo-Back, 1,000 steps, + repaint" "$(fig BM_UndoWithRepaint)" 1000 "$(fig BM_PaintFloor)" us
 line "Paint, 26 atoms with bracket, 600 x 400" "$(fig BM_PaintIon)" 1000 "$(fig BM_PaintFloor)" us
+# A file at the bracket limit may cost a paint at most 1 ms more than none.
+nobr=$(fig BM_PaintBrackets/brackets:0)
+line "Paint, 2 atoms and the most brackets (64)" "$(fig BM_PaintBrackets/brackets:64)" \
+  "$(awk -v f="$nobr" 'BEGIN { if (f != "") print f + 1000 }')" "$nobr" us
+step=$(awk '$1 ~ /^BM_StepMemory_median/ { for (i = 1; i <= NF; ++i) if ($i ~ /^bytes_per_step=/) {
+          v = $i; sub(/bytes_per_step=/, "", v); m = 1; if (v ~ /k$/) m = 1000; if (v ~ /M$/) m = 1e6;
+          sub(/[kM]$/, "", v); printf "%.1f", v * m / 1000 } }' "$out/builder.txt")
+line "undo step, 26 atoms, 52 lines, 64 brackets" "$step" 1000 "" kB
 line "CopyStructure, 26 atoms" "$(fig BM_CopyStructure)" 1000 "$(fig BM_CopyFloor)" us
 line "BuildModel, 26 atoms" "$(fig BM_BuildModel/benzene:0)" "" "" us
 line "BuildModel, benzene" "$(fig BM_BuildModel/benzene:1)" "" "" us

@@ -7,6 +7,8 @@
 #
 #   scripts/fuzz.sh SECONDS [BUILD_DIR]     (BUILD_DIR defaults to build-fuzz)
 #
+# TARVIK_JOBS caps the build's parallel jobs (all cores by default).
+#
 # The build uses clang with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and every library carries libFuzzer's coverage instrumentation.
 set -euo pipefail
@@ -23,7 +25,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$dir" -j"${TARVIK_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -63,11 +63,65 @@ THeadlessSystem::THeadlessSystem(std::ostream* out) : Out(out) {
 
 THeadlessSystem::~THeadlessSystem() { SetWindowSystem(nullptr); }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at p (no overlong forms, no
+// surrogates, nothing past U+10FFFF), or 0 when the byte there starts none.
+size_t Utf8Length(const unsigned char* p, size_t left) {
+  const unsigned char c = p[0];
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < n || p[1] < lo || p[1] > hi) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return n;
+}
+
+void AppendEscape(std::string& q, unsigned char byte) {
+  static const char kHex[] = "0123456789abcdef";
+  q += "\\u00";
+  q += kHex[byte >> 4];
+  q += kHex[byte & 15];
+}
+
+}  // namespace
+
 std::string THeadlessSystem::Quote(const std::string& text) {
+  // Paths and texts may come from a file: whatever bytes they hold, the
+  // quoted form is valid UTF-8 and a valid JSON string. Control characters
+  // (C0, DEL, C1) and every byte outside a well-formed sequence are
+  // written as \u00XX.
   std::string q = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') q += '\\';
-    q += c;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  for (size_t i = 0; i < size;) {
+    const unsigned char c = p[i];
+    const size_t n = Utf8Length(p + i, size - i);
+    if (n == 0 || c < 0x20 || c == 0x7F) {
+      AppendEscape(q, c);
+      ++i;
+    } else if (n == 2 && c == 0xC2 && p[i + 1] <= 0x9F) {
+      AppendEscape(q, p[i + 1]);  // U+0080..U+009F
+      i += 2;
+    } else {
+      if (c == '"' || c == '\\') q += '\\';
+      q.append(text, i, n);
+      i += n;
+    }
   }
   return q + "\"";
 }

@@ -108,7 +108,8 @@ class THeadlessSystem : public TWindowSystem {
   int Run(TApplication& app) override;
   void Quit(int result) override;
 
-  // Transcript quoting: "..." with \" and \\ escaped.
+  // Transcript quoting: "..." with \" and \\ escaped, control characters and
+  // bytes that are not UTF-8 as \u00XX: always valid UTF-8 and JSON.
   static std::string Quote(const std::string& text);
 
  private:

@@ -172,18 +172,32 @@ TEST(MoleculeFormat, BytesBehindTheLastBracketAreIgnored) {
 TEST(MoleculeFormat, KindIsReadAsTextAndWrittenWithZeroPadding) {
   std::vector<uint8_t> b = Encode(Methane());
   std::memcpy(&b[Bond(1) + 16], "double\0xyz", 10);
-  std::memcpy(&b[Bond(2) + 16], "Triple\0\0\0\0", 10);
-  std::memcpy(&b[Bond(3) + 16], "\0\1\2\3\4\5\6\7\10\11", 10);
+  std::memcpy(&b[Bond(2) + 16], "triple\0\1\2\3", 10);
   TMolecule back;
   ASSERT_TRUE(DecodeMolecule(b.data(), b.size(), back));
   EXPECT_TRUE(back.Bonds[1]->IsKind("double"));
-  EXPECT_TRUE(back.Bonds[2]->IsKind("Triple"));  // kept as read; drawn as nothing
-  EXPECT_TRUE(back.Bonds[3]->IsKind(""));
+  EXPECT_TRUE(back.Bonds[2]->IsKind("triple"));
   const std::vector<uint8_t> again = Encode(back);
   const uint8_t padded[10] = {'d', 'o', 'u', 'b', 'l', 'e', 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(&again[Bond(1) + 16], padded, 10), 0);
-  const uint8_t empty[10] = {};
-  EXPECT_EQ(std::memcmp(&again[Bond(3) + 16], empty, 10), 0);
+}
+
+TEST(MoleculeFormat, OnlyTheThreeKindsTheProgramWritesAreRead) {
+  const struct {
+    const char* Bytes;  // ten bytes
+    bool Accepted;
+  } kinds[] = {
+      {"single\0\0\0\0", true},    {"double\0\0\0\0", true},   {"triple\0\0\0\0", true},
+      {"Triple\0\0\0\0", false},   {"tr\xe9ple\0\0\0", false}, {"\0\0\0\0\0\0\0\0\0\0", false},
+      {"quadruple\0", false},      {"singl\0\0\0\0\0", false}, {"single \0\0\0", false},
+      {"\x01single\0\0\0", false},
+  };
+  const std::vector<uint8_t> methane = Encode(Methane());
+  for (const auto& k : kinds) {
+    std::vector<uint8_t> b = methane;
+    std::memcpy(&b[Bond(3) + 16], k.Bytes, 10);
+    EXPECT_EQ(Decodes(b), k.Accepted) << k.Bytes;
+  }
 }
 
 // One value patched into methane's file: accepted or refused.
@@ -217,18 +231,20 @@ TEST(MoleculeFormat, ValuesAreCheckedAgainstWhatTheProgramUses) {
       {"Element 8", Atom(0) + 24, 8, true},
       {"Element 9", Atom(0) + 24, 9, false},
       {"Element -1", Atom(0) + 24, -1, false},
-      {"X at the limit", Atom(0) + 0, -kMaxFileValue, true},
-      {"X beyond the limit", Atom(0) + 0, -kMaxFileValue - 1, false},
-      {"Y beyond the limit", Atom(4) + 4, kMaxFileValue + 1, false},
+      {"X at the limit", Atom(0) + 0, -kReadLimits.Coordinate, true},
+      {"X beyond the limit", Atom(0) + 0, -kReadLimits.Coordinate - 1, false},
+      {"Y beyond the limit", Atom(4) + 4, kReadLimits.Coordinate + 1, false},
       {"FreeElectrons huge", Atom(1) + 8, INT32_MAX, false},
       {"ElectronsNeeded hugely negative", Atom(1) + 12, INT32_MIN, false},
       {"BondCount huge", Atom(0) + 20, INT32_MAX, false},
-      {"Charge at the limit", Atom(0) + 28, kMaxFileValue, true},
+      {"Charge at the limit", Atom(0) + 28, kReadLimits.Count, true},
+      {"Charge beyond the limit", Atom(0) + 28, kReadLimits.Count + 1, false},
+      {"ElectronsNeeded beyond the limit", Atom(2) + 12, -kReadLimits.Count - 1, false},
       {"Charge lowest", Atom(0) + 28, INT32_MIN, false},
       {"Bonded any value", Atom(0) + 32, INT32_MIN, true},
       {"DotBlocked any value", Atom(0) + 52 + 28, -7, true},
-      {"bond X1 beyond", Bond(0) + 0, kMaxFileValue + 1, false},
-      {"bond Y2 beyond", Bond(3) + 12, -kMaxFileValue - 1, false},
+      {"bond X1 beyond", Bond(0) + 0, kReadLimits.Coordinate + 1, false},
+      {"bond Y2 beyond", Bond(3) + 12, -kReadLimits.Coordinate - 1, false},
       {"bond count negative", kMethaneBonds, -1, false},
       {"bond count beyond the data", kMethaneBonds, 5, false},
       {"bond count huge", kMethaneBonds, INT32_MAX, false},
@@ -248,9 +264,10 @@ TEST(MoleculeFormat, BracketValuesAreChecked) {
   const size_t bracket = kAtom0 + 4 * kAtomRecordSize + 4 + 3 * kBondRecordSize + 4;
   const TPatch patches[] = {
       {"Left beyond", bracket + 0, INT32_MIN, false},
-      {"Bottom beyond", bracket + 12, kMaxFileValue + 1, false},
+      {"Bottom beyond", bracket + 12, kReadLimits.Coordinate + 1, false},
       {"Charge lowest", bracket + 16, INT32_MIN, false},
-      {"Charge at the limit", bracket + 16, -kMaxFileValue, true},
+      {"Charge at the limit", bracket + 16, -kReadLimits.Count, true},
+      {"Charge beyond the limit", bracket + 16, kReadLimits.Count + 1, false},
   };
   const std::vector<uint8_t> hydronium = Encode(Hydronium());
   ASSERT_EQ(ReadInt(hydronium, bracket - 4), 1);
@@ -266,11 +283,11 @@ TEST(MoleculeFormat, KindWithoutNulInItsTenBytesIsRefused) {
   std::vector<uint8_t> b = Encode(Methane());
   std::memcpy(&b[Bond(2) + 16], "singlesing", 10);
   EXPECT_FALSE(Decodes(b));
-  std::memcpy(&b[Bond(2) + 16], "singlesin", 10);  // nine letters and the NUL
+  std::memcpy(&b[Bond(2) + 16], "single\0sin", 10);
   EXPECT_TRUE(Decodes(b));
 }
 
-TEST(MoleculeFormat, TheLargestFileTheProgramCanWriteIsTheReadersCap) {
+TEST(MoleculeFormat, TheLargestFileTheReaderTakesIsItsCap) {
   TMolecule m = FullColumn();
   for (int32_t i = 0; i < kMaxFileBonds; ++i)
     m.Bonds.push_back(std::make_unique<TBonds>(i, i + 10, 5, 5));
@@ -283,13 +300,50 @@ TEST(MoleculeFormat, TheLargestFileTheProgramCanWriteIsTheReadersCap) {
   EXPECT_EQ(back.Brackets.size(), static_cast<size_t>(kMaxFileBrackets));
   EXPECT_EQ(*back.Brackets.back(), *m.Brackets.back());
 
-  // One bracket more cannot be written, and is refused when read.
+  // The program never makes one bracket more: it cannot be written, and is
+  // refused when read.
   m.Brackets.push_back(std::make_unique<TBrackett>());
   std::vector<uint8_t> more;
   EXPECT_FALSE(EncodeMolecule(m.Flags, m.Atoms, m.Bonds, m.Brackets, more));
   WriteInt(b, b.size() - kMaxFileBrackets * kBracketRecordSize - 4, kMaxFileBrackets + 1);
   b.resize(b.size() + kBracketRecordSize, 0);
   EXPECT_FALSE(Decodes(b));
+}
+
+// Between the reader's bounds and the writer's lies the room one session
+// of editing needs: such a structure is saved, but not opened again.
+TEST(MoleculeFormat, WhatEditingAddsBeyondTheReadersBoundsIsStillWritten) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TMolecule&)> Grow;
+  };
+  const TCase cases[] = {
+      {"the writer's bond lines",
+       [](TMolecule& m) {
+         while (m.Bonds.size() < static_cast<size_t>(kWriteLimits.Bonds))
+           m.Bonds.push_back(std::make_unique<TBonds>(0, 10, 5, 5));
+       }},
+      {"X at the writer's limit", [](TMolecule& m) { m.Atoms[3]->X = -kWriteLimits.Coordinate; }},
+      {"bond Y at the writer's limit",
+       [](TMolecule& m) {
+         m.Bonds.push_back(std::make_unique<TBonds>(0, 0, 0, kWriteLimits.Coordinate));
+       }},
+      {"charge at the writer's limit",
+       [](TMolecule& m) { m.Atoms[0]->Charge = kWriteLimits.Count; }},
+      {"bracket beyond the reader's range",
+       [](TMolecule& m) {
+         m.Brackets.push_back(std::make_unique<TBrackett>(-kReadLimits.Coordinate - 5, 0, 0,
+                                                          kReadLimits.Coordinate + 25,
+                                                          26 * kReadLimits.Count));
+       }},
+  };
+  for (const TCase& c : cases) {
+    TMolecule m = FullColumn();
+    c.Grow(m);
+    const std::vector<uint8_t> b = Encode(m);
+    ASSERT_FALSE(b.empty()) << c.Name;
+    EXPECT_FALSE(Decodes(b)) << c.Name;
+  }
 }
 
 TEST(MoleculeFormat, WhatTheReaderWouldRefuseIsNeverWritten) {
@@ -308,6 +362,11 @@ TEST(MoleculeFormat, WhatTheReaderWouldRefuseIsNeverWritten) {
       {"Element 9", [](TMolecule& m) { m.Atoms[25]->Element = 9; }},
       {"X too far", [](TMolecule& m) { m.Atoms[0]->X = INT32_MAX; }},
       {"LastBonded past the atoms", [](TMolecule& m) { m.Flags.LastBonded = 27; }},
+      {"Kind unknown",
+       [](TMolecule& m) {
+         m.Bonds.push_back(std::make_unique<TBonds>());
+         m.Bonds.back()->SetKind("quadruple");
+       }},
       {"Kind without NUL",
        [](TMolecule& m) {
          m.Bonds.push_back(std::make_unique<TBonds>());

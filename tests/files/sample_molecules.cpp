@@ -269,22 +269,23 @@ std::vector<uint8_t> Changed(std::vector<uint8_t> bytes, size_t offset, int32_t 
   return bytes;
 }
 
-// 26 atoms and 52 lines with every value at the edge of what is accepted.
+// 26 atoms and 26 lines with every value at the edge of what is accepted.
 TMolecule AtLimits() {
   TMolecule m = FullColumn();
-  m.Atoms[0]->X = -kMaxFileValue;
-  m.Atoms[0]->Y = kMaxFileValue;
-  m.Atoms[0]->Charge = -kMaxFileValue;
-  m.Atoms[0]->FreeElectrons = kMaxFileValue;
+  m.Atoms[0]->X = -kReadLimits.Coordinate;
+  m.Atoms[0]->Y = kReadLimits.Coordinate;
+  m.Atoms[0]->Charge = -kReadLimits.Count;
+  m.Atoms[0]->FreeElectrons = kReadLimits.Count;
   m.Atoms[0]->Parent = kMaxFileAtoms - 1;
   m.Atoms[kMaxFileAtoms - 1]->Children[3] = 0;
   m.Atoms[1]->Links3D[0] = kMaxFileAtoms - 1;
   m.Atoms[2]->DotBlocked[5] = INT32_MIN;  // a flag: only zero or not counts
   m.Atoms[2]->Bonded = INT32_MAX;
   for (int32_t i = 0; i < kMaxFileBonds; ++i)
-    Line(m, -kMaxFileValue, kMaxFileValue, i, -i, i % 2 ? "123456789" : "");
-  m.Brackets.push_back(
-      std::make_unique<TBrackett>(-kMaxFileValue, kMaxFileValue, 0, 0, kMaxFileValue));
+    Line(m, -kReadLimits.Coordinate, kReadLimits.Coordinate, i, -i,
+         i % 3 ? i % 3 == 1 ? "double" : "triple" : "single");
+  m.Brackets.push_back(std::make_unique<TBrackett>(-kReadLimits.Coordinate, kReadLimits.Coordinate,
+                                                   0, 0, kReadLimits.Count));
   m.Flags = {kMaxFileAtoms, INT32_MIN, INT32_MAX};
   return m;
 }
@@ -305,9 +306,6 @@ std::vector<TSeedFile> SeedFiles() {
   std::vector<uint8_t> b = methane;
   b[9] = 0xA5;
   add("valid-tenth-byte.bnd", b);
-  b = methane;
-  std::memcpy(&b[BondAt(5, 0) + 16], "quadruple", 10);
-  add("valid-unknown-kind.bnd", b);
   b = methane;
   std::memcpy(&b[BondAt(5, 1) + 16], "double\0xyz", 10);
   add("valid-kind-padding.bnd", b);
@@ -330,6 +328,30 @@ std::vector<TSeedFile> SeedFiles() {
   add("bad-atom-count-negative.bnd", Changed(methane, 22, -1));
   add("bad-bond-count-huge.bnd", Changed(methane, BondCountAt(5), 0x40000000));
   add("bad-bracket-count-huge.bnd", Changed(methane, BracketCountAt(5, 4), kMaxFileBrackets + 1));
+  {
+    // The most brackets, and one more than the program ever makes.
+    std::vector<uint8_t> ion = Encode(ChlorideIon(kMaxFileBrackets));
+    add("valid-most-brackets.bnd", ion);
+    const size_t countAt = ion.size() - kMaxFileBrackets * kBracketRecordSize - 4;
+    const std::vector<uint8_t> last(ion.end() - kBracketRecordSize, ion.end());
+    ion.insert(ion.end(), last.begin(), last.end());
+    add("bad-brackets-one-too-many.bnd", Changed(ion, countAt, kMaxFileBrackets + 1));
+  }
+  {
+    // A file the next drop would push past what can be saved.
+    TMolecule lines = FullColumn();
+    for (int32_t i = 0; i <= kMaxFileBonds; ++i)
+      lines.Bonds.push_back(std::make_unique<TBonds>(0, 10, 5, 5));
+    add("bad-bond-lines-beyond-headroom.bnd", Encode(lines));
+    TMolecule edge = Hydronium();
+    edge.Atoms[0]->X = -kReadLimits.Coordinate - 1;
+    add("bad-atom-beyond-headroom.bnd", Encode(edge));
+    edge.Atoms[0]->X = -kReadLimits.Coordinate;
+    add("valid-atom-at-headroom.bnd", Encode(edge));
+    TMolecule charged = Hydronium();
+    charged.Atoms[0]->ElectronsNeeded = kReadLimits.Count + 1;
+    add("bad-electrons-beyond-headroom.bnd", Encode(charged));
+  }
   add("bad-bracket-count-beyond-data.bnd", Changed(hydronium, BracketCountAt(4, 3), 2));
   {
     std::vector<uint8_t> more = Encode(FullColumn());
@@ -347,10 +369,19 @@ std::vector<TSeedFile> SeedFiles() {
   add("bad-element-negative.bnd", Changed(methane, AtomAt(4) + 24, -1));
   add("bad-atom-coordinate.bnd", Changed(methane, AtomAt(0), INT32_MAX));
   add("bad-electrons.bnd", Changed(methane, AtomAt(2) + 8, INT32_MIN));
-  add("bad-bond-coordinate.bnd", Changed(methane, BondAt(5, 3) + 12, kMaxFileValue + 1));
+  add("bad-bond-coordinate.bnd", Changed(methane, BondAt(5, 3) + 12, kReadLimits.Coordinate + 1));
   add("bad-bracket-charge.bnd", Changed(hydronium, BracketCountAt(4, 3) + 4 + 16, INT32_MIN));
   b = methane;
   std::memcpy(&b[BondAt(5, 2) + 16], "singlesing", 10);
   add("bad-kind-unterminated.bnd", b);
+  b = methane;
+  std::memcpy(&b[BondAt(5, 0) + 16], "quadruple", 10);
+  add("bad-kind-unknown.bnd", b);
+  b = methane;
+  std::memcpy(&b[BondAt(5, 3) + 16], "tr\xe9ple\0\0\0", 10);
+  add("bad-kind-not-ascii.bnd", b);
+  b = methane;
+  std::memset(&b[BondAt(5, 1) + 16], 0, 10);
+  add("bad-kind-empty.bnd", b);
   return seeds;
 }

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +130,43 @@ TEST(WindowChain, ChildrenAreCreatedInOrderBeforeTheirParentsSetUp) {
   EXPECT_EQ(order, (std::vector<std::string>{"a1", "a", "b", "top"}));
   EXPECT_EQ(a1.Parent(), &a);
   EXPECT_EQ(top.ChildWindows().size(), 2u);
+}
+
+TEST(TranscriptQuoting, EscapesControlsAndBytesThatAreNotUtf8) {
+  const struct {
+    std::string In, Out;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"tab\tnl\n\x01\x7f", "\"tab\\u0009nl\\u000a\\u0001\\u007f\""},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+       "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+      {"tr\xe9ple", "\"tr\\u00e9ple\""},                         // Latin-1, not UTF-8
+      {"\xc2\x85", "\"\\u0085\""},                               // C1 control
+      {"\xc0\xaf", "\"\\u00c0\\u00af\""},                        // overlong
+      {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},             // surrogate
+      {"\xf4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},  // past U+10FFFF
+      {"\xe2\x82", "\"\\u00e2\\u0082\""},                        // cut short
+      {std::string("nul\0z", 5), "\"nul\\u0000z\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(THeadlessSystem::Quote(c.In), c.Out) << c.Out;
+}
+
+// Whatever the bytes, the quoted text is valid UTF-8 and a JSON string.
+TEST(TranscriptQuoting, AnyBytesGiveValidUtf8AndJson) {
+  std::mt19937 random(15);
+  for (int n = 0; n < 3000; ++n) {
+    std::string bytes(random() % 24, '\0');
+    for (char& b : bytes)
+      b = static_cast<char>(random() % 4 ? random() % 256 : 0x80 + random() % 64);
+    const std::string quoted = THeadlessSystem::Quote(bytes);
+    const QByteArray utf8(quoted.data(), static_cast<qsizetype>(quoted.size()));
+    ASSERT_EQ(QString::fromUtf8(utf8).toUtf8(), utf8) << quoted;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + utf8 + "]", &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << quoted;
+    ASSERT_TRUE(doc.array().at(0).isString()) << quoted;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 # With -DUPDATE=1 it writes the transcript as the new expectation instead.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+if(CORPUS)
+  file(COPY ${CORPUS} DESTINATION ${WORK})
+endif()
+if(FILES AND IS_DIRECTORY ${FILES})
+  file(COPY ${FILES} DESTINATION ${WORK})
+endif()
 execute_process(COMMAND ${REPLAY} ${SCRIPT}
   WORKING_DIRECTORY ${WORK}
   OUTPUT_VARIABLE transcript ERROR_VARIABLE errors RESULT_VARIABLE rc)

@@ -9,5 +9,6 @@ names=("$@")
 [ ${#names[@]} -gt 0 ] || names=($(ls *.scn | sed 's/\.scn$//'))
 for n in "${names[@]}"; do
   cmake -DREPLAY="$replay" -DSCRIPT="$here/$n.scn" -DEXPECTED="$here/$n.expected" \
-        -DWORK="/tmp/tarvik-scenario/$n" -DUPDATE=1 -P run_scenario.cmake
+        -DWORK="/tmp/tarvik-scenario/$n" -DCORPUS="$here/../../fuzz/corpus" -DFILES="$here/files" \
+        -DUPDATE=1 -P run_scenario.cmake
 done
