@@ -1,6 +1,8 @@
 #include "platform/paint/qt_dc.h"
 
 #include <QFontDatabase>
+#include <QRadialGradient>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -15,10 +17,98 @@ QFont SystemFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setStyleHint(QFont::SansSerif);
   f.setPointSize(10);
-  // Pixel-exact like the rest of the drawing: no smoothed edges.
-  f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }
+
+namespace {
+
+// The element symbols of the atom pictures, drawn as letters instead of
+// their pixels. The pictures' own letters stand 12 pixels high with
+// 2-pixel strokes, centred in the picture.
+const std::unordered_map<std::string, QString>& PictureLetters() {
+  static const std::unordered_map<std::string, QString> letters = {
+      {"carbonatom", "C"},   {"hydrogenatom", "H"}, {"bitmap_2", "H"},      {"oxygenatom", "O"},
+      {"nitrogenatom", "N"}, {"sulfuratom", "S"},   {"chlorineatom", "Cl"}, {"phosphorus", "P"},
+      {"bromine", "Br"},     {"fluorine", "F"},
+  };
+  return letters;
+}
+
+QFont LetterFont() {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setBold(true);
+  f.setPixelSize(16);  // capitals 12 pixels high
+  return f;
+}
+
+qreal RatioOf(const QImage& image) { return image.devicePixelRatio(); }
+
+int32_t Logical(int32_t pixels, qreal ratio) {
+  return static_cast<int32_t>(std::lround(pixels / ratio));
+}
+
+QColor ToQColor(TColor c) { return QColor(c.R, c.G, c.B); }
+
+QImage MakeSphere(TColor colour, int32_t width, int32_t height, qreal ratio) {
+  QImage ball(std::max(1, static_cast<int>(std::lround(width * ratio))),
+              std::max(1, static_cast<int>(std::lround(height * ratio))),
+              QImage::Format_ARGB32_Premultiplied);
+  ball.setDevicePixelRatio(ratio);
+  ball.fill(Qt::transparent);
+  QPainter p(&ball);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor base = ToQColor(colour);
+  auto mix = [](const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                            a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+  };
+  // The light comes from the upper left: a highlight there, the colour
+  // itself in the middle, a darker band towards the rim.
+  QRadialGradient light(QPointF(width * 0.5, height * 0.5), width * 0.5,
+                        QPointF(width * 0.34, height * 0.3));
+  light.setColorAt(0.0, mix(base, Qt::white, 0.7));
+  light.setColorAt(0.45, base);
+  light.setColorAt(1.0, mix(base, Qt::black, 0.45));
+  const TColor edge = SphereOutline(colour);
+  // The outline lies inside the box, which is the disc's box of old.
+  p.setPen(QPen(ToQColor(edge), 1.0));
+  p.setBrush(light);
+  p.drawEllipse(QRectF(0.5, 0.5, width - 1.0, height - 1.0));
+  return ball;
+}
+
+}  // namespace
+
+const QImage& SpherePicture(TColor colour, int32_t width, int32_t height, qreal pixelRatio) {
+  struct TKey {
+    uint32_t Rgb;
+    int32_t W, H;
+    int32_t Ratio;  // hundredths
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const {
+      return (static_cast<size_t>(k.Rgb) * 1000003u) ^ (static_cast<size_t>(k.W) << 20) ^
+             (static_cast<size_t>(k.H) << 8) ^ static_cast<size_t>(k.Ratio);
+    }
+  };
+  static std::unordered_map<TKey, QImage, THash> made;
+  const TKey key{(uint32_t{colour.R} << 16) | (uint32_t{colour.G} << 8) | colour.B, width, height,
+                 static_cast<int32_t>(std::lround(pixelRatio * 100))};
+  auto it = made.find(key);
+  if (it == made.end()) {
+    // Sizes come from a handful of elements at two sizes; anything beyond
+    // that starts the collection over rather than growing without end.
+    if (made.size() > 256) made.clear();
+    it = made.emplace(key, MakeSphere(colour, width, height, pixelRatio)).first;
+  }
+  return it->second;
+}
+
+int32_t TQtBitmap::Width() const { return Logical(Image.width(), RatioOf(Image)); }
+int32_t TQtBitmap::Height() const { return Logical(Image.height(), RatioOf(Image)); }
 
 std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name) {
   static std::unordered_map<std::string, QImage> decoded;
@@ -31,6 +121,11 @@ std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name) {
   }
   // QImage shares its pixels until one side writes, so no bitmap handed
   // out can change the picture the next one gets.
+  const auto& letters = PictureLetters();
+  if (auto l = letters.find(name); l != letters.end())
+    return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Letters, l->second);
+  if (name == "electron") return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Dot);
+  if (name == "blank") return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Blank);
   return std::make_unique<TQtBitmap>(it->second);
 }
 
@@ -42,14 +137,19 @@ void FlushPainting(const QImage* image) {
 
 TQtDC::TQtDC(QImage* target) : Target(target) {}
 
-TQtDC::TQtDC(int32_t width, int32_t height)
-    : Owned(
-          std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)),
+TQtDC::TQtDC(int32_t width, int32_t height, qreal pixelRatio)
+    : Owned(std::make_unique<QImage>(
+          std::max(static_cast<int>(std::lround(width * pixelRatio)), 1),
+          std::max(static_cast<int>(std::lround(height * pixelRatio)), 1), QImage::Format_RGB32)),
       Target(Owned.get()) {
+  Owned->setDevicePixelRatio(pixelRatio);
   Owned->fill(Qt::white);
 }
 
 TQtDC::~TQtDC() { Flush(); }
+
+int32_t TQtDC::Width() const { return Logical(Target->width(), RatioOf(*Target)); }
+int32_t TQtDC::Height() const { return Logical(Target->height(), RatioOf(*Target)); }
 
 void TQtDC::Flush() const {
   if (Painter.isActive()) {
@@ -62,14 +162,31 @@ QPainter& TQtDC::P() {
   if (!Painter.isActive()) {
     FlushPainting(Target);
     Painter.begin(Target);
-    Painter.setRenderHint(QPainter::Antialiasing, false);
+    // Smoothed letters, lines and discs; the image's ratio scales them.
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    Painter.setRenderHint(QPainter::TextAntialiasing, true);
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     Painter.setFont(SystemFont());
-    Painter.setPen(QPen(Qt::black, 0));
+    Painter.setPen(QPen(Qt::black, 1.0));
     Painter.setBackground(Qt::white);
     Painter.setBackgroundMode(Transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+    Painter.setWorldTransform(QTransform::fromTranslate(-Offset.X, -Offset.Y));
     ActivePainters()[Target] = this;
   }
   return Painter;
+}
+
+void TQtDC::Touch(const QRectF& area) {
+  const QRect r = area.translated(-Offset.X, -Offset.Y).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                  QRect(0, 0, Width(), Height());
+  if (r.isEmpty()) return;
+  Dirty |= r;
+  OnDamage(r);
+}
+
+void TQtDC::SetOrigin(int32_t x, int32_t y) {
+  Offset = {x, y};
+  if (Painter.isActive()) Painter.setWorldTransform(QTransform::fromTranslate(-x, -y));
 }
 
 const QImage& TQtDC::Image() const {
@@ -78,26 +195,41 @@ const QImage& TQtDC::Image() const {
 }
 
 void TQtDC::FillWhite(const TRect& r) {
-  P().fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::white);
+  const QRect box(r.Left, r.Top, r.Width(), r.Height());
+  P().fillRect(box, Qt::white);
+  Touch(box);
 }
 
 void TQtDC::MoveTo(int32_t x, int32_t y) { Pen = {x, y}; }
 
+namespace {
+// A line of one program pixel through the middle of the pixels it names, so
+// level and upright lines stay crisp at every ratio.
+QPointF Centre(int32_t x, int32_t y) { return QPointF(x + 0.5, y + 0.5); }
+}  // namespace
+
 void TQtDC::LineTo(int32_t x, int32_t y) {
   QPainter& p = P();
-  p.setPen(QPen(Qt::black, 0));
-  p.drawLine(Pen.X, Pen.Y, x, y);
+  p.setPen(QPen(Qt::black, 1.0));
+  p.drawLine(Centre(Pen.X, Pen.Y), Centre(x, y));
+  Touch(QRectF(Centre(Pen.X, Pen.Y), Centre(x, y)).normalized());
   Pen = {x, y};
 }
 
 void TQtDC::Polyline(const std::vector<TPoint>& points) {
   if (points.size() < 2) return;
   QPainter& p = P();
-  p.setPen(QPen(Qt::black, 0));
-  QVector<QPoint> q;
-  q.reserve(static_cast<int>(points.size()));
-  for (const TPoint& pt : points) q.append(QPoint(pt.X, pt.Y));
-  p.drawPolyline(q.data(), static_cast<int>(q.size()));
+  // Segment by segment with square ends: a smoothed join would leave the
+  // corner pixel of a bracket grey.
+  p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap));
+  QRectF box(Centre(points[0].X, points[0].Y), QSizeF(0, 0));
+  for (size_t i = 1; i < points.size(); ++i) {
+    const QPointF a = Centre(points[i - 1].X, points[i - 1].Y);
+    const QPointF b = Centre(points[i].X, points[i].Y);
+    p.drawLine(a, b);
+    box |= QRectF(a, b).normalized();
+  }
+  Touch(box);
 }
 
 void TQtDC::TextOut(int32_t x, int32_t y, const std::string& text) {
@@ -106,7 +238,9 @@ void TQtDC::TextOut(int32_t x, int32_t y, const std::string& text) {
   p.setPen(Qt::black);
   p.setBackgroundMode(Transparent ? Qt::TransparentMode : Qt::OpaqueMode);
   const QFontMetrics m(p.font());
-  p.drawText(x, y + m.ascent(), QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+  const QString s = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+  p.drawText(x, y + m.ascent(), s);
+  Touch(QRectF(x, y, m.horizontalAdvance(s), m.height()));
 }
 
 bool TQtDC::SetTransparent(bool transparent) {
@@ -119,39 +253,87 @@ bool TQtDC::SetTransparent(bool transparent) {
 
 void TQtDC::Disc(const TRect& r, TColor colour) {
   QPainter& p = P();
-  const QColor c(colour.R, colour.G, colour.B);
-  p.setPen(QPen(c, 0));
+  const QColor c = ToQColor(colour);
+  p.setPen(Qt::NoPen);
   p.setBrush(c);
-  // The box excludes its right and bottom edges.
-  p.drawEllipse(QRect(r.Left, r.Top, std::max(r.Width() - 1, 0), std::max(r.Height() - 1, 0)));
+  // The box excludes its right and bottom edges: the disc covers exactly
+  // its pixels.
+  const QRectF box(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+  p.drawEllipse(box);
   p.setBrush(Qt::NoBrush);
+  Touch(box);
+}
+
+void TQtDC::Sphere(const TRect& r, TColor colour) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  QPainter& p = P();
+  const QRectF box(r.Left, r.Top, r.Width(), r.Height());
+  p.drawImage(box, SpherePicture(colour, r.Width(), r.Height(), RatioOf(*Target)));
+  Touch(box);
 }
 
 void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
   const auto& bitmap = static_cast<const TQtBitmap&>(picture);
   QPainter& p = P();
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(QPoint(x, y), bitmap.Image);
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QRectF box(x, y, bitmap.Width(), bitmap.Height());
+  Touch(box);
+  switch (bitmap.Kind) {
+    case TQtBitmap::TKind::Pixels:
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(box, bitmap.Image);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      return;
+    case TQtBitmap::TKind::Blank:
+      p.fillRect(box, Qt::white);
+      return;
+    case TQtBitmap::TKind::Dot:
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::black);
+      // A round dot a little larger than its square, so it does not look
+      // thinner than the square it replaces.
+      p.drawEllipse(box.center(), 1.7, 1.7);
+      p.setBrush(Qt::NoBrush);
+      return;
+    case TQtBitmap::TKind::Letters: {
+      // Opaque like the picture: the cell's white covers what lay under it.
+      p.fillRect(box, Qt::white);
+      const QFont old = p.font();
+      p.setFont(LetterFont());
+      const QFontMetricsF m(p.font());
+      const qreal w = m.horizontalAdvance(bitmap.Letters);
+      const qreal cap = m.capHeight();
+      p.setPen(Qt::black);
+      p.drawText(QPointF(box.center().x() - w / 2, box.center().y() + cap / 2), bitmap.Letters);
+      p.setFont(old);
+      return;
+    }
+  }
 }
 
 void TQtDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                       int32_t sy) {
   const auto& src = static_cast<const TQtDC&>(source);
+  if (w <= 0 || h <= 0) return;
+  // The source part in the source image's own pixels.
+  const qreal ratio = RatioOf(*src.Target);
+  const QRectF from((sx - src.Offset.X) * ratio, (sy - src.Offset.Y) * ratio, w * ratio, h * ratio);
+  const QRectF to(x, y, w, h);
   if (src.Target == Target) {
     // A copy within one image: take the source part first.
-    const QImage part = src.Image().copy(sx, sy, w, h);
+    const QImage part = src.Image().copy(from.toAlignedRect());
     QPainter& p = P();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(x, y), part);
+    p.drawImage(to, part);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    Touch(to);
     return;
   }
-  const QImage& from = src.Image();
+  const QImage& image = src.Image();
   QPainter& p = P();
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(QPoint(x, y), from, QRect(sx, sy, w, h));
+  p.drawImage(to, image, from);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  Touch(to);
 }
 
 std::unique_ptr<TBitmap> TQtDC::TakeBitmap() const {

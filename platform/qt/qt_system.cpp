@@ -46,12 +46,13 @@ TRect ToRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + 
 class TQtPaneDC : public TQtDC {
  public:
   TQtPaneDC(TQtPane* pane, std::shared_ptr<QImage> image)
-      : TQtDC(image.get()), Pane(pane), Keep(std::move(image)) {
-    Pane->update();
-  }
-  ~TQtPaneDC() override {
-    Flush();
-    if (Pane) Pane->update();
+      : TQtDC(image.get()), Pane(pane), Keep(std::move(image)) {}
+  ~TQtPaneDC() override { Flush(); }
+
+ protected:
+  // Only what was drawn goes to the screen at the next paint event.
+  void OnDamage(const QRect& area) override {
+    if (Pane) Pane->update(area);
   }
 
  private:
@@ -435,7 +436,11 @@ std::unique_ptr<TBitmap> TQtSystem::LoadPicture(const std::string& name) {
 }
 
 std::unique_ptr<TImageDC> TQtSystem::CreateImage(int32_t width, int32_t height) {
-  return std::make_unique<TQtDC>(width, height);
+  // At the resolution of the screen the program shows on, so that what is
+  // copied from a window, or to the clipboard, keeps every pixel.
+  QWidget* shown = MainFrame.data();
+  const qreal ratio = shown ? shown->devicePixelRatioF() : qApp->devicePixelRatio();
+  return std::make_unique<TQtDC>(width, height, ratio);
 }
 
 int32_t TQtSystem::LoadCursor(const std::string& name) {

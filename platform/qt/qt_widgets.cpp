@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/paint/qt_dc.h"
 #include "platform/qt/qt_system.h"
@@ -54,10 +56,15 @@ void TQtPane::Invalidate(bool erase) {
 const std::shared_ptr<QImage>& TQtPane::Backing() {
   const int w = std::max(width(), 1);
   const int h = std::max(height(), 1);
-  if (Image->width() != w || Image->height() != h) {
+  // At the screen's resolution: one image pixel to each pixel shown.
+  const qreal ratio = devicePixelRatioF();
+  const int pw = static_cast<int>(std::lround(w * ratio));
+  const int ph = static_cast<int>(std::lround(h * ratio));
+  if (Image->width() != pw || Image->height() != ph || Image->devicePixelRatio() != ratio) {
     FlushPainting(Image.get());
     // Same image object: client contexts keep pointing at it.
-    *Image = QImage(w, h, QImage::Format_RGB32);
+    *Image = QImage(pw, ph, QImage::Format_RGB32);
+    Image->setDevicePixelRatio(ratio);
     Image->fill(Qt::white);
     PaintPending = true;
     ErasePending = true;
@@ -66,7 +73,6 @@ const std::shared_ptr<QImage>& TQtPane::Backing() {
 }
 
 void TQtPane::paintEvent(QPaintEvent* event) {
-  (void)event;
   const std::shared_ptr<QImage>& image = Backing();
   FlushPainting(image.get());
   // Only an invalidation runs the window's paint; an uncovered part of the
@@ -77,11 +83,17 @@ void TQtPane::paintEvent(QPaintEvent* event) {
     ErasePending = false;
     if (erase) image->fill(Qt::white);
     TQtDC dc(image.get());
-    Window->Paint(dc, erase, TRect{0, 0, image->width(), image->height()});
+    Window->Paint(dc, erase, TRect{0, 0, width(), height()});
   }
   FlushPainting(image.get());
+  // Only the parts asked for go to the screen: a step of the 3-D view
+  // updates the model's box, not the window.
   QPainter p(this);
-  p.drawImage(0, 0, *image);
+  const qreal ratio = image->devicePixelRatio();
+  for (const QRect& r : event->region()) {
+    const QRectF from(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+    p.drawImage(QRectF(r), *image, from);
+  }
 }
 
 void TQtPane::resizeEvent(QResizeEvent* event) {

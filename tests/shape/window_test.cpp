@@ -65,13 +65,15 @@ TEST_F(ShapeWindowTest, PaintDrawsOffScreenAndCopiesInOnePiece) {
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front().Op, "fill");
   EXPECT_EQ(calls.front().R, (TRect{0, 0, 1000, 700}));
-  EXPECT_EQ(Only(calls, "disc").size(), 3u + 2u);  // atoms and legend discs
+  EXPECT_EQ(Only(calls, "sphere").size(), 3u + 2u);  // atoms and legend discs
   ASSERT_EQ(Screen.size(), 1u);
   EXPECT_EQ(Screen[0].Op, "copy");
   EXPECT_EQ(Screen[0].R, (TRect{0, 0, 1000, 700}));
-  EXPECT_EQ(Screen[0].From, View.OffscreenDC.get());
+  EXPECT_NE(Screen[0].From, nullptr);
   EXPECT_EQ(Screen[0].Source.X, 0);
   EXPECT_EQ(Screen[0].Source.Y, 0);
+  // The window keeps its own picture; a second one of its size is let go.
+  EXPECT_EQ(View.OffscreenDC, nullptr);
   EXPECT_EQ(View.ViewWidth, 1000);
   EXPECT_EQ(View.ViewHeight, 700);
   // Every paint makes a new image at the window's size.
@@ -80,6 +82,41 @@ TEST_F(ShapeWindowTest, PaintDrawsOffScreenAndCopiesInOnePiece) {
   ASSERT_EQ(Sys.Images.size(), 2u);
   EXPECT_EQ(Sys.Images[1]->Width, 640);
   EXPECT_EQ(View.ViewWidth, 640);
+}
+
+// A step renews only the discs' box before and after it: a small image,
+// one copy of that box to the window, the legend left alone unless the
+// box reaches it. The same holds at any window size.
+TEST_F(ShapeWindowTest, AStepRedrawsOnlyTheModelsOldAndNewBox) {
+  for (const TRect window : {TRect{0, 0, 1000, 700}, TRect{0, 0, 3840, 2160}}) {
+    Sys.Window = window;
+    Build(Water());
+    Paint();
+    TRect before{};
+    for (const auto& m : View.Model) {
+      const int32_t d = View.SizeOf(m->Element) / 2;
+      before = UnionRect(before, {m->X - d - 1, m->Y - d - 1, m->X + d + 1, m->Y + d + 1});
+    }
+    Sys.WindowCalls.clear();
+    const size_t images = Sys.Images.size();
+    View.MoveStep(TArrow::Right);
+    const TRect expected{before.Left, before.Top, before.Right + 5, before.Bottom};
+    ASSERT_EQ(Sys.WindowCalls.size(), 1u);
+    EXPECT_EQ(Sys.WindowCalls[0].Op, "copy");
+    EXPECT_EQ(Sys.WindowCalls[0].R, expected);
+    EXPECT_EQ((TPoint{Sys.WindowCalls[0].Source.X, Sys.WindowCalls[0].Source.Y}.X), expected.Left);
+    ASSERT_EQ(Sys.Images.size(), images + 1);
+    const auto& drawn = *Sys.Images.back();
+    EXPECT_LE(drawn.Width, expected.Width() + 32);
+    EXPECT_LE(drawn.Height, expected.Height() + 32);
+    ASSERT_FALSE(drawn.Calls.empty());
+    EXPECT_EQ(drawn.Calls[0].Op, "fill");
+    EXPECT_EQ(Only(drawn.Calls, "sphere").size(), 3u);  // no legend: it lies far away
+    EXPECT_TRUE(Only(drawn.Calls, "bitmap").empty());
+    // The next step reuses the image.
+    View.MoveStep(TArrow::Left);
+    EXPECT_EQ(Sys.Images.size(), images + 1);
+  }
 }
 
 TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
@@ -99,7 +136,7 @@ TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
     TStructureMaker m;
     m.Start(c.Element, 100, 100);
     Build(m.Atoms);
-    const auto discs = Only(Paint(), "disc");
+    const auto discs = Only(Paint(), "sphere");
     ASSERT_EQ(discs.size(), 2u) << c.Element;  // legend, then the atom
     EXPECT_EQ(discs[1].Colour, c.Colour) << c.Element;
     EXPECT_EQ(discs[0].Colour, c.Colour) << c.Element;
@@ -125,7 +162,7 @@ TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
     Build(c.Make());
     std::vector<TPoint> centres;
     for (const auto& a : View.Model) centres.push_back({a->X, a->Y});
-    const auto discs = Only(Paint(), "disc");
+    const auto discs = Only(Paint(), "sphere");
     const size_t legend = discs.size() - centres.size();
     ASSERT_EQ(discs.size() - legend, c.Order.size()) << c.Name;
     for (size_t i = 0; i < c.Order.size(); ++i) {
@@ -140,7 +177,7 @@ TEST_F(ShapeWindowTest, TurnedModelsAreDrawnFarthestFirst) {
   Build(Cyclohexane());
   for (int step = 0; step < 12; ++step) {
     View.RotateStep(step % 3 == 2 ? TArrow::Up : TArrow::Left);
-    const auto discs = Only(Sys.Images.back()->Calls, "disc");
+    const auto discs = Only(Sys.Images.back()->Calls, "sphere");
     ASSERT_GE(discs.size(), View.Model.size());
     const size_t first = discs.size() - View.Model.size();
     // The model is sorted, farthest first, and drawn in that order.
@@ -174,7 +211,7 @@ TEST_F(ShapeWindowTest, LegendShowsEachElementOnceInOrderOfItsFirstAtom) {
     Build(Formaldehyde(hydrogenFirst));
     const auto calls = Paint();
     const auto& expected = hydrogenFirst ? oxygenHydrogenCarbon : oxygenCarbonHydrogen;
-    const auto discs = Only(calls, "disc");
+    const auto discs = Only(calls, "sphere");
     const auto pictures = Only(calls, "bitmap");
     ASSERT_EQ(pictures.size(), expected.size());
     ASSERT_EQ(discs.size(), expected.size() + View.Model.size());
@@ -207,7 +244,7 @@ TEST_F(ShapeWindowTest, DoubleSizeHasNoLegend) {
   Build(Water());
   const auto calls = Paint();
   EXPECT_TRUE(Only(calls, "bitmap").empty());
-  const auto discs = Only(calls, "disc");
+  const auto discs = Only(calls, "sphere");
   ASSERT_EQ(discs.size(), 3u);
   for (const auto& d : discs) {
     const int32_t w = d.R.Right - d.R.Left;
@@ -225,19 +262,16 @@ TEST_F(ShapeWindowTest, CopyPutsTheExtentWithABromineMarginOnTheClipboard) {
   ASSERT_NE(Sys.Clipboard, nullptr);
   EXPECT_EQ(Sys.Clipboard->Width(), expected.Width());
   EXPECT_EQ(Sys.Clipboard->Height(), expected.Height());
-  // The picture is the copied area of the off-screen image, which now holds
-  // the atoms without the legend; the window is not drawn on.
-  const auto& picture = Sys.Images.back()->Calls;
-  ASSERT_EQ(picture.size(), 1u);
-  EXPECT_EQ(picture[0].Op, "copy");
-  EXPECT_EQ(picture[0].R, (TRect{0, 0, expected.Width(), expected.Height()}));
-  EXPECT_EQ(picture[0].Source.X, expected.Left);
-  EXPECT_EQ(picture[0].Source.Y, expected.Top);
-  EXPECT_EQ(picture[0].From, View.OffscreenDC.get());
-  const auto& offscreen = Sys.Images[Sys.Images.size() - 2]->Calls;
-  const auto since = std::find_if(offscreen.rbegin(), offscreen.rend(),
-                                  [](const TDrawCall& c) { return c.Op == "fill"; });
-  EXPECT_EQ(since - offscreen.rbegin(), 3);  // three discs after the last fill
+  // The picture is drawn at its own size: the model's area cleared and the
+  // atoms drawn without the legend; the window is not drawn on.
+  const auto& picture = Sys.Images.back();
+  EXPECT_EQ(picture->Width, expected.Width());
+  EXPECT_EQ(picture->Height, expected.Height());
+  ASSERT_EQ(picture->Calls.size(), 1u + 3u);
+  EXPECT_EQ(picture->Calls[0].Op, "fill");
+  EXPECT_EQ(picture->Calls[0].R, expected);  // the view's coordinates
+  EXPECT_EQ(Only(picture->Calls, "sphere").size(), 3u);
+  EXPECT_EQ(View.OffscreenDC, nullptr);
   EXPECT_TRUE(Screen.empty());
   ASSERT_EQ(Sys.Messages.size(), 1u);
   EXPECT_EQ(Sys.Messages[0].Text,
@@ -261,17 +295,17 @@ TEST_F(ShapeWindowTest, CopyFollowsMovesAndSize) {
             (TRect{before.Left + 10, before.Top - 5, before.Right + 10, before.Bottom - 5}));
 }
 
-TEST_F(ShapeWindowTest, CopyBeyondTheImageCopiesOnlyWhatIsThere) {
+TEST_F(ShapeWindowTest, CopyOfAModelPastTheViewsEdgeKeepsTheWholeModel) {
   Build(Water());
   Paint();
   for (int i = 0; i < 110; ++i) View.MoveStep(TArrow::Left);  // 550 pixels
   View.CopyModel();
   ASSERT_LT(View.CopyRect.Left, 0);
   const auto& picture = Sys.Images.back()->Calls;
-  ASSERT_EQ(picture.size(), 1u);
-  EXPECT_EQ(picture[0].R.Left, -View.CopyRect.Left);
-  EXPECT_EQ(picture[0].R.Right, View.CopyRect.Width());
-  EXPECT_EQ(picture[0].Source.X, 0);
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(picture[0].Op, "fill");
+  EXPECT_EQ(picture[0].R, View.CopyRect);
+  EXPECT_EQ(Only(picture, "sphere").size(), 3u);
   EXPECT_EQ(Sys.Clipboard->Width(), View.CopyRect.Width());
 }
 
@@ -288,9 +322,11 @@ TEST_F(ShapeWindowTest, CopyOfAModelFarWiderThanTheViewTakesOnlyTheView) {
   EXPECT_LE(Sys.Clipboard->Width(), 1000);
   EXPECT_LE(Sys.Clipboard->Height(), 700);
   const auto& picture = Sys.Images.back()->Calls;
-  ASSERT_EQ(picture.size(), 1u);
-  EXPECT_EQ(picture[0].R.Left, 0);  // the view's part, from its own corner
-  EXPECT_EQ(picture[0].R.Top, 0);
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(picture[0].Op, "fill");
+  // The part of the model's box that the view holds.
+  EXPECT_EQ(picture[0].R.Left, std::max(View.CopyRect.Left, 0));
+  EXPECT_EQ(picture[0].R.Right, 1000);
   EXPECT_EQ(Sys.Messages.size(), 1u);
 }
 
