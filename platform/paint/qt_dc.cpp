@@ -165,7 +165,6 @@ QPainter& TQtDC::P() {
     // Smoothed letters, lines and discs; the image's ratio scales them.
     Painter.setRenderHint(QPainter::Antialiasing, true);
     Painter.setRenderHint(QPainter::TextAntialiasing, true);
-    Painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     Painter.setFont(SystemFont());
     Painter.setPen(QPen(Qt::black, 1.0));
     Painter.setBackground(Qt::white);
@@ -264,12 +263,25 @@ void TQtDC::Disc(const TRect& r, TColor colour) {
   Touch(box);
 }
 
+void TQtDC::DrawUnscaled(int32_t x, int32_t y, const QImage& image, const QRect& part) {
+  // Pixel for pixel in the image's own pixels: through the painter's
+  // scaling the same copy would take the slow path of a scaled picture.
+  QPainter& p = P();
+  const qreal ratio = RatioOf(*Target);
+  QImage plain = image;
+  plain.setDevicePixelRatio(1);
+  p.save();
+  p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  p.drawImage(QPointF(std::round((x - Offset.X) * ratio), std::round((y - Offset.Y) * ratio)),
+              plain, QRectF(part));
+  p.restore();
+}
+
 void TQtDC::Sphere(const TRect& r, TColor colour) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  QPainter& p = P();
-  const QRectF box(r.Left, r.Top, r.Width(), r.Height());
-  p.drawImage(box, SpherePicture(colour, r.Width(), r.Height(), RatioOf(*Target)));
-  Touch(box);
+  const QImage& ball = SpherePicture(colour, r.Width(), r.Height(), RatioOf(*Target));
+  DrawUnscaled(r.Left, r.Top, ball, ball.rect());
+  Touch(QRectF(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
@@ -318,20 +330,16 @@ void TQtDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& sou
   const qreal ratio = RatioOf(*src.Target);
   const QRectF from((sx - src.Offset.X) * ratio, (sy - src.Offset.Y) * ratio, w * ratio, h * ratio);
   const QRectF to(x, y, w, h);
-  if (src.Target == Target) {
-    // A copy within one image: take the source part first.
-    const QImage part = src.Image().copy(from.toAlignedRect());
-    QPainter& p = P();
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(to, part);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    Touch(to);
-    return;
-  }
-  const QImage& image = src.Image();
+  // A copy within one image takes the source part first.
+  const QImage part = src.Target == Target ? src.Image().copy(from.toAlignedRect()) : QImage();
+  const QImage& image = src.Target == Target ? part : src.Image();
+  const QRectF used = src.Target == Target ? QRectF(part.rect()) : from;
   QPainter& p = P();
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(to, image, from);
+  if (ratio == RatioOf(*Target))
+    DrawUnscaled(x, y, image, used.toAlignedRect());
+  else
+    p.drawImage(to, image, used);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   Touch(to);
 }

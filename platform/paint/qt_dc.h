@@ -75,6 +75,8 @@ class TQtDC : public TImageDC {
   // Records an area given in drawing coordinates, widened by the pixel
   // that smoothing may touch beyond a shape's edge.
   void Touch(const QRectF& area);
+  // Copies a part of an image of the same ratio to (x, y), pixel for pixel.
+  void DrawUnscaled(int32_t x, int32_t y, const QImage& image, const QRect& part);
   std::unique_ptr<QImage> Owned;
   QImage* Target;
   mutable QPainter Painter;
