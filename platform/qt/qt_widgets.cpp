@@ -12,7 +12,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QSvgRenderer>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -32,6 +34,34 @@ int32_t CommandOf(const QAction* action) {
   return ok ? id : 0;
 }
 }  // namespace
+
+QPixmap SvgPicture(const QString& name, const QSize& size, qreal ratio) {
+  QSvgRenderer svg(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"));
+  if (!svg.isValid()) return {};
+  QPixmap picture(size * ratio);
+  picture.fill(Qt::transparent);
+  {
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size * ratio)));
+  }
+  picture.setDevicePixelRatio(ratio);
+  return picture;
+}
+
+QIcon SvgIcon(const QString& name, const QSize& size) {
+  QIcon icon;
+  // The ratios of the screens in use, and the usual steps between.
+  QList<qreal> ratios{1, 1.25, 1.5, 2, 3};
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (!ratios.contains(screen->devicePixelRatio())) ratios.append(screen->devicePixelRatio());
+  for (qreal ratio : ratios) {
+    const QPixmap picture = SvgPicture(name, size, ratio);
+    if (picture.isNull()) return {};
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
 
 // ---------------------------------------------------------------- TQtPane
 
@@ -337,8 +367,9 @@ void TQtFrame::GreyCommand(int32_t command) {
 
 void TQtFrame::AddButton(int32_t command, const QString& picture) {
   auto* action = new QAction(picture, Tools);
-  QPixmap face(QStringLiteral(":/pictures/") + picture);
-  if (face.isNull()) {
+  const QIcon drawn = SvgIcon(picture, Tools->iconSize());
+  QPixmap face = drawn.isNull() ? QPixmap(QStringLiteral(":/pictures/") + picture) : QPixmap();
+  if (drawn.isNull() && face.isNull()) {
     // A missing picture: its name on a plain face of the usual size, so the
     // tool box keeps its one narrow column.
     face = QPixmap(Tools->iconSize());
@@ -351,7 +382,7 @@ void TQtFrame::AddButton(int32_t command, const QString& picture) {
     p.setFont(small);
     p.drawText(face.rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, picture);
   }
-  action->setIcon(QIcon(face));
+  action->setIcon(drawn.isNull() ? QIcon(face) : drawn);
   action->setData(command);
   action->setEnabled(false);  // until the idle check finds a handler
   connect(action, &QAction::triggered, this, [this, command] { Route(command); });
