@@ -44,23 +44,11 @@ void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t
 
 // ---------------------------------------------------------------- drawing
 
-bool TShapeWindow::MakeOffscreen() {
-  // The whole view; a step asks for less (DrawModel).
-  const TRect r = GetWindowRect();
-  OffscreenDC.reset();
-  if (r.Width() <= 0 || r.Height() <= 0) return false;
-  OffscreenDC = WS().CreateImage(r.Width(), r.Height());
-  return OffscreenDC != nullptr;
-}
-
 void TShapeWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   (void)erase;
   (void)area;
   DrawnArea = {};
   DrawModel(dc);
-  // A view-sized image is kept by the window itself; a second one would
-  // only double the memory of a large screen.
-  OffscreenDC.reset();
 }
 
 void TShapeWindow::DrawScene(bool legend) {
@@ -95,6 +83,30 @@ void TShapeWindow::DrawScene(bool legend) {
 void TShapeWindow::DrawModel(TDC& dc) {
   const TRect view = GetWindowRect();
   const TRect whole{0, 0, view.Width(), view.Height()};
+  ViewWidth = whole.Right;
+  ViewHeight = whole.Bottom;
+  // Renews one part of the view through the off-screen image, which is
+  // kept about the size of that part: never a second picture of the view.
+  auto renew = [&](TRect area) {
+    area = {std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, whole.Right),
+            std::min(area.Bottom, whole.Bottom)};
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+    const bool fits = OffscreenDC && OffscreenDC->Width() >= area.Width() &&
+                      OffscreenDC->Height() >= area.Height() &&
+                      OffscreenDC->Width() <= area.Width() + 64 &&
+                      OffscreenDC->Height() <= area.Height() + 64;
+    if (!fits) {
+      // Some room to spare, so a turning model does not ask for a new
+      // image at every step.
+      OffscreenDC = WS().CreateImage(std::min(area.Width() + 32, whole.Right),
+                                     std::min(area.Height() + 32, whole.Bottom));
+      if (!OffscreenDC) return;
+    }
+    OffscreenDC->SetOrigin(area.Left, area.Top);
+    DrawScene(true);
+    dc.BlockCopy(area.Left, area.Top, area.Width(), area.Height(), *OffscreenDC, area.Left,
+                 area.Top);
+  };
   // What changes with a step is the discs' box before and after it; the
   // rest of the view, legend included, stays as drawn.
   TRect now{};
@@ -102,24 +114,32 @@ void TShapeWindow::DrawModel(TDC& dc) {
     const int32_t d = SizeOf(m->Element) / 2;
     now = UnionRect(now, {m->X - d - 1, m->Y - d - 1, m->X + d + 1, m->Y + d + 1});
   }
-  TRect area = DrawnArea.Width() > 0 ? UnionRect(DrawnArea, now) : whole;
-  DrawnArea = now.Width() > 0 ? now : whole;
-  area = {std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, whole.Right),
-          std::min(area.Bottom, whole.Bottom)};
-  if (area.Width() <= 0 || area.Height() <= 0) return;
-  if (area == whole) {
-    if (!MakeOffscreen()) return;
-  } else if (!OffscreenDC || OffscreenDC->Width() < area.Width() ||
-             OffscreenDC->Height() < area.Height()) {
-    // Some room to spare, so a turning model does not ask for a new image
-    // at every step.
-    OffscreenDC = WS().CreateImage(std::min(area.Width() + 32, whole.Right),
-                                   std::min(area.Height() + 32, whole.Bottom));
-    if (!OffscreenDC) return;
+  if (DrawnArea.Width() > 0) {
+    const TRect area = UnionRect(DrawnArea, now);
+    DrawnArea = now;
+    renew(area);
+    return;
   }
-  OffscreenDC->SetOrigin(area.Left, area.Top);
-  DrawScene(true);
-  dc.BlockCopy(area.Left, area.Top, area.Width(), area.Height(), *OffscreenDC, area.Left, area.Top);
+  // Everything anew: the view is white but for the legend and the model.
+  DrawnArea = now;
+  dc.FillWhite(whole);
+  int32_t entries = 0;
+  bool seen[ELEMENT_COUNT] = {};
+  for (const auto& a : AtomCopies) {
+    if (!IsElement(a->Element) || seen[a->Element]) continue;
+    seen[a->Element] = true;
+    ++entries;
+  }
+  const TRect legend =
+      SizeFactor == 1 && entries > 0 ? TRect{20, 20, 80, 20 + 50 * entries} : TRect{};
+  const bool apart = legend.Right <= now.Left || now.Right <= legend.Left ||
+                     legend.Bottom <= now.Top || now.Bottom <= legend.Top;
+  if (apart) {
+    renew(legend);
+    renew(now);
+  } else {
+    renew(UnionRect(legend, now));
+  }
 }
 
 void TShapeWindow::DrawAtom(const TList& atom) {

@@ -51,5 +51,4 @@ class TShapeWindow : public TWindow, public TShapeModel {
  private:
   // Draws every atom, farthest first, into the cleared off-screen image.
   void DrawScene(bool legend);
-  bool MakeOffscreen();
 };

@@ -128,13 +128,27 @@ void TQtPane::paintEvent(QPaintEvent* event) {
 
 void TQtPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Backing();
+  // Only a shown window needs its picture now; the others make theirs when
+  // they are shown or drawn on.
+  if (isVisible()) Backing();
   if (Window) Window->EvSize();
 }
 
 void TQtPane::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Invalidate(true);
+}
+
+void TQtPane::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // The client windows take turns: a hidden one lets its picture go, since
+  // showing it paints everything anew. Not while a context still draws on it.
+  if (Image.use_count() == 1 && !Image->isNull()) {
+    FlushPainting(Image.get());
+    *Image = QImage();
+    PaintPending = true;
+    ErasePending = true;
+  }
 }
 
 void TQtPane::mousePressEvent(QMouseEvent* event) {

@@ -19,11 +19,15 @@ class ShapeWindowTest : public ::testing::Test {
   void Build(const TIArray<TAtom>& atoms) { View.BuildModel(atoms, 0, 0, 1000, 700); }
 
   // Paints the window as the window system would; returns what went into
-  // the off-screen image.
+  // the off-screen images during this paint, in order.
   std::vector<TDrawCall> Paint() {
+    for (auto& image : Sys.Images) image->Calls.clear();
     TRecordingDC screen(1000, 700, &Screen);
     View.Paint(screen, true, {0, 0, 1000, 700});
-    return Sys.Images.back()->Calls;
+    std::vector<TDrawCall> calls;
+    for (const auto& image : Sys.Images)
+      calls.insert(calls.end(), image->Calls.begin(), image->Calls.end());
+    return calls;
   }
 
   static std::vector<TDrawCall> Only(const std::vector<TDrawCall>& calls, const std::string& op) {
@@ -56,32 +60,44 @@ TIArray<TAtom> Formaldehyde(bool hydrogenFirst) {
   return std::move(m.Atoms);
 }
 
-TEST_F(ShapeWindowTest, PaintDrawsOffScreenAndCopiesInOnePiece) {
+// A paint clears the window and draws only the legend and the model
+// through the off-screen image, which is as large as they are, not as the
+// window: a large screen does not pay for a second picture of its size.
+TEST_F(ShapeWindowTest, PaintClearsTheWindowAndDrawsLegendAndModelOffScreen) {
   Build(Water());
   const auto calls = Paint();
-  ASSERT_EQ(Sys.Images.size(), 1u);
-  EXPECT_EQ(Sys.Images[0]->Width, 1000);
-  EXPECT_EQ(Sys.Images[0]->Height, 700);
+  TRect model{};
+  for (const auto& m : View.Model) {
+    const int32_t d = View.SizeOf(m->Element) / 2;
+    model = UnionRect(model, {m->X - d - 1, m->Y - d - 1, m->X + d + 1, m->Y + d + 1});
+  }
+  const TRect legend{20, 20, 80, 120};  // two entries
+  ASSERT_EQ(Sys.Images.size(), 2u);
+  EXPECT_LE(Sys.Images[0]->Width, legend.Width() + 32);
+  EXPECT_LE(Sys.Images[1]->Width, model.Width() + 32);
+  EXPECT_LE(Sys.Images[1]->Height, model.Height() + 32);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front().Op, "fill");
-  EXPECT_EQ(calls.front().R, (TRect{0, 0, 1000, 700}));
+  EXPECT_EQ(calls.front().R.Left, legend.Left);
+  EXPECT_EQ(calls.front().R.Top, legend.Top);
   EXPECT_EQ(Only(calls, "sphere").size(), 3u + 2u);  // atoms and legend discs
-  ASSERT_EQ(Screen.size(), 1u);
-  EXPECT_EQ(Screen[0].Op, "copy");
+  ASSERT_EQ(Screen.size(), 3u);
+  EXPECT_EQ(Screen[0].Op, "fill");
   EXPECT_EQ(Screen[0].R, (TRect{0, 0, 1000, 700}));
-  EXPECT_NE(Screen[0].From, nullptr);
-  EXPECT_EQ(Screen[0].Source.X, 0);
-  EXPECT_EQ(Screen[0].Source.Y, 0);
-  // The window keeps its own picture; a second one of its size is let go.
-  EXPECT_EQ(View.OffscreenDC, nullptr);
+  EXPECT_EQ(Screen[1].Op, "copy");
+  EXPECT_EQ(Screen[1].R, legend);
+  EXPECT_EQ(Screen[2].Op, "copy");
+  EXPECT_EQ(Screen[2].R, model);
+  EXPECT_EQ(Screen[2].From, View.OffscreenDC.get());
+  EXPECT_EQ(Screen[2].Source.X, model.Left);
+  EXPECT_EQ(Screen[2].Source.Y, model.Top);
   EXPECT_EQ(View.ViewWidth, 1000);
   EXPECT_EQ(View.ViewHeight, 700);
-  // Every paint makes a new image at the window's size.
+  // The view's size follows the window's.
   Sys.Window = {0, 0, 640, 480};
   Paint();
-  ASSERT_EQ(Sys.Images.size(), 2u);
-  EXPECT_EQ(Sys.Images[1]->Width, 640);
   EXPECT_EQ(View.ViewWidth, 640);
+  EXPECT_EQ(View.ViewHeight, 480);
 }
 
 // A step renews only the discs' box before and after it: a small image,
@@ -98,24 +114,23 @@ TEST_F(ShapeWindowTest, AStepRedrawsOnlyTheModelsOldAndNewBox) {
       before = UnionRect(before, {m->X - d - 1, m->Y - d - 1, m->X + d + 1, m->Y + d + 1});
     }
     Sys.WindowCalls.clear();
+    for (auto& image : Sys.Images) image->Calls.clear();
     const size_t images = Sys.Images.size();
     View.MoveStep(TArrow::Right);
     const TRect expected{before.Left, before.Top, before.Right + 5, before.Bottom};
     ASSERT_EQ(Sys.WindowCalls.size(), 1u);
     EXPECT_EQ(Sys.WindowCalls[0].Op, "copy");
     EXPECT_EQ(Sys.WindowCalls[0].R, expected);
-    EXPECT_EQ((TPoint{Sys.WindowCalls[0].Source.X, Sys.WindowCalls[0].Source.Y}.X), expected.Left);
-    ASSERT_EQ(Sys.Images.size(), images + 1);
+    EXPECT_EQ(Sys.WindowCalls[0].Source.X, expected.Left);
+    // The image of the paint, as large as the legend and the model, serves.
+    EXPECT_EQ(Sys.Images.size(), images);
     const auto& drawn = *Sys.Images.back();
-    EXPECT_LE(drawn.Width, expected.Width() + 32);
-    EXPECT_LE(drawn.Height, expected.Height() + 32);
+    EXPECT_LT(drawn.Width, 1000);
+    EXPECT_LT(drawn.Height, 700);
     ASSERT_FALSE(drawn.Calls.empty());
     EXPECT_EQ(drawn.Calls[0].Op, "fill");
     EXPECT_EQ(Only(drawn.Calls, "sphere").size(), 3u);  // no legend: it lies far away
     EXPECT_TRUE(Only(drawn.Calls, "bitmap").empty());
-    // The next step reuses the image.
-    View.MoveStep(TArrow::Left);
-    EXPECT_EQ(Sys.Images.size(), images + 1);
   }
 }
 
@@ -353,6 +368,7 @@ TEST_F(ShapeWindowTest, ResponseTableAnswersTheArrowsAndTheCopy) {
   };
   for (const auto& c : cases) {
     Build(Ethane());
+    Paint();
     const int32_t cx = View.CentreX, cy = View.CentreY;
     Sys.WindowCalls.clear();
     EXPECT_TRUE(View.Dispatch(c.Command)) << c.Command;
@@ -371,6 +387,7 @@ TEST_F(ShapeWindowTest, ResponseTableAnswersTheArrowsAndTheCopy) {
 
 TEST_F(ShapeWindowTest, AnimationRunsOnTimerOne) {
   Build(Ethane());
+  Paint();
   View.StartAnimation();
   ASSERT_EQ(Sys.Timers.size(), 1u);
   EXPECT_EQ(Sys.Timers[0].Window, &View);
@@ -436,8 +453,12 @@ TEST_F(ShapeWindowTest, SizeRefusalsAreWarnings) {
 TEST_F(ShapeWindowTest, TurningBeforeTheFirstPaintDrawsAnyway) {
   Build(Water());
   View.RotateStep(TArrow::Left);
-  ASSERT_EQ(Sys.Images.size(), 1u);
-  EXPECT_EQ(Sys.WindowCalls.size(), 1u);
+  // The whole view: cleared, then the legend and the model each copied.
+  ASSERT_FALSE(Sys.Images.empty());
+  ASSERT_EQ(Sys.WindowCalls.size(), 3u);
+  EXPECT_EQ(Sys.WindowCalls[0].Op, "fill");
+  EXPECT_EQ(Sys.WindowCalls[0].R, (TRect{0, 0, 1000, 700}));
+  EXPECT_EQ(Only(Sys.WindowCalls, "copy").size(), 2u);
 }
 
 TEST(ShapeWindow, AWindowNotYetCreatedDrawsNothing) {
