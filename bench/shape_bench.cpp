@@ -3,6 +3,7 @@
 // those ticks printed at the end of the run; and of the whole-window fill
 // and copy that a tick paid before it drew only what changed.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -161,6 +162,8 @@ BENCHMARK(BM_View3DWithPaint)->Unit(benchmark::kMicrosecond);
 // both sides of a ratio come from the same run on the same machine.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, so scripts read plain names.
+  TRatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
