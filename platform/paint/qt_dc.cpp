@@ -312,10 +312,19 @@ void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
       const QFont old = p.font();
       p.setFont(LetterFont());
       const QFontMetricsF m(p.font());
-      const qreal w = m.horizontalAdvance(bitmap.Letters);
+      // The symbol keeps clear of the dots along the cell's edges: like the
+      // pictures' own letters it is at most 12 pixels wide, so "Cl" and
+      // "Br" are narrowed rather than made smaller.
+      const QRectF ink = m.tightBoundingRect(bitmap.Letters);
+      const qreal narrow = std::min<qreal>(1.0, 12.0 / std::max<qreal>(ink.width(), 1.0));
       const qreal cap = m.capHeight();
       p.setPen(Qt::black);
-      p.drawText(QPointF(box.center().x() - w / 2, box.center().y() + cap / 2), bitmap.Letters);
+      p.save();
+      p.translate(box.center().x() - (ink.left() + ink.width() / 2) * narrow,
+                  box.center().y() + cap / 2);
+      p.scale(narrow, 1.0);
+      p.drawText(QPointF(0, 0), bitmap.Letters);
+      p.restore();
       p.setFont(old);
       return;
     }

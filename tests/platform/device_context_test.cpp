@@ -90,6 +90,31 @@ TEST(DeviceContext, AtomLettersAndDotsAreDrawnAtTheRatioNotEnlarged) {
   }
 }
 
+// The letters keep clear of the dot places along the cell's edges, also
+// the two-letter symbols.
+TEST(DeviceContext, LettersStayClearOfTheDots) {
+  THeadlessSystem system(nullptr);
+  for (const char* name : {"carbonatom", "chlorineatom", "bromine", "oxygenatom", "fluorine"}) {
+    auto picture = system.LoadPicture(name);
+    ASSERT_NE(picture, nullptr) << name;
+    for (double ratio : {1.0, 2.0}) {
+      TQtDC dc(20, 20, ratio);
+      dc.DrawBitmap(*picture, 0, 0);
+      const QImage& image = dc.Image();
+      int outside = 0, inside = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const bool dark = qGray(image.pixel(x, y)) < 160;
+          const double lx = x / ratio, ly = y / ratio;
+          const bool clear = lx >= 3 && lx < 17 && ly >= 3 && ly < 17;
+          (clear ? inside : outside) += dark;
+        }
+      EXPECT_EQ(outside, 0) << name << " at " << ratio;
+      EXPECT_GT(inside, 10 * ratio * ratio) << name << " at " << ratio;
+    }
+  }
+}
+
 TEST(DeviceContext, EveryOutlineStandsThreeToOneAgainstWhite) {
   for (const TColor c : kElementColours) {
     const TColor outline = SphereOutline(c);
