@@ -154,7 +154,12 @@ void WhenModal(std::function<void(TDialog*)> action) {
   poll->start();
 }
 
-QColor PixelOf(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+// The pixel at (x, y) of the program's pixels, whatever the screen's scale.
+QColor PixelOf(QWidget* w, int x, int y) {
+  const QImage image = w->grab().toImage();
+  const qreal r = image.devicePixelRatio();
+  return image.pixelColor(static_cast<int>((x + 0.5) * r), static_cast<int>((y + 0.5) * r));
+}
 
 // ---------------------------------------------------------------- menus
 
