@@ -1,7 +1,7 @@
 #include "platform/paint/qt_dc.h"
 
 #include <QFontDatabase>
-#include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -51,31 +51,46 @@ int32_t Logical(int32_t pixels, qreal ratio) {
 QColor ToQColor(TColor c) { return QColor(c.R, c.G, c.B); }
 
 QImage MakeSphere(TColor colour, int32_t width, int32_t height, qreal ratio) {
-  QImage ball(std::max(1, static_cast<int>(std::lround(width * ratio))),
-              std::max(1, static_cast<int>(std::lround(height * ratio))),
-              QImage::Format_ARGB32_Premultiplied);
+  const int pw = std::max(1, static_cast<int>(std::lround(width * ratio)));
+  const int ph = std::max(1, static_cast<int>(std::lround(height * ratio)));
+  QImage ball(pw, ph, QImage::Format_ARGB32_Premultiplied);
   ball.setDevicePixelRatio(ratio);
-  ball.fill(Qt::transparent);
-  QPainter p(&ball);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor base = ToQColor(colour);
-  auto mix = [](const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
-  };
-  // The light comes from the upper left: a highlight there, the colour
-  // itself in the middle, a darker band towards the rim.
-  QRadialGradient light(QPointF(width * 0.5, height * 0.5), width * 0.5,
-                        QPointF(width * 0.34, height * 0.3));
-  light.setColorAt(0.0, mix(base, Qt::white, 0.7));
-  light.setColorAt(0.45, base);
-  light.setColorAt(1.0, mix(base, Qt::black, 0.45));
+  // Worked out pixel by pixel rather than with a painter's gradient: Qt
+  // fills large gradients on helper threads, which a process that forks
+  // (the reliability tests) must not have.
   const TColor edge = SphereOutline(colour);
-  // The outline lies inside the box, which is the disc's box of old.
-  p.setPen(QPen(ToQColor(edge), 1.0));
-  p.setBrush(light);
-  p.drawEllipse(QRectF(0.5, 0.5, width - 1.0, height - 1.0));
+  // The light comes from the upper left and a little from the front.
+  const double lx = -0.45, ly = -0.55, lz = 0.70;
+  const double rx = pw / 2.0, ry = ph / 2.0;
+  const double radius = std::min(rx, ry);
+  for (int y = 0; y < ph; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(ball.scanLine(y));
+    for (int x = 0; x < pw; ++x) {
+      const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      // Distance inside the edge, in image pixels; smoothing over one pixel.
+      const double inside = (1.0 - d) * radius;
+      const double cover = std::clamp(inside + 0.5, 0.0, 1.0);
+      if (cover <= 0) {
+        line[x] = 0;
+        continue;
+      }
+      // The outline is one program pixel wide; the shaded body within it.
+      const double body = std::clamp(inside - ratio + 0.5, 0.0, 1.0);
+      const double z = std::sqrt(std::max(0.0, 1.0 - d * d));
+      const double light = std::max(0.0, dx * lx + dy * ly + z * lz);
+      const double shade = 0.55 + 0.45 * light;           // darker towards the rim
+      const double shine = 0.6 * std::pow(light, 3.0);  // the highlight
+      auto channel = [&](uint8_t c, uint8_t e) {
+        const double lit = std::min(255.0, c * shade + (255.0 - c * shade) * shine);
+        return (lit * body + e * (1.0 - body)) * cover;
+      };
+      line[x] = qRgba(static_cast<int>(std::lround(channel(colour.R, edge.R))),
+                      static_cast<int>(std::lround(channel(colour.G, edge.G))),
+                      static_cast<int>(std::lround(channel(colour.B, edge.B))),
+                      static_cast<int>(std::lround(255.0 * cover)));
+    }
+  }
   return ball;
 }
 
