@@ -167,7 +167,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        Times[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -175,18 +175,22 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     auto time = [this](const char* args) {
       for (const auto& [name, t] : Times)
         if (name.rfind(std::string("BM_Tick13/") + args, 0) == 0) return t;
-      return 0.0;
+      return std::pair<double, double>{0.0, 0.0};
     };
-    const double small = time("w:1000/h:700/ratio:1"), large = time("w:3840/h:2160/ratio:1");
-    const double sharp = time("w:1000/h:700/ratio:2");
-    if (small > 0 && large > 0)
-      std::printf("tick 3840 x 2160 / 1000 x 700, ratio 1: %.2f (budget 1.5)\n", large / small);
-    if (small > 0 && sharp > 0)
-      std::printf("tick ratio 2 / ratio 1, 1000 x 700: %.2f (budget 2.5)\n", sharp / small);
+    const auto small = time("w:1000/h:700/ratio:1"), large = time("w:3840/h:2160/ratio:1");
+    const auto sharp = time("w:1000/h:700/ratio:2");
+    // Processor time as well: on a busy machine the wall clock also counts
+    // the time the benchmark waited for a core.
+    if (small.first > 0 && large.first > 0)
+      std::printf("tick 3840 x 2160 / 1000 x 700, ratio 1: %.2f, processor %.2f (budget 1.5)\n",
+                  large.first / small.first, large.second / small.second);
+    if (small.first > 0 && sharp.first > 0)
+      std::printf("tick ratio 2 / ratio 1, 1000 x 700: %.2f, processor %.2f (budget 2.5)\n",
+                  sharp.first / small.first, sharp.second / small.second);
   }
 
  private:
-  std::map<std::string, double> Times;
+  std::map<std::string, std::pair<double, double>> Times;  // wall clock, processor
 };
 
 }  // namespace
