@@ -79,7 +79,7 @@ QImage MakeSphere(TColor colour, int32_t width, int32_t height, qreal ratio) {
       const double body = std::clamp(inside - ratio + 0.5, 0.0, 1.0);
       const double z = std::sqrt(std::max(0.0, 1.0 - d * d));
       const double light = std::max(0.0, dx * lx + dy * ly + z * lz);
-      const double shade = 0.55 + 0.45 * light;           // darker towards the rim
+      const double shade = 0.55 + 0.45 * light;         // darker towards the rim
       const double shine = 0.6 * std::pow(light, 3.0);  // the highlight
       auto channel = [&](uint8_t c, uint8_t e) {
         const double lit = std::min(255.0, c * shade + (255.0 - c * shade) * shine);
