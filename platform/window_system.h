@@ -42,6 +42,17 @@ struct TColor {
   bool operator==(const TColor&) const = default;
 };
 
+// Contrast of two colours as the accessibility guidelines measure it, from
+// 1 (the same) to 21 (black on white).
+double ContrastRatio(TColor a, TColor b);
+// The outline of a ball of the colour: the colour darkened until it stands
+// at least 4.5:1 against white, so that even after smoothing of its edge
+// every pixel of it keeps 3:1.
+TColor SphereOutline(TColor colour);
+
+// The smallest rectangle holding both; an empty one adds nothing.
+TRect UnionRect(const TRect& a, const TRect& b);
+
 // ---------------------------------------------------------------- drawing
 
 // A picture: loaded from the program's resources, or the contents of an
@@ -68,6 +79,9 @@ class TDC {
   virtual bool SetTransparent(bool transparent) = 0;
   // A filled ellipse inside r, brush and pen both of the colour.
   virtual void Disc(const TRect& r, TColor colour) = 0;
+  // A ball of the colour inside r: lit from the upper left, darker towards
+  // its rim, and outlined dark enough to stand out against white.
+  virtual void Sphere(const TRect& r, TColor colour) = 0;
   // Plain source copy of a whole picture with its top-left corner at (x, y).
   virtual void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) = 0;
   // Plain source copy of (sx, sy, w, h) of another context to (x, y).
@@ -80,6 +94,11 @@ class TImageDC : public TDC {
  public:
   virtual int32_t Width() const = 0;
   virtual int32_t Height() const = 0;
+  // The image holds the area whose top-left corner is (x, y); coordinates
+  // given to every drawing operation, and to a copy from this image, stay
+  // those of the window. So a small image can hold a part of a large view.
+  virtual void SetOrigin(int32_t x, int32_t y) = 0;
+  virtual TPoint Origin() const = 0;
   // A copy of the current contents, e.g. to hand to the clipboard.
   virtual std::unique_ptr<TBitmap> TakeBitmap() const = 0;
 };

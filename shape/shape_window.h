@@ -27,8 +27,11 @@ class TShapeWindow : public TWindow {
   int32_t ViewWidth = 0;
   int32_t ViewHeight = 0;
   TRect CopyRect{};
-  // The off-screen image with its bitmap; made by every paint.
+  // The off-screen image: the part of the view a drawing renews, so a
+  // step of a small model does not clear and copy a whole large window.
   std::unique_ptr<TImageDC> OffscreenDC;
+  // The discs' box as last drawn; empty when the next drawing is of all.
+  TRect DrawnArea{};
 
   // A new model stops a running animation's timer with it.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
@@ -57,5 +60,4 @@ class TShapeWindow : public TWindow {
   void Warn(const std::string& text);
   // Draws every atom, farthest first, into the cleared off-screen image.
   void DrawScene(bool legend);
-  bool MakeOffscreen();
 };

@@ -40,7 +40,7 @@ const TSyntax kSyntax[] = {
     {"ldown", 3, true},   {"lup", 3, true},     {"rdown", 3, true},    {"drag", 5, true},
     {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},   {"popup", 2, false},
     {"tick", 2, true},    {"dump", 1, false},   {"png", 2, false},     {"clipboard", 2, false},
-    {"close", 1, false},
+    {"close", 1, false},  {"ratio", 2, true},
 };
 
 std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
@@ -201,6 +201,8 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
     if ((cmd == "screen" || cmd == "client") &&
         (!ToInt(line.Words[1], v) || v <= 0 || !ToInt(line.Words[2], v) || v <= 0))
       return fail("sizes must be positive");
+    if (cmd == "ratio" && (!ToInt(line.Words[1], v) || v < 1 || v > 4))
+      return fail("a ratio is 1 to 4");
     if (cmd == "tick" && (!ToInt(line.Words[1], v) || v < 0 || v > 100000))
       return fail("tick count out of range");
     if (cmd == "command" && !CommandId(line.Words[1], v))
@@ -240,6 +242,8 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
 
     if (cmd == "client") {
       ws.SetClientSize(a[0], a[1]);
+    } else if (cmd == "ratio") {
+      ws.SetPixelRatio(a[0]);
     } else if (cmd == "command") {
       int32_t id = 0;
       CommandId(w[1], id);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/paint/qt_dc.h"
@@ -134,10 +135,13 @@ THeadlessSystem::TPeer& THeadlessSystem::PeerOf(const TWindow& w) {
   auto& p = Peers[&w];
   if (!p) p = std::make_unique<TPeer>();
   const TRect r = SizeOf(w);
-  if (p->Backing.width() != std::max(r.Width(), 1) ||
-      p->Backing.height() != std::max(r.Height(), 1)) {
+  const int pw = static_cast<int>(std::lround(std::max(r.Width(), 1) * Ratio));
+  const int ph = static_cast<int>(std::lround(std::max(r.Height(), 1) * Ratio));
+  if (p->Backing.width() != pw || p->Backing.height() != ph ||
+      p->Backing.devicePixelRatio() != Ratio) {
     FlushPainting(&p->Backing);
-    p->Backing = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_RGB32);
+    p->Backing = QImage(pw, ph, QImage::Format_RGB32);
+    p->Backing.setDevicePixelRatio(Ratio);
     p->Backing.fill(Qt::white);
   }
   return *p;
@@ -149,6 +153,8 @@ TRect THeadlessSystem::SizeOf(const TWindow& w) const {
   // gives, and every window laid over it fills it.
   return Client;
 }
+
+void THeadlessSystem::SetPixelRatio(double ratio) { Ratio = ratio > 0 ? ratio : 1; }
 
 void THeadlessSystem::SetClientSize(int32_t width, int32_t height) {
   Client = {0, 0, width, height};
@@ -195,8 +201,24 @@ void THeadlessSystem::Invalidate(TWindow& w, bool erase) {
   (void)erase;  // paints happen when a picture is asked for
 }
 
+namespace {
+// A client context that tells the system what it drew on.
+class THeadlessClientDC : public TQtDC {
+ public:
+  THeadlessClientDC(THeadlessSystem& system, QImage* backing) : TQtDC(backing), System(system) {}
+
+ protected:
+  void OnDamage(const QRect& a) override {
+    System.AddDamage({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+  }
+
+ private:
+  THeadlessSystem& System;
+};
+}  // namespace
+
 std::unique_ptr<TDC> THeadlessSystem::ClientDC(TWindow& w) {
-  return std::make_unique<TQtDC>(&PeerOf(w).Backing);
+  return std::make_unique<THeadlessClientDC>(*this, &PeerOf(w).Backing);
 }
 
 QImage THeadlessSystem::PaintWindow(TWindow& w) {
@@ -307,7 +329,7 @@ std::unique_ptr<TBitmap> THeadlessSystem::LoadPicture(const std::string& name) {
 }
 
 std::unique_ptr<TImageDC> THeadlessSystem::CreateImage(int32_t width, int32_t height) {
-  return std::make_unique<TQtDC>(width, height);
+  return std::make_unique<TQtDC>(width, height, Ratio);
 }
 
 int32_t THeadlessSystem::LoadCursor(const std::string& name) {

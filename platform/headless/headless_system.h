@@ -26,6 +26,10 @@ class THeadlessSystem : public TWindowSystem {
   // The frame's client area; every window laid over it takes this size.
   void SetClientSize(int32_t width, int32_t height);
   TRect ClientSize() const { return Client; }
+  // Image pixels to each pixel of the program, as on a screen of that
+  // scale; 1 unless a script asks, so transcripts and pictures keep sizes.
+  void SetPixelRatio(double ratio);
+  double PixelRatio() const { return Ratio; }
   void QueueAnswer(TAnswer answer) { Answers.push_back(answer); }
   void QueueDialog(bool ok, const std::string& path) { Dialogs.push_back({ok, path}); }
 
@@ -51,6 +55,11 @@ class THeadlessSystem : public TWindowSystem {
   bool IsGreyed(int32_t command) const { return Greyed.count(command) != 0; }
   void ClearGreyed() { Greyed.clear(); }
   int64_t Clock() const { return FakeSeconds; }
+  // The union of what client contexts drew on windows since the last
+  // clear: the part a screen would have to be given again.
+  TRect Damage() const { return Damaged; }
+  void ClearDamage() { Damaged = {}; }
+  void AddDamage(const TRect& r) { Damaged = UnionRect(Damaged, r); }
 
   // ---- driving: what a user's hand does, given in client coordinates of
   // the frame's client window. Presses reach that window only inside its
@@ -125,6 +134,8 @@ class THeadlessSystem : public TWindowSystem {
   std::ostream* Out;
   TRect Screen{0, 0, 1024, 768};
   TRect Client{0, 0, 600, 400};
+  double Ratio = 1;
+  TRect Damaged{};
   TRect FrameRect{};
   std::map<const TWindow*, std::unique_ptr<TPeer>> Peers;
   TFrameWindow* MainFrame = nullptr;

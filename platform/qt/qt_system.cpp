@@ -46,12 +46,13 @@ TRect ToRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + 
 class TQtPaneDC : public TQtDC {
  public:
   TQtPaneDC(TQtPane* pane, std::shared_ptr<QImage> image)
-      : TQtDC(image.get()), Pane(pane), Keep(std::move(image)) {
-    Pane->update();
-  }
-  ~TQtPaneDC() override {
-    Flush();
-    if (Pane) Pane->update();
+      : TQtDC(image.get()), Pane(pane), Keep(std::move(image)) {}
+  ~TQtPaneDC() override { Flush(); }
+
+ protected:
+  // Only what was drawn goes to the screen at the next paint event.
+  void OnDamage(const QRect& area) override {
+    if (Pane) Pane->update(area);
   }
 
  private:
@@ -307,8 +308,16 @@ void TQtSystem::SetHintText(TFrameWindow& f, const std::string& text) {
 
 void TQtSystem::SetIcon(TFrameWindow& f, const std::string& picture) {
   TQtFrame* frame = FrameOf(f);
-  const QPixmap icon(PicturePath(picture));
-  if (frame && !icon.isNull()) frame->setWindowIcon(QIcon(icon));
+  if (!frame) return;
+  // Desktops show the icon from 16 pixels in a title bar to 128 in a
+  // switcher; its SVG serves them all.
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128}) {
+    const QPixmap drawn = SvgPicture(QString::fromStdString(picture), QSize(size, size), 1);
+    if (!drawn.isNull()) icon.addPixmap(drawn);
+  }
+  if (icon.isNull()) icon = QIcon(QPixmap(PicturePath(picture)));
+  if (!icon.isNull()) frame->setWindowIcon(icon);
 }
 
 void TQtSystem::AssignMenu(TFrameWindow& f, const TMenuResource& menu) {
@@ -435,7 +444,11 @@ std::unique_ptr<TBitmap> TQtSystem::LoadPicture(const std::string& name) {
 }
 
 std::unique_ptr<TImageDC> TQtSystem::CreateImage(int32_t width, int32_t height) {
-  return std::make_unique<TQtDC>(width, height);
+  // At the resolution of the screen the program shows on, so that what is
+  // copied from a window, or to the clipboard, keeps every pixel.
+  QWidget* shown = MainFrame.data();
+  const qreal ratio = shown ? shown->devicePixelRatioF() : qApp->devicePixelRatio();
+  return std::make_unique<TQtDC>(width, height, ratio);
 }
 
 int32_t TQtSystem::LoadCursor(const std::string& name) {
@@ -573,15 +586,20 @@ void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest reque
 
 void TQtSystem::ShowSplash(const std::string& picture) {
   HideSplash();
-  const QPixmap image(PicturePath(picture));
+  // At the screen's resolution from its SVG; the bitmap when there is none.
+  const QScreen* shown = QGuiApplication::primaryScreen();
+  const qreal ratio = shown ? shown->devicePixelRatio() : 1;
+  QPixmap image = SvgPicture(QString::fromStdString(picture), QSize(200, 200), ratio);
+  if (image.isNull()) image = QPixmap(PicturePath(picture));
   if (image.isNull()) return;
+  const QSize size = image.deviceIndependentSize().toSize();
   auto* splash =
       new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   splash->setPixmap(image);
-  splash->setFixedSize(image.size());
+  splash->setFixedSize(size);
   const TRect screen = ScreenRect();
-  splash->move(screen.Left + screen.Width() / 2 - image.width() / 2,
-               screen.Top + screen.Height() / 2 - image.height() / 2);
+  splash->move(screen.Left + screen.Width() / 2 - size.width() / 2,
+               screen.Top + screen.Height() / 2 - size.height() / 2);
   splash->show();
   splash->repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

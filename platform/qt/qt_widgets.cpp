@@ -9,14 +9,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QSvgRenderer>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/paint/qt_dc.h"
 #include "platform/qt/qt_system.h"
@@ -30,6 +34,34 @@ int32_t CommandOf(const QAction* action) {
   return ok ? id : 0;
 }
 }  // namespace
+
+QPixmap SvgPicture(const QString& name, const QSize& size, qreal ratio) {
+  QSvgRenderer svg(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"));
+  if (!svg.isValid()) return {};
+  QPixmap picture(size * ratio);
+  picture.fill(Qt::transparent);
+  {
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size * ratio)));
+  }
+  picture.setDevicePixelRatio(ratio);
+  return picture;
+}
+
+QIcon SvgIcon(const QString& name, const QSize& size) {
+  QIcon icon;
+  // The ratios of the screens in use, and the usual steps between.
+  QList<qreal> ratios{1, 1.25, 1.5, 2, 3};
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (!ratios.contains(screen->devicePixelRatio())) ratios.append(screen->devicePixelRatio());
+  for (qreal ratio : ratios) {
+    const QPixmap picture = SvgPicture(name, size, ratio);
+    if (picture.isNull()) return {};
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
 
 // ---------------------------------------------------------------- TQtPane
 
@@ -54,10 +86,15 @@ void TQtPane::Invalidate(bool erase) {
 const std::shared_ptr<QImage>& TQtPane::Backing() {
   const int w = std::max(width(), 1);
   const int h = std::max(height(), 1);
-  if (Image->width() != w || Image->height() != h) {
+  // At the screen's resolution: one image pixel to each pixel shown.
+  const qreal ratio = devicePixelRatioF();
+  const int pw = static_cast<int>(std::lround(w * ratio));
+  const int ph = static_cast<int>(std::lround(h * ratio));
+  if (Image->width() != pw || Image->height() != ph || Image->devicePixelRatio() != ratio) {
     FlushPainting(Image.get());
     // Same image object: client contexts keep pointing at it.
-    *Image = QImage(w, h, QImage::Format_RGB32);
+    *Image = QImage(pw, ph, QImage::Format_RGB32);
+    Image->setDevicePixelRatio(ratio);
     Image->fill(Qt::white);
     PaintPending = true;
     ErasePending = true;
@@ -66,7 +103,6 @@ const std::shared_ptr<QImage>& TQtPane::Backing() {
 }
 
 void TQtPane::paintEvent(QPaintEvent* event) {
-  (void)event;
   const std::shared_ptr<QImage>& image = Backing();
   FlushPainting(image.get());
   // Only an invalidation runs the window's paint; an uncovered part of the
@@ -77,22 +113,42 @@ void TQtPane::paintEvent(QPaintEvent* event) {
     ErasePending = false;
     if (erase) image->fill(Qt::white);
     TQtDC dc(image.get());
-    Window->Paint(dc, erase, TRect{0, 0, image->width(), image->height()});
+    Window->Paint(dc, erase, TRect{0, 0, width(), height()});
   }
   FlushPainting(image.get());
+  // Only the parts asked for go to the screen: a step of the 3-D view
+  // updates the model's box, not the window.
   QPainter p(this);
-  p.drawImage(0, 0, *image);
+  const qreal ratio = image->devicePixelRatio();
+  for (const QRect& r : event->region()) {
+    const QRectF from(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+    p.drawImage(QRectF(r), *image, from);
+  }
 }
 
 void TQtPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Backing();
+  // Only a shown window needs its picture now; the others make theirs when
+  // they are shown or drawn on.
+  if (isVisible()) Backing();
   if (Window) Window->EvSize();
 }
 
 void TQtPane::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Invalidate(true);
+}
+
+void TQtPane::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // The client windows take turns: a hidden one lets its picture go, since
+  // showing it paints everything anew. Not while a context still draws on it.
+  if (Image.use_count() == 1 && !Image->isNull()) {
+    FlushPainting(Image.get());
+    *Image = QImage();
+    PaintPending = true;
+    ErasePending = true;
+  }
 }
 
 void TQtPane::mousePressEvent(QMouseEvent* event) {
@@ -325,8 +381,9 @@ void TQtFrame::GreyCommand(int32_t command) {
 
 void TQtFrame::AddButton(int32_t command, const QString& picture) {
   auto* action = new QAction(picture, Tools);
-  QPixmap face(QStringLiteral(":/pictures/") + picture);
-  if (face.isNull()) {
+  const QIcon drawn = SvgIcon(picture, Tools->iconSize());
+  QPixmap face = drawn.isNull() ? QPixmap(QStringLiteral(":/pictures/") + picture) : QPixmap();
+  if (drawn.isNull() && face.isNull()) {
     // A missing picture: its name on a plain face of the usual size, so the
     // tool box keeps its one narrow column.
     face = QPixmap(Tools->iconSize());
@@ -339,7 +396,7 @@ void TQtFrame::AddButton(int32_t command, const QString& picture) {
     p.setFont(small);
     p.drawText(face.rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, picture);
   }
-  action->setIcon(QIcon(face));
+  action->setIcon(drawn.isNull() ? QIcon(face) : drawn);
   action->setData(command);
   action->setEnabled(false);  // until the idle check finds a handler
   connect(action, &QAction::triggered, this, [this, command] { Route(command); });

@@ -1,7 +1,9 @@
 // The widgets behind the windows of the Qt backend.
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
@@ -18,6 +20,14 @@ class QToolBar;
 class QTextBrowser;
 class QUrl;
 class TQtSystem;
+
+// A picture of the resources drawn from its SVG (":/pictures/<name>.svg")
+// at the size given in the program's pixels and at the pixel ratio; a null
+// pixmap when the picture has no SVG.
+QPixmap SvgPicture(const QString& name, const QSize& size, qreal ratio);
+// The picture as an icon, sharp on screens of ratio 1 to 3; a null icon
+// when it has no SVG.
+QIcon SvgIcon(const QString& name, const QSize& size);
 
 // Hands chosen events of other objects to a function; true eats the event.
 class TQtEventHook : public QObject {
@@ -51,6 +61,7 @@ class TQtPane : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 

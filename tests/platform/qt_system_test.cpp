@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "platform/paint/qt_dc.h"
+#include "platform/qt/qt_widgets.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
 
@@ -152,7 +154,12 @@ void WhenModal(std::function<void(TDialog*)> action) {
   poll->start();
 }
 
-QColor PixelOf(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+// The pixel at (x, y) of the program's pixels, whatever the screen's scale.
+QColor PixelOf(QWidget* w, int x, int y) {
+  const QImage image = w->grab().toImage();
+  const qreal r = image.devicePixelRatio();
+  return image.pixelColor(static_cast<int>((x + 0.5) * r), static_cast<int>((y + 0.5) * r));
+}
 
 // ---------------------------------------------------------------- menus
 
@@ -403,6 +410,41 @@ TEST_F(QtSystemTest, ClientDrawingShowsAndInvalidateDecidesTheErase) {
   EXPECT_EQ(PixelOf(pane, 50, 50), QColor(0, 0, 255));
   ASSERT_EQ(Child.Paints.size(), paints + 2);
   EXPECT_TRUE(Child.Paints.back());
+}
+
+TEST_F(QtSystemTest, ClientDrawingUpdatesOnlyWhatItDrewOn) {
+  QWidget* pane = Pane(Child);
+  ASSERT_NE(pane, nullptr);
+  QCoreApplication::processEvents();
+  QRegion painted;
+  TQtEventHook hook(pane, [&painted](QObject*, QEvent* e) {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  });
+  pane->installEventFilter(&hook);
+  {
+    auto dc = Child.GetDC();
+    dc->Sphere({30, 40, 50, 60}, {255, 0, 0});
+  }
+  QCoreApplication::processEvents();
+  pane->removeEventFilter(&hook);
+  ASSERT_FALSE(painted.isEmpty());
+  EXPECT_TRUE(QRect(28, 38, 24, 24).contains(painted.boundingRect())) << painted.boundingRect().x();
+}
+
+TEST_F(QtSystemTest, SvgButtonsIconAndSplashAreDrawnAtEveryRatio) {
+  for (const char* name : {"598", "599", "605", "609", "612", "ATOMBOMB", "BITMAP_1"}) {
+    for (qreal ratio : {1.0, 2.0, 3.0}) {
+      const QPixmap p = SvgPicture(QString::fromLatin1(name), QSize(20, 20), ratio);
+      ASSERT_FALSE(p.isNull()) << name;
+      EXPECT_EQ(p.size(), QSize(20, 20) * ratio) << name;
+      EXPECT_EQ(p.deviceIndependentSize(), QSizeF(20, 20)) << name;
+    }
+    const QIcon icon = SvgIcon(QString::fromLatin1(name), QSize(20, 20));
+    EXPECT_EQ(icon.pixmap(QSize(20, 20), 2.0).size(), QSize(40, 40)) << name;
+  }
+  EXPECT_TRUE(SvgPicture(QStringLiteral("carboncursor"), QSize(32, 32), 2).isNull());
+  EXPECT_TRUE(SvgIcon(QStringLiteral("no-such-picture"), QSize(20, 20)).isNull());
 }
 
 TEST_F(QtSystemTest, MouseButtonsReachTheWindowInClientCoordinates) {
