@@ -278,6 +278,16 @@ bool TBondWindow::OpenMolecule() {
   FileData.FileMustExist = true;
   FileData.ConfirmOverwrite = false;
   if (!WS().FileDialog(*this, false, FileData) || FileData.FileName.empty()) return false;
+  return ReadFile();
+}
+
+bool TBondWindow::OpenMoleculeFile(const std::string& path) {
+  if (!AskToSave()) return false;
+  FileData.FileName = path;  // the next dialog starts from it, as after Open
+  return ReadFile();
+}
+
+bool TBondWindow::ReadFile() {
   ClearStructure();
   switch (Document.Open(FileData.FileName, Structure)) {
     case TReadOutcome::Read:

@@ -305,6 +305,8 @@ class TFrameWindow : public TWindow {
   // (0 for a popup title, a separator or nothing), and the end of it.
   virtual void MenuSelect(int32_t command) { (void)command; }
   virtual void MenuClosed() {}
+  // A file dropped onto the frame from the desktop.
+  virtual void EvDropFile(const std::string& path) { (void)path; }
 
   void PeerCreated() override;
 

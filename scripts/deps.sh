@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only those missing.
-#   scripts/deps.sh run|test|shots
+#   scripts/deps.sh run|test|shots|package
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev)
 run=(xvfb xauth)
 shots=(xvfb xauth xdotool imagemagick)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
+# The desktop files' checks and the .deb: validators, the MIME database,
+# xdg-mime and what it asks (mimetype, gio), the package tools and the
+# icon renderer.
+package=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin lintian dpkg-dev file librsvg2-bin)
 
 want=("${build[@]}")
 case "${1:-run}" in
   run) want+=("${run[@]}") ;;
-  test) want+=("${test[@]}") ;;
+  test) want+=("${test[@]}" "${package[@]}") ;;
+  package) want+=("${package[@]}") ;;
   shots) want+=("${shots[@]}") ;;
-  *) echo "usage: $0 run|test|shots" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|shots|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -25,7 +25,7 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
   SetHandler(CM_FILEOPEN, [this] {
     if (!BuilderMode()) return;
     Builder->OpenMolecule();
-    AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
+    ShowBuilderMenu();
   });
   SetHandler(CM_FILESAVE, [this] {
     if (BuilderMode()) Builder->SaveMolecule();
@@ -33,7 +33,7 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
   SetHandler(CM_UNDO, [this] {
     if (!BuilderMode()) return;
     Builder->UndoStep();
-    AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
+    ShowBuilderMenu();
   });
   SetHandler(CM_COPYMOLECULE, [this] {
     if (Builder->Structure.Atoms().empty()) return;
@@ -137,6 +137,19 @@ void TFrame::ToolCommand(int32_t command) {
       break;
   }
 }
+
+void TFrame::ShowBuilderMenu() {
+  AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
+}
+
+// Only the builder opens files; a drop elsewhere goes unheard, as Open does.
+void TFrame::OpenFile(const std::string& path) {
+  if (!BuilderMode()) return;
+  Builder->OpenMoleculeFile(path);
+  ShowBuilderMenu();
+}
+
+void TFrame::EvDropFile(const std::string& path) { OpenFile(path); }
 
 void TFrame::FileNew() {
   if (Builder->NewMolecule()) AssignMenuNamed("500");

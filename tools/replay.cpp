@@ -36,11 +36,11 @@ struct TSyntax {
   bool Numeric;
 };
 const TSyntax kSyntax[] = {
-    {"screen", 3, true},  {"client", 3, true},  {"command", 2, false}, {"key", 2, false},
-    {"ldown", 3, true},   {"lup", 3, true},     {"rdown", 3, true},    {"drag", 5, true},
-    {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},   {"popup", 2, false},
-    {"tick", 2, true},    {"dump", 1, false},   {"png", 2, false},     {"clipboard", 2, false},
-    {"close", 1, false},  {"ratio", 2, true},
+    {"screen", 3, true},  {"client", 3, true},  {"command", 2, false},  {"key", 2, false},
+    {"ldown", 3, true},   {"lup", 3, true},     {"rdown", 3, true},     {"drag", 5, true},
+    {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},    {"popup", 2, false},
+    {"tick", 2, true},    {"dump", 1, false},   {"png", 2, false},      {"clipboard", 2, false},
+    {"close", 1, false},  {"open", 2, false},   {"dropfile", 2, false}, {"ratio", 2, true},
 };
 
 std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
@@ -173,6 +173,7 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
   std::string text;
   int32_t number = 0;
   bool othersSeen = false;
+  int32_t opened = 0;
   while (std::getline(in, text)) {
     ++number;
     TScriptLine line{number, {}};
@@ -198,6 +199,9 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
       for (size_t i = 1; i < line.Words.size(); ++i)
         if (!ToInt(line.Words[i], v)) return fail("'" + line.Words[i] + "' is not a number");
     if (cmd == "screen" && othersSeen) return fail("'screen' must come before other commands");
+    // The command line is read before anything happens, once.
+    if (cmd == "open" && othersSeen) return fail("'open' must come before other commands");
+    if (cmd == "open" && opened++) return fail("'open' only once");
     if ((cmd == "screen" || cmd == "client") &&
         (!ToInt(line.Words[1], v) || v <= 0 || !ToInt(line.Words[2], v) || v <= 0))
       return fail("sizes must be positive");
@@ -212,7 +216,7 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
     if (cmd == "answer" && line.Words[1] != "yes" && line.Words[1] != "no" &&
         line.Words[1] != "cancel")
       return fail("answer yes, no or cancel");
-    if (cmd != "screen") othersSeen = true;
+    if (cmd != "screen" && cmd != "open") othersSeen = true;
     lines.push_back(std::move(line));
   }
   return true;
@@ -220,14 +224,18 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
 
 int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::string& error) {
   THeadlessSystem ws(&out);
+  TMyApp app("Tarvik");
   size_t i = 0;
-  for (; i < lines.size() && lines[i].Words[0] == "screen"; ++i) {
+  for (; i < lines.size() && (lines[i].Words[0] == "screen" || lines[i].Words[0] == "open"); ++i) {
+    if (lines[i].Words[0] == "open") {
+      app.OpenAtStart = lines[i].Words[1];
+      continue;
+    }
     int32_t w = 0, h = 0;
     ToInt(lines[i].Words[1], w);
     ToInt(lines[i].Words[2], h);
     ws.SetScreen(w, h);
   }
-  TMyApp app("Tarvik");
   app.InitInstance();
   TFrame& frame = *app.Frame();
 
@@ -307,6 +315,8 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
       }
     } else if (cmd == "close") {
       app.CloseMainWindow(0);
+    } else if (cmd == "dropfile") {
+      frame.EvDropFile(w[1]);
     }
     if (app.CloseRequests() != closes)
       out << (app.LastCloseRefused() ? "close refused" : "closed") << "\n";

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -201,6 +203,8 @@ TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window) : System(system), Wi
 
   Clients = new TQtClientStack(this);
   setCentralWidget(Clients);
+  // The panes take no drops, so a file dropped anywhere on the frame lands here.
+  setAcceptDrops(true);
 
   // The pointer on a button shows its hint; leaving withdraws it. The hint
   // bar says it, so no tool tip.
@@ -281,6 +285,37 @@ void TQtFrame::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+QString TQtFrame::DroppedMolecule(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    const QString path = url.toLocalFile();
+    if (!path.isEmpty() && path.endsWith(QStringLiteral(".bnd"), Qt::CaseInsensitive)) return path;
+  }
+  return {};
+}
+
+void TQtFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedMolecule(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TQtFrame::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DroppedMolecule(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TQtFrame::dropEvent(QDropEvent* event) {
+  const QString path = DroppedMolecule(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // The save question and the open run after the drag has ended: a modal
+  // box inside the drop would hold the source application's drag.
+  QPointer<TQtFrame> self(this);
+  QTimer::singleShot(0, this, [self, path] {
+    if (!self || !self->Window) return;
+    self->Window->EvDropFile(QFile::encodeName(path).toStdString());
+    if (self->System) self->System->ScheduleRefresh();
+  });
 }
 
 void TQtFrame::Route(int32_t command) {

@@ -14,6 +14,7 @@
 #include "platform/window_system.h"
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -110,8 +111,15 @@ class TQtFrame : public QMainWindow {
 
   QMenu* createPopupMenu() override { return nullptr; }  // no tool-bar toggles
 
+  // The local molecule file a drag carries (the first .bnd among its
+  // URLs), empty for none.
+  static QString DroppedMolecule(const QMimeData* data);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
