@@ -206,7 +206,7 @@ void TFrame::Return() {
   if (Shape->Shape.Animating) Shape->StopAnimation();
   Shape->Shape.ResetView();
   Shape->Show(false);
-  SetHintText(kStandingHint);
+  SetHintText(Tr(kStandingHint));
   CurrentMode = OrganicMode() ? TMode::Organic : PracticeMode() ? TMode::Lab : TMode::Builder;
 }
 
