@@ -121,7 +121,7 @@ std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
     << ", \"PracticeMode\": " << f.PracticeMode() << ", \"OrganicMode\": " << f.OrganicMode()
     << ", \"ShapeMode\": " << f.ShapeMode() << ", \"window\": " << Json(window)
     << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin())
-    << "}";
+    << ", \"language\": " << Json(Language()) << "}";
   return o.str();
 }
 
