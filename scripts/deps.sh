@@ -3,7 +3,7 @@
 #   scripts/deps.sh run|test|shots|package
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev)
+build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev gettext qt6-translations-l10n)
 run=(xvfb xauth)
 shots=(xvfb xauth xdotool imagemagick)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "resources/translate.h"
+
 TShapeWindow::TShapeWindow(TWindow* parent)
     : TWindow(parent), Shape(static_cast<uint32_t>(WS().NowSeconds())) {
   SetHandler(CM_ROTATELEFT, [this] { RotateStep(TArrow::Left); });
@@ -188,9 +190,9 @@ void TShapeWindow::CopyModel() {
     }
   }
   WS().MessageBox(this,
-                  "You can now start another Windows application and Paste the molecule by "
-                  "choosing Edit|Paste from the application''s menu.",
-                  "Information", TMessageKind::Exclamation);
+                  Tr("You can now start another Windows application and Paste the molecule by "
+                     "choosing Edit|Paste from the application''s menu."),
+                  Tr("Information"), TMessageKind::Exclamation);
 }
 
 void TShapeWindow::RotateStep(TArrow direction) {
@@ -220,7 +222,7 @@ void TShapeWindow::Redraw() {
 }
 
 void TShapeWindow::Warn(const std::string& text) {
-  WS().MessageBox(this, text, "Warning", TMessageKind::Exclamation);
+  WS().MessageBox(this, Tr(text), Tr("Warning"), TMessageKind::Exclamation);
 }
 
 // ---------------------------------------------------------------- animation

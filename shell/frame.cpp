@@ -2,10 +2,11 @@
 
 #include "resources/commands.h"
 #include "resources/tables.h"
+#include "resources/translate.h"
 
 const char* const kStandingHint =
-    "Click on atoms, move to center to bond. Use right mouse button for multiple bonds";
-const char* const kShapeHint = "Use arrow keys or animate to rotate, shift+arrow to move.";
+    N_("Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
+const char* const kShapeHint = N_("Use arrow keys or animate to rotate, shift+arrow to move.");
 
 TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) {
   (void)title;  // the caption is the document's name from the first set-up on
@@ -39,9 +40,9 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
     if (Builder->Structure.Atoms().empty()) return;
     Builder->CopyStructure();
     WS().MessageBox(this,
-                    "You can now start another Windows application and Paste the molecule by "
-                    "choosing Edit|Paste from the application''s menu.",
-                    "Information", TMessageKind::Exclamation);
+                    Tr("You can now start another Windows application and Paste the molecule by "
+                       "choosing Edit|Paste from the application''s menu."),
+                    Tr("Information"), TMessageKind::Exclamation);
   });
   SetHandler(CM_STARTLAB, [this] { StartPractice(false); });
   SetHandler(CM_ORGANIC, [this] { StartPractice(true); });
@@ -70,7 +71,7 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
 
 TFrame::~TFrame() = default;
 
-void TFrame::AssignMenuNamed(const char* name) { AssignMenu(MenuByName(name)); }
+void TFrame::AssignMenuNamed(const char* name) { AssignMenu(Tr(MenuByName(name))); }
 
 TBondWindow* TFrame::ModeWindow() const {
   if (OrganicMode()) return Organic.get();
@@ -84,7 +85,7 @@ void TFrame::SetupWindow() {
   Organic->Show(false);
   Shape->Show(false);
   SetClientWindow(Builder.get());
-  SetHintText(kStandingHint);
+  SetHintText(Tr(kStandingHint));
 }
 
 bool TFrame::CanClose() {
@@ -108,13 +109,13 @@ void TFrame::EvSize() {
   if (TWindow* client = GetClientWindow()) client->Invalidate(true);
 }
 
-void TFrame::MenuSelect(int32_t command) { SetHintText(HintFor(command)); }
+void TFrame::MenuSelect(int32_t command) { SetHintText(Tr(HintFor(command))); }
 
-void TFrame::MenuClosed() { SetHintText(ShapeMode() ? kShapeHint : kStandingHint); }
+void TFrame::MenuClosed() { SetHintText(Tr(ShapeMode() ? kShapeHint : kStandingHint)); }
 
 void TFrame::ToolCommand(int32_t command) {
   if (!BuilderMode()) {
-    WS().MessageBox(this, "You cannot use this button at this time.", "Information",
+    WS().MessageBox(this, Tr("You cannot use this button at this time."), Tr("Information"),
                     TMessageKind::Information);
     return;
   }
@@ -157,7 +158,7 @@ void TFrame::FileNew() {
 
 void TFrame::StartPractice(bool organic) {
   if (Builder->Structure.Modified() && !Builder->Structure.Atoms().empty()) {
-    switch (WS().MessageBox(this, "Do you want to save?", "Molecule has changed",
+    switch (WS().MessageBox(this, Tr("Do you want to save?"), Tr("Molecule has changed"),
                             TMessageKind::Question)) {
       case TAnswer::Yes:
         Builder->SaveMolecule();
@@ -171,7 +172,7 @@ void TFrame::StartPractice(bool organic) {
   }
   Builder->CancelDrag();  // no hidden window keeps the mouse
   AssignMenuNamed("660");
-  SetCaption(organic ? "Organic Chemistry" : "Practice");
+  SetCaption(organic ? Tr("Organic Chemistry") : Tr("Practice"));
   TPracticeWindow* win = organic ? Organic.get() : Lab.get();
   SetClientWindow(win);
   win->StartSequence();
@@ -186,7 +187,7 @@ void TFrame::QuitPractice() {
   FileNew();
   Builder->Show(true);
   SetClientWindow(Builder.get());
-  SetCaption("Untitled");
+  SetCaption(Tr("Untitled"));
   CurrentMode = TMode::Builder;
 }
 
@@ -195,7 +196,7 @@ void TFrame::View3D() {
   const TRect r = GetClientRect();
   TBondWindow* source = ModeWindow();
   if (!source->Structure.Completed()) {
-    WS().MessageBox(this, "The molecule must be completed before viewing!!!", "Warning",
+    WS().MessageBox(this, Tr("The molecule must be completed before viewing!!!"), Tr("Warning"),
                     TMessageKind::Exclamation);
     return;
   }
@@ -207,7 +208,7 @@ void TFrame::View3D() {
                                  : TMode::BuilderIn3D;
   SetClientWindow(Shape.get());
   source->Show(false);
-  SetHintText(kShapeHint);
+  SetHintText(Tr(kShapeHint));
 }
 
 void TFrame::Return() {
@@ -218,7 +219,7 @@ void TFrame::Return() {
   if (Shape->Shape.Animating) Shape->StopAnimation();
   Shape->Shape.ResetView();
   Shape->Show(false);
-  SetHintText(kStandingHint);
+  SetHintText(Tr(kStandingHint));
   CurrentMode = OrganicMode() ? TMode::Organic : PracticeMode() ? TMode::Lab : TMode::Builder;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/replay.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "platform/headless/headless_system.h"
 #include "platform/paint/qt_dc.h"
 #include "resources/tables.h"
+#include "resources/translate.h"
 #include "shell/app.h"
 
 namespace {
@@ -36,11 +38,12 @@ struct TSyntax {
   bool Numeric;
 };
 const TSyntax kSyntax[] = {
-    {"screen", 3, true},  {"client", 3, true},  {"command", 2, false},  {"key", 2, false},
-    {"ldown", 3, true},   {"lup", 3, true},     {"rdown", 3, true},     {"drag", 5, true},
-    {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},    {"popup", 2, false},
-    {"tick", 2, true},    {"dump", 1, false},   {"png", 2, false},      {"clipboard", 2, false},
-    {"close", 1, false},  {"open", 2, false},   {"dropfile", 2, false}, {"ratio", 2, true},
+    {"screen", 3, true},    {"client", 3, true},  {"command", 2, false},  {"key", 2, false},
+    {"ldown", 3, true},     {"lup", 3, true},     {"rdown", 3, true},     {"drag", 5, true},
+    {"answer", 2, false},   {"dialog", 2, false}, {"hover", 2, false},    {"popup", 2, false},
+    {"tick", 2, true},      {"dump", 1, false},   {"png", 2, false},      {"clipboard", 2, false},
+    {"close", 1, false},    {"open", 2, false},   {"dropfile", 2, false}, {"ratio", 2, true},
+    {"language", 2, false},
 };
 
 std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
@@ -86,7 +89,7 @@ std::string StructureJson(const TBondWindow& win) {
   if (auto* p = dynamic_cast<const TPracticeWindow*>(&win)) {
     o << ", \"MoleculeIndex\": " << p->Lessons.MoleculeIndex << ", \"LessonText\": [";
     for (size_t i = 0; i < p->Lessons.LessonText.size(); ++i)
-      o << (i ? ", " : "") << Json(p->Lessons.LessonText[i]);
+      o << (i ? ", " : "") << Json(Tr(p->Lessons.LessonText[i]));  // as the window shows it
     o << "]";
   }
   o << "}";
@@ -119,7 +122,7 @@ std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
     << ", \"PracticeMode\": " << f.PracticeMode() << ", \"OrganicMode\": " << f.OrganicMode()
     << ", \"ShapeMode\": " << f.ShapeMode() << ", \"window\": " << Json(window)
     << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin())
-    << "}";
+    << ", \"language\": " << Json(Language()) << "}";
   return o.str();
 }
 
@@ -216,7 +219,10 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
     if (cmd == "answer" && line.Words[1] != "yes" && line.Words[1] != "no" &&
         line.Words[1] != "cancel")
       return fail("answer yes, no or cancel");
-    if (cmd != "screen" && cmd != "open") othersSeen = true;
+    if (cmd == "language" &&
+        std::find(Languages().begin(), Languages().end(), line.Words[1]) == Languages().end())
+      return fail("language en, de, fr or es");
+    if (cmd != "screen" && cmd != "open" && cmd != "language") othersSeen = true;
     lines.push_back(std::move(line));
   }
   return true;
@@ -225,10 +231,20 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
 int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::string& error) {
   THeadlessSystem ws(&out);
   TMyApp app("Tarvik");
+  // A script speaks English unless it says otherwise, whatever the system's.
+  SetLanguage("en");
   size_t i = 0;
-  for (; i < lines.size() && (lines[i].Words[0] == "screen" || lines[i].Words[0] == "open"); ++i) {
+  // The screen, the file to open and a language before anything else hold
+  // from the start.
+  for (; i < lines.size() && (lines[i].Words[0] == "screen" || lines[i].Words[0] == "open" ||
+                              lines[i].Words[0] == "language");
+       ++i) {
     if (lines[i].Words[0] == "open") {
       app.OpenAtStart = lines[i].Words[1];
+      continue;
+    }
+    if (lines[i].Words[0] == "language") {
+      SetLanguage(lines[i].Words[1]);
       continue;
     }
     int32_t w = 0, h = 0;
@@ -248,7 +264,9 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
     const int32_t closes = app.CloseRequests();
     TWindow* client = frame.GetClientWindow();
 
-    if (cmd == "client") {
+    if (cmd == "language") {
+      SetLanguage(w[1]);
+    } else if (cmd == "client") {
       ws.SetClientSize(a[0], a[1]);
     } else if (cmd == "ratio") {
       ws.SetPixelRatio(a[0]);
@@ -282,7 +300,7 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
       const TMenuItem* found = nullptr;
       if (menu)
         for (const TMenuItem& item : menu->Bar)
-          if (item.IsPopup() && item.Text == w[1]) found = &item;
+          if (item.IsPopup() && (item.Text == w[1] || item.Text == Tr(w[1]))) found = &item;
       if (found) {
         ws.ClearGreyed();
         for (const TMenuItem& e : found->Popup) {

@@ -10,17 +10,21 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/paint/qt_dc.h"
 #include "platform/qt/qt_widgets.h"
+#include "resources/translate.h"
 
 static void InitTarvikResources() {
 #ifdef TARVIK_HAVE_QRC
@@ -89,6 +93,17 @@ TQtSystem::TQtSystem(int& argc, char** argv) {
     std::abort();
   }
   InitTarvikResources();
+  // The desktop's language, for our texts and for Qt's own (the file
+  // dialog, the buttons of the message boxes). After QApplication, which
+  // sets the locale.
+  SetLanguage(SystemLanguage());
+  static QPointer<QTranslator> qtTexts;
+  if (Language() != "en" && !qtTexts) {
+    qtTexts = new QTranslator(QCoreApplication::instance());
+    if (qtTexts->load(QLocale(QString::fromStdString(Language())), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(qtTexts);
+  }
   // The program ends when its close check allows, not when a window goes.
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -397,7 +412,7 @@ QStringList TQtSystem::QtFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString description = parts[i].trimmed();
+    const QString description = QString::fromUtf8(Tr(parts[i].trimmed().toStdString()));
     QString patterns = parts[i + 1].trimmed();
     if (description.isEmpty() && patterns.isEmpty()) continue;
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
@@ -564,7 +579,13 @@ void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest reque
     // "tarvik.hlp" is our help, "winhelp.hlp" the page on using help.
     const QString page = name == QLatin1String("winhelp.hlp") ? QStringLiteral("winhelp")
                                                               : QFileInfo(name).completeBaseName();
-    viewer = new TQtHelpViewer(QUrl(QStringLiteral("qrc:/help/") + page + QStringLiteral(".html")));
+    // The pages in the program's language where they are translated.
+    const QString language = QString::fromStdString(Language());
+    const QString file = page + QStringLiteral(".html");
+    const QString folder = QFile::exists(QStringLiteral(":/help/%1/").arg(language) + file)
+                               ? QStringLiteral("qrc:/help/%1/").arg(language)
+                               : QStringLiteral("qrc:/help/");
+    viewer = new TQtHelpViewer(QUrl(folder + file));
     // Over the window that asked, inside the screen.
     if (QWidget* top = OwnerWidget(&owner)) {
       QRect place(QPoint(0, 0), viewer->size());

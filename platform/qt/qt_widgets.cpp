@@ -26,6 +26,7 @@
 
 #include "platform/paint/qt_dc.h"
 #include "platform/qt/qt_system.h"
+#include "resources/translate.h"
 
 namespace {
 const char* const kCommandProperty = "tarvikCommand";
@@ -181,7 +182,7 @@ TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window) : System(system), Wi
   // The bar in the window everywhere, also where a desktop offers a global one.
   menuBar()->setNativeMenuBar(false);
 
-  Tools = new QToolBar(QStringLiteral("Tool box"), this);
+  Tools = new QToolBar(QString::fromUtf8(Tr("Tool box")), this);
   Tools->setObjectName(QStringLiteral("ToolBox"));
   Tools->setMovable(false);
   Tools->setFloatable(false);
@@ -454,12 +455,12 @@ void TQtFrame::RefreshButtons() {
 
 TQtHelpViewer::TQtHelpViewer(const QUrl& home) : QWidget(nullptr) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Help"));
+  setWindowTitle(QString::fromUtf8(Tr("Help")));
   Pages = new QTextBrowser(this);
   Pages->setOpenExternalLinks(false);
-  auto* back = new QPushButton(QStringLiteral("&Back"), this);
-  auto* forward = new QPushButton(QStringLiteral("&Forward"), this);
-  auto* index = new QPushButton(QStringLiteral("&Index"), this);
+  auto* back = new QPushButton(QString::fromUtf8(Tr("&Back")), this);
+  auto* forward = new QPushButton(QString::fromUtf8(Tr("&Forward")), this);
+  auto* index = new QPushButton(QString::fromUtf8(Tr("&Index")), this);
   back->setEnabled(false);
   forward->setEnabled(false);
   connect(back, &QPushButton::clicked, Pages, &QTextBrowser::backward);
@@ -469,7 +470,7 @@ TQtHelpViewer::TQtHelpViewer(const QUrl& home) : QWidget(nullptr) {
   connect(Pages, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
   connect(Pages, &QTextBrowser::sourceChanged, this, [this] {
     const QString title = Pages->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+    setWindowTitle(title.isEmpty() ? QString::fromUtf8(Tr("Help")) : title);
   });
 
   auto* buttons = new QHBoxLayout;
@@ -486,7 +487,8 @@ TQtHelpViewer::TQtHelpViewer(const QUrl& home) : QWidget(nullptr) {
   if (QFile::exists(QLatin1Char(':') + home.path())) {
     Pages->setSource(home);
   } else {
-    Pages->setPlainText(QStringLiteral("The help page %1 is not available.").arg(home.toString()));
+    Pages->setPlainText(
+        QString::fromUtf8(Tr("The help page %1 is not available.")).arg(home.toString()));
   }
 }
 

@@ -35,6 +35,7 @@
 #include "platform/qt/qt_widgets.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
+#include "resources/translate.h"
 
 namespace {
 
@@ -732,6 +733,35 @@ TEST_F(QtSystemTest, HelpViewerPerFileWithIndexAndQuit) {
   Sys().Help(Frame, "tarvik.hlp", THelpRequest::Quit);  // not open: nothing
   Sys().Help(Frame, "WINHELP.HLP", THelpRequest::Quit);
   EXPECT_EQ(Sys().HelpViewer("WINHELP.HLP"), nullptr);
+}
+
+// The viewer opens the pages of the program's language, with its own
+// buttons in that language too.
+TEST_F(QtSystemTest, HelpViewerShowsThePagesOfTheLanguage) {
+  const struct {
+    const char* Language;
+    const char* Page;
+    const char* Back;
+  } cases[] = {{"de", "qrc:/help/de/tarvik.html", "&Zur\u00fcck"},
+               {"fr", "qrc:/help/fr/tarvik.html", "&Pr\u00e9c\u00e9dent"},
+               {"es", "qrc:/help/es/tarvik.html", "&Atr\u00e1s"},
+               {"en", "qrc:/help/tarvik.html", "&Back"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetLanguage(c.Language));
+    Sys().Help(Frame, "tarvik.hlp", THelpRequest::Index);
+    QWidget* viewer = Sys().HelpViewer("tarvik.hlp");
+    ASSERT_NE(viewer, nullptr);
+    auto* browser = viewer->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->source().toString().toStdString(), c.Page);
+    std::set<std::string> buttons;
+    for (auto* b : viewer->findChildren<QAbstractButton*>())
+      buttons.insert(b->text().toStdString());
+    EXPECT_TRUE(buttons.count(QString::fromUtf8(c.Back).toStdString())) << c.Language;
+    Sys().Help(Frame, "tarvik.hlp", THelpRequest::Quit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  SetLanguage("en");
 }
 
 TEST_F(QtSystemTest, MissingPicturesAreNoFault) {
