@@ -1,0 +1,354 @@
+// From the builder's records to an RDKit molecule. The records carry no
+// graph beyond the parent links; the bond lines are geometry. So the bonds
+// are the parent links plus the pairs of atoms at the two ends of a line
+// (a ring template's closing line has no link), and the orders come from
+// the lines' kinds, or, where Abbreviate H's took a line away, from the
+// electron counters, which always say how many lines an atom has.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "chem/chem_impl.h"
+
+namespace {
+
+constexpr double kAngstromPerPixel = 1.5 / 30.0;  // a drop's bond spans 30 pixels
+
+// The one place that reads a line's kind: 0 for a kind the builder never
+// makes (it draws nothing for one).
+int32_t OrderOfLine(const TBonds& line) {
+  if (line.IsKind("single")) return 1;
+  if (line.IsKind("double")) return 2;
+  if (line.IsKind("triple")) return 3;
+  return 0;
+}
+
+int32_t ValenceElectrons(int32_t element) { return ElementInfo(element).FreeElectrons; }
+
+// A full shell: two electrons for hydrogen, eight for the rest.
+int32_t Shell(int32_t element) { return element == ELEMENT_H ? 2 : 8; }
+
+// The counters stay within a shell for every structure the builder makes;
+// a file may hold anything, and a molecule is only made of sane atoms.
+bool SaneCounters(const TAtom& a) {
+  return a.FreeElectrons >= 0 && a.ElectronsNeeded >= 0 &&
+         a.FreeElectrons + a.ElectronsNeeded <= Shell(a.Element);
+}
+
+// Which atoms belong to the drawing: the unbonded atoms of the supply
+// column are left out. Without the column's x (a file), every unbonded atom
+// is a column atom once anything is bonded, since only the first atom can
+// stand freely; with nothing bonded the first atom stands freely when its x
+// differs from the others', or when it is alone.
+std::vector<bool> DrawnAtoms(const TChemSource& s) {
+  const size_t n = s.Atoms.size();
+  std::vector<bool> drawn(n, true);
+  if (s.ColumnX != kColumnUnknown) {
+    for (size_t i = 0; i < n; ++i) drawn[i] = s.Atoms[i]->Bonded || s.Atoms[i]->X != s.ColumnX;
+    return drawn;
+  }
+  const bool anyBonded =
+      std::any_of(s.Atoms.begin(), s.Atoms.end(), [](const auto& a) { return a->Bonded != 0; });
+  for (size_t i = 0; i < n; ++i) drawn[i] = s.Atoms[i]->Bonded != 0;
+  if (!anyBonded && n > 0) {
+    const bool alone = n == 1;
+    const bool apart = std::all_of(s.Atoms.begin() + 1, s.Atoms.end(),
+                                   [&](const auto& a) { return a->X != s.Atoms[0]->X; });
+    drawn[0] = alone || apart;
+  }
+  return drawn;
+}
+
+// The drawn atom at a line's end: one whose cell edge has its middle or
+// corner exactly there (where the builder starts and ends lines), else the
+// first whose cell centre lies within 11 pixels, the builder's own rule.
+int32_t AtomAtLineEnd(const TChemSource& s, const std::vector<bool>& drawn, int32_t x, int32_t y) {
+  const int64_t px = x, py = y;
+  for (size_t i = 0; i < s.Atoms.size(); ++i) {
+    if (!drawn[i]) continue;
+    const int64_t ax = s.Atoms[i]->X, ay = s.Atoms[i]->Y;
+    const int64_t dx = px - ax, dy = py - ay;
+    const bool edgeMiddle =
+        ((dx == 0 || dx == 20) && dy == 10) || ((dy == 0 || dy == 20) && dx == 10);
+    if (edgeMiddle) return static_cast<int32_t>(i);
+  }
+  for (size_t i = 0; i < s.Atoms.size(); ++i) {
+    if (!drawn[i]) continue;
+    const int64_t cx = int64_t{s.Atoms[i]->X} + 10, cy = int64_t{s.Atoms[i]->Y} + 10;
+    if (std::llabs(cx - px) < 12 && std::llabs(cy - py) < 12) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+struct TEdge {
+  int32_t Order = 1;
+  bool FromLine = false;
+};
+using TEdges = std::map<std::pair<int32_t, int32_t>, TEdge>;
+
+std::pair<int32_t, int32_t> Key(int32_t a, int32_t b) { return {std::min(a, b), std::max(a, b)}; }
+
+TEdges FindEdges(const TChemSource& s, const std::vector<bool>& drawn) {
+  TEdges edges;
+  const int32_t n = static_cast<int32_t>(s.Atoms.size());
+  auto link = [&](int32_t a, int32_t b) {
+    if (a < 0 || b < 0 || a >= n || b >= n || a == b || !drawn[a] || !drawn[b]) return;
+    edges.emplace(Key(a, b), TEdge{});
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    link(i, s.Atoms[i]->Parent);
+    for (int32_t c : s.Atoms[i]->Children) link(i, c);
+  }
+  for (const auto& line : s.Bonds) {
+    const int32_t order = OrderOfLine(*line);
+    if (order == 0) continue;
+    const int32_t a = AtomAtLineEnd(s, drawn, line->X1, line->Y1);
+    const int32_t b = AtomAtLineEnd(s, drawn, line->X2, line->Y2);
+    if (a < 0 || b < 0 || a == b) continue;
+    TEdge& e = edges[Key(a, b)];
+    e.Order = e.FromLine ? std::max(e.Order, order) : order;
+    e.FromLine = true;
+  }
+  // A link whose line Abbreviate H's removed: what both atoms' counters
+  // still leave unaccounted is the line's extra order.
+  std::vector<int32_t> deficit(n, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    const TAtom& a = *s.Atoms[i];
+    deficit[i] = (Shell(a.Element) - a.FreeElectrons - a.ElectronsNeeded) / 2;
+  }
+  for (const auto& [k, e] : edges) {
+    deficit[k.first] -= e.Order;
+    deficit[k.second] -= e.Order;
+  }
+  for (auto& [k, e] : edges) {
+    if (e.FromLine) continue;
+    const int32_t extra = std::clamp(std::min(deficit[k.first], deficit[k.second]), 0, 2);
+    e.Order += extra;
+    deficit[k.first] -= extra;
+    deficit[k.second] -= extra;
+  }
+  return edges;
+}
+
+RDKit::Bond::BondType RdkitOrder(int32_t order) {
+  return order == 3 ? RDKit::Bond::TRIPLE : order == 2 ? RDKit::Bond::DOUBLE : RDKit::Bond::SINGLE;
+}
+
+// Writes the charge the way a chemist does: "2-", "+".
+std::string ChargeText(int32_t charge) {
+  if (charge == 0) return "";
+  const int32_t size = std::abs(charge);
+  return (size == 1 ? std::string() : std::to_string(size)) + (charge > 0 ? "+" : "-");
+}
+
+void FillShapes(std::vector<TChemAtom>& atoms) {
+  for (TChemAtom& a : atoms) a.Shape = ShapeName(a.Neighbours, a.LonePairs + a.Unpaired);
+}
+
+}  // namespace
+
+TChemMolecule::TChemMolecule() : Impl(std::make_unique<TImpl>()) {}
+TChemMolecule::~TChemMolecule() = default;
+TChemMolecule::TChemMolecule(TChemMolecule&&) noexcept = default;
+TChemMolecule& TChemMolecule::operator=(TChemMolecule&&) noexcept = default;
+
+const std::vector<TChemAtom>& TChemMolecule::Atoms() const { return Impl->Atoms; }
+const std::vector<TChemMolecule::TBond>& TChemMolecule::Bonds() const { return Impl->Bonds; }
+bool TChemMolecule::Completed() const { return Impl->Completed; }
+
+int32_t TChemMolecule::Charge() const {
+  int32_t total = 0;
+  for (const TChemAtom& a : Impl->Atoms) total += a.FormalCharge;
+  return total;
+}
+
+std::string ShapeName(int32_t neighbours, int32_t otherDomains) {
+  if (neighbours < 2 || otherDomains < 0) return "";
+  switch (neighbours + otherDomains) {
+    case 4:
+      return neighbours == 4 ? "tetrahedral" : neighbours == 3 ? "trigonal pyramidal" : "bent";
+    case 3:
+      return neighbours == 3 ? "trigonal planar" : "bent";
+    case 2:
+      return "linear";
+    default:
+      return "";
+  }
+}
+
+bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::string& error) {
+  out = TChemMolecule();
+  TChemMolecule::TImpl& m = *out.Impl;
+  m.Completed = source.Completed;
+  const std::vector<bool> drawn = DrawnAtoms(source);
+  const int32_t n = static_cast<int32_t>(source.Atoms.size());
+  std::vector<int32_t> index(n, -1);  // structure index -> molecule index
+  for (int32_t i = 0; i < n; ++i) {
+    if (!drawn[i]) continue;
+    const TAtom& a = *source.Atoms[i];
+    if (!IsElement(a.Element) || !SaneCounters(a)) {
+      error = "atom " + std::to_string(i) + " holds impossible electron counts";
+      out = TChemMolecule();
+      return false;
+    }
+    index[i] = static_cast<int32_t>(m.Atoms.size());
+    TChemAtom c;
+    c.Source = i;
+    c.Symbol = ElementInfo(a.Element).Symbol;
+    // Free electrons beyond what the atom still needs are lone pairs; the
+    // rest wait, unpaired, for a bond.
+    c.Unpaired = std::min(a.FreeElectrons, a.ElectronsNeeded);
+    c.LonePairs = (a.FreeElectrons - c.Unpaired) / 2;
+    c.Unpaired = a.FreeElectrons - 2 * c.LonePairs;
+    m.Atoms.push_back(c);
+    m.Grid.push_back({(a.X + 10) * kAngstromPerPixel, -(a.Y + 10) * kAngstromPerPixel, 0});
+  }
+  for (const auto& [k, e] : FindEdges(source, drawn))
+    m.Bonds.push_back({index[k.first], index[k.second], e.Order});
+
+  std::vector<int32_t> lines(m.Atoms.size(), 0);
+  for (const auto& b : m.Bonds) {
+    lines[b.A] += b.Order;
+    lines[b.B] += b.Order;
+    ++m.Atoms[b.A].Neighbours;
+    ++m.Atoms[b.B].Neighbours;
+  }
+  for (size_t i = 0; i < m.Atoms.size(); ++i) {
+    TChemAtom& c = m.Atoms[i];
+    const TAtom& a = *source.Atoms[c.Source];
+    // Electrons the atom brought, less those it keeps, less one per line.
+    c.FormalCharge = ValenceElectrons(a.Element) - a.FreeElectrons - lines[i];
+  }
+  FillShapes(m.Atoms);
+  if (!MakeRdkitMolecule(m, error)) {
+    out = TChemMolecule();
+    return false;
+  }
+  return true;
+}
+
+bool MakeRdkitMolecule(TChemMolecule::TImpl& m, std::string& error) {
+  RDLog::LogStateSetter quiet;
+  try {
+    m.Mol = std::make_unique<RDKit::RWMol>();
+    for (size_t i = 0; i < m.Atoms.size(); ++i) {
+      const TChemAtom& c = m.Atoms[i];
+      auto* atom = new RDKit::Atom(RDKit::PeriodicTable::getTable()->getAtomicNumber(c.Symbol));
+      atom->setFormalCharge(c.FormalCharge);
+      atom->setNumRadicalElectrons(c.Unpaired);
+      // Every hydrogen is an atom of its own: none may be added.
+      atom->setNoImplicit(true);
+      atom->setNumExplicitHs(0);
+      m.Mol->addAtom(atom, true, true);
+    }
+    for (const auto& b : m.Bonds) m.Mol->addBond(b.A, b.B, RdkitOrder(b.Order));
+    auto* conf = new RDKit::Conformer(m.Atoms.size());
+    for (size_t i = 0; i < m.Grid.size(); ++i)
+      conf->setAtomPos(i, RDGeom::Point3D(m.Grid[i].X, m.Grid[i].Y, m.Grid[i].Z));
+    conf->set3D(false);
+    m.Mol->addConformer(conf, true);
+    RDKit::MolOps::sanitizeMol(*m.Mol);
+  } catch (const std::exception& e) {
+    error = std::string("not a molecule: ") + e.what();
+    return false;
+  }
+  return true;
+}
+
+bool ParseSmiles(const std::string& smiles, TChemMolecule& out, std::string& error) {
+  RDLog::LogStateSetter quiet;
+  out = TChemMolecule();
+  TChemMolecule::TImpl& m = *out.Impl;
+  m.Completed = true;
+  try {
+    std::unique_ptr<RDKit::RWMol> read(RDKit::SmilesToMol(smiles));
+    if (!read || read->getNumAtoms() == 0) {
+      error = "not a SMILES: " + smiles;
+      out = TChemMolecule();
+      return false;
+    }
+    RDKit::MolOps::addHs(*read);
+    RDKit::RWMol kekule(*read);
+    RDKit::MolOps::Kekulize(kekule, true);
+    const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
+    for (const RDKit::Atom* a : kekule.atoms()) {
+      TChemAtom c;
+      c.Symbol = a->getSymbol();
+      c.FormalCharge = a->getFormalCharge();
+      c.Unpaired = static_cast<int32_t>(a->getNumRadicalElectrons());
+      c.Neighbours = static_cast<int32_t>(a->getDegree());
+      const int32_t kept = table->getNouterElecs(a->getAtomicNum()) - c.FormalCharge -
+                           static_cast<int32_t>(std::lround(a->getExplicitValence())) - c.Unpaired;
+      c.LonePairs = std::max(kept, 0) / 2;
+      m.Atoms.push_back(c);
+    }
+    for (const RDKit::Bond* b : kekule.bonds()) {
+      const int32_t order = static_cast<int32_t>(std::lround(b->getBondTypeAsDouble()));
+      m.Bonds.push_back({static_cast<int32_t>(b->getBeginAtomIdx()),
+                         static_cast<int32_t>(b->getEndAtomIdx()), order});
+    }
+    m.Grid.assign(m.Atoms.size(), TVec3{});
+    FillShapes(m.Atoms);
+    m.Mol = std::move(read);
+  } catch (const std::exception& e) {
+    error = std::string("not a SMILES: ") + e.what();
+    out = TChemMolecule();
+    return false;
+  }
+  return true;
+}
+
+std::string TChemMolecule::Formula() const {
+  if (Impl->Atoms.empty() || !Impl->Mol) return "";
+  RDLog::LogStateSetter quiet;
+  // RDKit writes the formula in Hill order with the charge behind it as
+  // "+2"; the charge is written here the chemist's way instead.
+  RDKit::RWMol neutral(*Impl->Mol);
+  for (RDKit::Atom* a : neutral.atoms()) a->setFormalCharge(0);
+  std::string formula = RDKit::Descriptors::calcMolFormula(neutral);
+  const std::string charge = ChargeText(Charge());
+  return charge.empty() ? formula : formula + " " + charge;
+}
+
+std::string TChemMolecule::Smiles() const {
+  if (Impl->Atoms.empty() || !Impl->Mol) return "";
+  RDLog::LogStateSetter quiet;
+  try {
+    // Read back from the explicit-hydrogen SMILES, the hydrogens become
+    // counts on their atoms, as a chemist writes them.
+    std::unique_ptr<RDKit::RWMol> implicit(RDKit::SmilesToMol(RDKit::MolToSmiles(*Impl->Mol)));
+    return implicit ? RDKit::MolToSmiles(*implicit) : RDKit::MolToSmiles(*Impl->Mol);
+  } catch (const std::exception&) {
+    return RDKit::MolToSmiles(*Impl->Mol);
+  }
+}
+
+std::vector<TVec3> TChemMolecule::GridCoordinates() const { return Impl->Grid; }
+
+std::string TChemMolecule::MolBlock(const std::string& title) const {
+  return MolBlock(Impl->Grid, title);
+}
+
+std::string TChemMolecule::MolBlock(const std::vector<TVec3>& coordinates,
+                                    const std::string& title) const {
+  if (!Impl->Mol || coordinates.size() != Impl->Atoms.size()) return "";
+  RDLog::LogStateSetter quiet;
+  try {
+    RDKit::RWMol copy(*Impl->Mol);
+    copy.clearConformers();
+    auto* conf = new RDKit::Conformer(coordinates.size());
+    bool flat = true;
+    for (size_t i = 0; i < coordinates.size(); ++i) {
+      conf->setAtomPos(i, RDGeom::Point3D(coordinates[i].X, coordinates[i].Y, coordinates[i].Z));
+      if (coordinates[i].Z != 0) flat = false;
+    }
+    conf->set3D(!flat);
+    copy.addConformer(conf, true);
+    copy.setProp(RDKit::common_properties::_Name, title);
+    return RDKit::MolToMolBlock(copy, false);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
