@@ -8,7 +8,6 @@
 #include <GraphMol/RWMol.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/PeriodicTable.h>
-#include <GraphMol/Descriptors/MolDescriptors.h>
 #include <GraphMol/FileParsers/FileParsers.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
 #include <GraphMol/SmilesParse/SmilesWrite.h>
@@ -27,6 +26,10 @@ struct TChemMolecule::TImpl {
   std::vector<TChemMolecule::TBond> Bonds;  // orders 1 to 3, kekulé
   std::vector<TVec3> Grid;                  // angstrom, z = 0
   bool Completed = false;
+};
+
+struct TChemAccess {
+  static TChemMolecule::TImpl& Of(TChemMolecule& m) { return *m.Impl; }
 };
 
 // Makes Mol from Atoms, Bonds and Grid; false with RDKit's reason.

@@ -41,7 +41,8 @@ bool SaneCounters(const TAtom& a) {
 // column are left out. Without the column's x (a file), every unbonded atom
 // is a column atom once anything is bonded, since only the first atom can
 // stand freely; with nothing bonded the first atom stands freely when its x
-// differs from the others', or when it is alone.
+// differs from the others', or when it is alone. A completed structure
+// counts every atom, as its completion did (a lone ion may stand anywhere).
 std::vector<bool> DrawnAtoms(const TChemSource& s) {
   const size_t n = s.Atoms.size();
   std::vector<bool> drawn(n, true);
@@ -52,6 +53,7 @@ std::vector<bool> DrawnAtoms(const TChemSource& s) {
   const bool anyBonded =
       std::any_of(s.Atoms.begin(), s.Atoms.end(), [](const auto& a) { return a->Bonded != 0; });
   for (size_t i = 0; i < n; ++i) drawn[i] = s.Atoms[i]->Bonded != 0;
+  if (s.Completed) drawn.assign(n, true);
   if (!anyBonded && n > 0) {
     const bool alone = n == 1;
     const bool apart = std::all_of(s.Atoms.begin() + 1, s.Atoms.end(),
@@ -180,7 +182,7 @@ std::string ShapeName(int32_t neighbours, int32_t otherDomains) {
 
 bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::string& error) {
   out = TChemMolecule();
-  TChemMolecule::TImpl& m = *out.Impl;
+  TChemMolecule::TImpl& m = TChemAccess::Of(out);
   m.Completed = source.Completed;
   const std::vector<bool> drawn = DrawnAtoms(source);
   const int32_t n = static_cast<int32_t>(source.Atoms.size());
@@ -257,57 +259,93 @@ bool MakeRdkitMolecule(TChemMolecule::TImpl& m, std::string& error) {
   return true;
 }
 
-bool ParseSmiles(const std::string& smiles, TChemMolecule& out, std::string& error) {
-  RDLog::LogStateSetter quiet;
-  out = TChemMolecule();
-  TChemMolecule::TImpl& m = *out.Impl;
-  m.Completed = true;
-  try {
-    std::unique_ptr<RDKit::RWMol> read(RDKit::SmilesToMol(smiles));
-    if (!read || read->getNumAtoms() == 0) {
-      error = "not a SMILES: " + smiles;
-      out = TChemMolecule();
-      return false;
-    }
-    RDKit::MolOps::addHs(*read);
-    RDKit::RWMol kekule(*read);
-    RDKit::MolOps::Kekulize(kekule, true);
-    const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
-    for (const RDKit::Atom* a : kekule.atoms()) {
-      TChemAtom c;
-      c.Symbol = a->getSymbol();
-      c.FormalCharge = a->getFormalCharge();
-      c.Unpaired = static_cast<int32_t>(a->getNumRadicalElectrons());
-      c.Neighbours = static_cast<int32_t>(a->getDegree());
-      const int32_t kept = table->getNouterElecs(a->getAtomicNum()) - c.FormalCharge -
-                           static_cast<int32_t>(std::lround(a->getExplicitValence())) - c.Unpaired;
-      c.LonePairs = std::max(kept, 0) / 2;
-      m.Atoms.push_back(c);
-    }
-    for (const RDKit::Bond* b : kekule.bonds()) {
-      const int32_t order = static_cast<int32_t>(std::lround(b->getBondTypeAsDouble()));
-      m.Bonds.push_back({static_cast<int32_t>(b->getBeginAtomIdx()),
-                         static_cast<int32_t>(b->getEndAtomIdx()), order});
-    }
-    m.Grid.assign(m.Atoms.size(), TVec3{});
-    FillShapes(m.Atoms);
-    m.Mol = std::move(read);
-  } catch (const std::exception& e) {
-    error = std::string("not a SMILES: ") + e.what();
-    out = TChemMolecule();
+namespace {
+
+// The atoms and bonds of a molecule another program wrote, hydrogens made
+// explicit, with the lone pairs its valences leave.
+bool FromRdkit(std::unique_ptr<RDKit::RWMol> read, TChemMolecule::TImpl& m, std::string& error) {
+  if (!read || read->getNumAtoms() == 0) {
+    error = "no molecule";
     return false;
   }
+  RDKit::MolOps::addHs(*read, false, read->getNumConformers() > 0);
+  RDKit::RWMol kekule(*read);
+  RDKit::MolOps::Kekulize(kekule, true);
+  const RDKit::PeriodicTable* table = RDKit::PeriodicTable::getTable();
+  for (const RDKit::Atom* a : kekule.atoms()) {
+    TChemAtom c;
+    c.Symbol = a->getSymbol();
+    c.FormalCharge = a->getFormalCharge();
+    c.Unpaired = static_cast<int32_t>(a->getNumRadicalElectrons());
+    c.Neighbours = static_cast<int32_t>(a->getDegree());
+    const int32_t kept = table->getNouterElecs(a->getAtomicNum()) - c.FormalCharge -
+                         static_cast<int32_t>(std::lround(a->getExplicitValence())) - c.Unpaired;
+    c.LonePairs = std::max(kept, 0) / 2;
+    m.Atoms.push_back(c);
+  }
+  for (const RDKit::Bond* b : kekule.bonds()) {
+    const int32_t order = static_cast<int32_t>(std::lround(b->getBondTypeAsDouble()));
+    m.Bonds.push_back({static_cast<int32_t>(b->getBeginAtomIdx()),
+                       static_cast<int32_t>(b->getEndAtomIdx()), order});
+  }
+  m.Grid.assign(m.Atoms.size(), TVec3{});
+  if (read->getNumConformers() > 0) {
+    const RDKit::Conformer& conf = read->getConformer();
+    for (size_t i = 0; i < m.Grid.size(); ++i) {
+      const RDGeom::Point3D& p = conf.getAtomPos(i);
+      m.Grid[i] = {p.x, p.y, p.z};
+    }
+  }
+  FillShapes(m.Atoms);
+  m.Mol = std::move(read);
+  m.Completed = true;
   return true;
 }
 
-std::string TChemMolecule::Formula() const {
-  if (Impl->Atoms.empty() || !Impl->Mol) return "";
+template <class TReader>
+bool ReadWith(TReader reader, const std::string& what, TChemMolecule& out, std::string& error) {
   RDLog::LogStateSetter quiet;
-  // RDKit writes the formula in Hill order with the charge behind it as
-  // "+2"; the charge is written here the chemist's way instead.
-  RDKit::RWMol neutral(*Impl->Mol);
-  for (RDKit::Atom* a : neutral.atoms()) a->setFormalCharge(0);
-  std::string formula = RDKit::Descriptors::calcMolFormula(neutral);
+  out = TChemMolecule();
+  try {
+    std::unique_ptr<RDKit::RWMol> read(reader());
+    if (FromRdkit(std::move(read), TChemAccess::Of(out), error)) return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  error = "not " + what + ": " + error;
+  out = TChemMolecule();
+  return false;
+}
+
+}  // namespace
+
+bool ParseSmiles(const std::string& smiles, TChemMolecule& out, std::string& error) {
+  return ReadWith([&] { return RDKit::SmilesToMol(smiles); }, "a SMILES", out, error);
+}
+
+bool ParseMolBlock(const std::string& block, TChemMolecule& out, std::string& error) {
+  return ReadWith([&] { return RDKit::MolBlockToMol(block, true, false); }, "a Molfile", out,
+                  error);
+}
+
+std::string TChemMolecule::Formula() const {
+  // Hill order: carbon, then hydrogen, then the rest alphabetically; with
+  // no carbon, everything alphabetically.
+  std::map<std::string, int32_t> count;
+  for (const TChemAtom& a : Impl->Atoms) ++count[a.Symbol];
+  if (count.empty()) return "";
+  std::string formula;
+  auto put = [&](const std::string& symbol) {
+    const auto it = count.find(symbol);
+    if (it == count.end()) return;
+    formula += symbol + (it->second > 1 ? std::to_string(it->second) : "");
+    count.erase(it);
+  };
+  if (count.count("C")) {
+    put("C");
+    put("H");
+  }
+  while (!count.empty()) put(count.begin()->first);
   const std::string charge = ChargeText(Charge());
   return charge.empty() ? formula : formula + " " + charge;
 }

@@ -87,8 +87,7 @@ class TChemMolecule {
   struct TImpl;
 
  private:
-  friend bool BuildChemMolecule(const TChemSource&, TChemMolecule&, std::string&);
-  friend bool ParseSmiles(const std::string&, TChemMolecule&, std::string&);
+  friend struct TChemAccess;  // the engine's own sources
   std::unique_ptr<TImpl> Impl;
 };
 
@@ -100,6 +99,8 @@ bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::strin
 // A molecule from SMILES, hydrogens made explicit, for comparing a
 // structure with an expected molecule.
 bool ParseSmiles(const std::string& smiles, TChemMolecule& out, std::string& error);
+// A molecule from a Molfile, as another program would read ours.
+bool ParseMolBlock(const std::string& block, TChemMolecule& out, std::string& error);
 
 // The typical length in angstrom of a bond between two elements (symbols)
 // of the given order.

@@ -1,0 +1,130 @@
+#include "tests/chem/chem_builder.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "files/molecule_format.h"
+#include "resources/commands.h"
+
+TChemBuilder::TChemBuilder() { Window.Create(); }
+
+void TChemBuilder::SetUp(const TMoleculeSetUp& setUp) {
+  for (int32_t element : setUp.Atoms) Supply(element);
+  if (setUp.ElectronChange != 0) {
+    TAtom& first = *Atoms.front();
+    const int32_t step = setUp.ElectronChange > 0 ? 1 : -1;
+    for (int32_t i = 0; i != setUp.ElectronChange; i += step) {
+      first.FreeElectrons += step;
+      first.ElectronsNeeded -= step;
+      first.Charge -= step;
+    }
+  }
+}
+
+int TChemBuilder::Supply(int32_t element) {
+  Window.AddAtom(element);
+  Atoms.push_back(Window.Atoms.back().get());
+  return static_cast<int>(Atoms.size()) - 1;
+}
+
+bool TChemBuilder::Drop(TAtom* atom, int32_t x, int32_t y, std::string& why) {
+  const size_t messages = Sys.Messages.size();
+  Window.EvLButtonDown(atom->X + 10, atom->Y + 10);
+  if (!Window.Dragging) {
+    why = "the atom could not be picked up";
+    return false;
+  }
+  Window.EvLButtonUp(x, y);
+  for (size_t i = messages; i < Sys.Messages.size(); ++i)
+    if (Sys.Messages[i].Caption == "Warning") {
+      why = Sys.Messages[i].Text;
+      return false;
+    }
+  return true;
+}
+
+TAtom* TChemBuilder::AtLineEnd(int32_t x, int32_t y) const {
+  for (const auto& a : Window.Atoms)
+    if (std::abs(a->X + 10 - x) < 12 && std::abs(a->Y + 10 - y) < 12) return a.get();
+  return nullptr;
+}
+
+bool TChemBuilder::Run(const std::string& recipe, std::string& why) {
+  std::istringstream in(recipe);
+  std::string step;
+  auto atom = [&](const std::string& text) -> TAtom* {
+    const size_t i = std::stoul(text);
+    return i < Atoms.size() ? Atoms[i] : nullptr;
+  };
+  while (in >> step) {
+    why = step + ": ";
+    if (step == "H") {
+      for (TAtom* target : Atoms) {
+        if (target->Element == ELEMENT_H || Window.InColumn(*target)) continue;
+        while (target->ElectronsNeeded > 0) {
+          TAtom* h = nullptr;
+          for (TAtom* a : Atoms)
+            if (a->Element == ELEMENT_H && !a->Bonded) h = h ? h : a;
+          if (!h) {
+            why += "no hydrogen left";
+            return false;
+          }
+          std::string sub;
+          if (!Drop(h, target->X + 10, target->Y + 10, sub)) {
+            why += sub;
+            return false;
+          }
+        }
+      }
+    } else if (step[0] == 'p') {
+      TAtom* a = atom(step.substr(1));
+      if (!a || !Drop(a, 300, 200, why)) return false;
+    } else if (step[0] == 'e') {
+      TAtom* a = atom(step.substr(2));
+      if (!a) return false;
+      Window.Dispatch(step[1] == '+' ? CM_ADDELECTRON : CM_SUBELECTRON);
+      Window.EvRButtonDown(a->X + 10, a->Y + 10);
+    } else if (const size_t at = step.find_first_of(">="); at != std::string::npos) {
+      TAtom* a = atom(step.substr(0, at));
+      TAtom* b = atom(step.substr(at + 1));
+      if (!a || !b) return false;
+      if (step[at] == '>') {
+        if (!Drop(a, b->X + 10, b->Y + 10, why)) return false;
+      } else {
+        const TBonds* line = nullptr;
+        for (const auto& l : Window.Bonds) {
+          const TAtom* e1 = AtLineEnd(l->X1, l->Y1);
+          const TAtom* e2 = AtLineEnd(l->X2, l->Y2);
+          if ((e1 == a && e2 == b) || (e1 == b && e2 == a)) line = l.get();
+        }
+        if (!line) {
+          why += "no line between the atoms";
+          return false;
+        }
+        const size_t messages = Sys.Messages.size();
+        Window.EvRButtonDown((line->X1 + line->X2) / 2, (line->Y1 + line->Y2) / 2);
+        for (size_t i = messages; i < Sys.Messages.size(); ++i)
+          if (Sys.Messages[i].Caption == "Warning") {
+            why += Sys.Messages[i].Text;
+            return false;
+          }
+      }
+    } else {
+      why += "unknown step";
+      return false;
+    }
+  }
+  why.clear();
+  return true;
+}
+
+TChemSource TChemBuilder::Source() const {
+  return TChemSource{Window.Atoms, Window.Bonds, Window.Completed != 0, Window.ColumnX()};
+}
+
+std::vector<uint8_t> TChemBuilder::FileBytes() const {
+  std::vector<uint8_t> bytes;
+  EncodeMolecule({Window.LastBonded, Window.RingLock, Window.Completed}, Window.Atoms, Window.Bonds,
+                 Window.Brackets, bytes);
+  return bytes;
+}

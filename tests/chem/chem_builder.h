@@ -1,0 +1,43 @@
+// A builder window on a recording window system, driven by the student's
+// gestures from a short recipe, so the engine sees structures exactly as
+// the program leaves them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "builder/bond_window.h"
+#include "chem/chem_molecule.h"
+#include "practice/molecule_lists.h"
+#include "tests/shape/shape_test_util.h"
+
+class TChemBuilder {
+ public:
+  TChemBuilder();
+
+  // The set-up's atoms into the supply column and its electron change, as
+  // the practice windows do it.
+  void SetUp(const TMoleculeSetUp& setUp);
+  // A new atom of the element into the column; returns its recipe index.
+  int Supply(int32_t element);
+  // Runs the steps, separated by spaces, on the atoms in set-up order:
+  //   pN   drop atom N in the middle of the board
+  //   A>B  drop atom A onto atom B
+  //   A=B  right click on the line between atoms A and B
+  //   e+N  Edit|Add Electron and a right click on atom N (e-N subtracts)
+  //   H    every other atom, in order, filled with the column's hydrogens
+  // False, with the reason, when a step cannot be done.
+  bool Run(const std::string& recipe, std::string& why);
+
+  TChemSource Source() const;
+  // The whole builder as a molecule file.
+  std::vector<uint8_t> FileBytes() const;
+
+  TFakeSystem Sys;
+  TBondWindow Window{nullptr};
+  std::vector<TAtom*> Atoms;  // in set-up order
+
+ private:
+  bool Drop(TAtom* atom, int32_t x, int32_t y, std::string& why);
+  TAtom* AtLineEnd(int32_t x, int32_t y) const;
+};
