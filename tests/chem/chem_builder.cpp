@@ -6,19 +6,13 @@
 #include "files/molecule_format.h"
 #include "resources/commands.h"
 
-TChemBuilder::TChemBuilder() { Window.Create(); }
+TChemBuilder::TChemBuilder(const std::vector<TMoleculeSetUp>& list) : Window(nullptr, list, "") {
+  Window.Create();
+}
 
-void TChemBuilder::SetUp(const TMoleculeSetUp& setUp) {
-  for (int32_t element : setUp.Atoms) Supply(element);
-  if (setUp.ElectronChange != 0) {
-    TAtom& first = *Atoms.front();
-    const int32_t step = setUp.ElectronChange > 0 ? 1 : -1;
-    for (int32_t i = 0; i != setUp.ElectronChange; i += step) {
-      first.FreeElectrons += step;
-      first.ElectronsNeeded -= step;
-      first.Charge -= step;
-    }
-  }
+void TChemBuilder::SetUp(int32_t n) {
+  Window.SetUpMolecule(n);
+  for (const auto& a : Window.Atoms) Atoms.push_back(a.get());
 }
 
 int TChemBuilder::Supply(int32_t element) {

@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "builder/bond_window.h"
 #include "chem/chem_molecule.h"
 #include "practice/molecule_lists.h"
+#include "practice/practice_window.h"
 #include "tests/shape/shape_test_util.h"
 
 class TChemBuilder {
  public:
-  TChemBuilder();
+  explicit TChemBuilder(const std::vector<TMoleculeSetUp>& list = LabMolecules());
 
-  // The set-up's atoms into the supply column and its electron change, as
-  // the practice windows do it.
-  void SetUp(const TMoleculeSetUp& setUp);
+  // Step n of the sequence set up by the practice window itself.
+  void SetUp(int32_t n);
   // A new atom of the element into the column; returns its recipe index.
   int Supply(int32_t element);
   // Runs the steps, separated by spaces, on the atoms in set-up order:
@@ -34,7 +33,7 @@ class TChemBuilder {
   std::vector<uint8_t> FileBytes() const;
 
   TFakeSystem Sys;
-  TBondWindow Window{nullptr};
+  TSequenceWindow Window;
   std::vector<TAtom*> Atoms;  // in set-up order
 
  private:

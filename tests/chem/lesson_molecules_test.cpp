@@ -98,14 +98,13 @@ class LessonTest : public ::testing::TestWithParam<TLesson> {
  protected:
   void SetUp() override {
     const TLesson& l = GetParam();
-    const auto& list = std::string(l.List) == "lab" ? LabMolecules() : OrganicMolecules();
-    B.SetUp(list.at(l.Number - 1));
+    B.SetUp(l.Number);
     std::string why;
     ASSERT_TRUE(B.Run(l.Recipe, why)) << why;
     ASSERT_TRUE(B.Window.Completed) << "the recipe does not complete the molecule";
     ASSERT_TRUE(BuildChemMolecule(B.Source(), M, why)) << why;
   }
-  TChemBuilder B;
+  TChemBuilder B{std::string(GetParam().List) == "lab" ? LabMolecules() : OrganicMolecules()};
   TChemMolecule M;
 };
 
