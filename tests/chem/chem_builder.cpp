@@ -5,6 +5,7 @@
 
 #include "files/molecule_format.h"
 #include "resources/commands.h"
+#include "tests/chem/lesson_files.h"
 
 TChemBuilder::TChemBuilder(const std::vector<TMoleculeSetUp>& list) : Window(nullptr, list, "") {
   Window.Create();
@@ -121,4 +122,12 @@ std::vector<uint8_t> TChemBuilder::FileBytes() const {
   EncodeMolecule({Window.LastBonded, Window.RingLock, Window.Completed}, Window.Atoms, Window.Bonds,
                  Window.Brackets, bytes);
   return bytes;
+}
+
+std::vector<uint8_t> LessonFileBytes(bool organic, int32_t step, const std::string& recipe) {
+  TChemBuilder b(organic ? OrganicMolecules() : LabMolecules());
+  b.SetUp(step);
+  std::string why;
+  if (!b.Run(recipe, why)) return {};
+  return b.FileBytes();
 }
