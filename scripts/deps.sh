@@ -3,7 +3,7 @@
 #   scripts/deps.sh run|test|shots
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev)
+build=(cmake ninja-build g++ qt6-base-dev librdkit-dev libinchi-dev libboost-dev)
 run=(xvfb xauth)
 shots=(xvfb xauth xdotool imagemagick)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
