@@ -279,23 +279,26 @@ std::string TChemMolecule::Smiles() const {
 std::vector<TVec3> TChemMolecule::GridCoordinates() const { return Impl->Grid; }
 
 std::string TChemMolecule::MolBlock(const std::string& title) const {
-  return MolBlock(Impl->Grid, title);
+  return Block(Impl->Grid, title, false);
 }
 
 std::string TChemMolecule::MolBlock(const std::vector<TVec3>& coordinates,
                                     const std::string& title) const {
+  return Block(coordinates, title, true);
+}
+
+std::string TChemMolecule::Block(const std::vector<TVec3>& coordinates, const std::string& title,
+                                 bool threeD) const {
   if (!Impl->Mol || coordinates.size() != Impl->Atoms.size()) return "";
   RDLog::LogStateSetter quiet;
   try {
     RDKit::RWMol copy(*Impl->Mol);
     copy.clearConformers();
     auto* conf = new RDKit::Conformer(coordinates.size());
-    bool flat = true;
-    for (size_t i = 0; i < coordinates.size(); ++i) {
+    for (size_t i = 0; i < coordinates.size(); ++i)
       conf->setAtomPos(i, RDGeom::Point3D(coordinates[i].X, coordinates[i].Y, coordinates[i].Z));
-      if (coordinates[i].Z != 0) flat = false;
-    }
-    conf->set3D(!flat);
+    // A planar molecule's model is 3-D all the same.
+    conf->set3D(threeD);
     copy.addConformer(conf, true);
     copy.setProp(RDKit::common_properties::_Name, title);
     return RDKit::MolToMolBlock(copy, false);

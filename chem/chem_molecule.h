@@ -69,7 +69,7 @@ class TChemMolecule {
   // y upwards, 30 pixels to 1.5 angstrom.
   std::string MolBlock(const std::string& title = "") const;
   // V2000 Molfile with 3-D coordinates in angstrom, one per atom in
-  // molecule order; "" when the count does not match.
+  // molecule order, marked 3-D; "" when the count does not match.
   std::string MolBlock(const std::vector<TVec3>& coordinates, const std::string& title = "") const;
   // The 2-D coordinates the Molfile carries, in angstrom, z = 0.
   std::vector<TVec3> GridCoordinates() const;
@@ -86,6 +86,8 @@ class TChemMolecule {
   struct TImpl;
 
  private:
+  std::string Block(const std::vector<TVec3>& coordinates, const std::string& title,
+                    bool threeD) const;
   friend struct TChemAccess;  // the engine's own sources
   std::unique_ptr<TImpl> Impl;
 };
