@@ -72,10 +72,13 @@ class TRdkitEngine : public TChemEngine {
     TPositions in;
     for (const TChemAtom& a : m.Atoms()) in.push_back(model[a.Source]);
     TPositions out = m.AtTypicalBondLengths(in);
-    if (real) {
+    // Two atoms have no angle to relax. MMFF94's angles are kept, its
+    // lengths are not: for small inorganic molecules (N2, CO2) they are far
+    // from the measured ones, and the model's bonds are typical lengths.
+    if (real && m.Atoms().size() > 2) {
       TPositions relaxed;
       if (!m.RelaxWithMmff(out, relaxed, error)) return false;
-      out = std::move(relaxed);
+      out = m.AtTypicalBondLengths(relaxed);
     }
     // About the origin, as other programs expect a molecule.
     TVec3 c{};

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "chem/chem_molecule.h"
+#include "chem/engine.h"
+#include "shape/shape_model.h"
 #include "tests/chem/chem_builder.h"
 
 namespace {
@@ -184,11 +186,87 @@ TEST_P(LessonTest, TypicalLengthsFromAModel) {
   }
 }
 
+// What the program exports, through the module it loads: the Molfile and
+// the SMILES read back as the textbook molecule, and the 3-D files from the
+// view's own model with every bond within 0.1 angstrom of its typical length
+// (C-H 1.09, C-C 1.54, C=O 1.21), ideal or relaxed by MMFF94.
+TEST_P(LessonTest, TheProgramsExportsReadBackAsTheTextbookMolecule) {
+  std::string why;
+  TChemEngine* engine = LoadChemEngine(why);
+  ASSERT_NE(engine, nullptr) << why;
+  const TChemSource source = B.Source();
+  std::string molfile, smiles;
+  ASSERT_TRUE(engine->Write(source, TChemFormat::Molfile, "lesson", molfile, why)) << why;
+  ASSERT_TRUE(engine->Write(source, TChemFormat::Smiles, "", smiles, why)) << why;
+  TChemMolecule fromMolfile, fromSmiles;
+  ASSERT_TRUE(ParseMolBlock(molfile, fromMolfile, why)) << why;
+  ASSERT_TRUE(ParseSmiles(smiles.substr(0, smiles.find_first_of(" \n")), fromSmiles, why)) << why;
+  EXPECT_EQ(fromMolfile.Smiles(), Canonical(GetParam().Smiles));
+  EXPECT_EQ(fromSmiles.Smiles(), Canonical(GetParam().Smiles));
+  EXPECT_EQ(Charges(fromMolfile), Charges(M));
+
+  TShapeModel view;
+  view.BuildModel(B.Window.Structure.Atoms().Owned(), 0, 0, 600, 400);
+  TPositions model;
+  for (const auto& m : view.Model) model.push_back({double(m->X), double(-m->Y), double(-m->Z)});
+  for (const bool real : {false, true}) {
+    TPositions at;
+    ASSERT_TRUE(engine->Geometry(source, model, real, at, why)) << why;
+    std::string block;
+    ASSERT_TRUE(engine->Write3D(source, at, TChemFormat::Molfile, "", block, why)) << why;
+    TChemMolecule back;
+    ASSERT_TRUE(ParseMolBlock(block, back, why)) << why;
+    EXPECT_EQ(back.Smiles(), Canonical(GetParam().Smiles));
+    for (const auto& b : M.Bonds()) {
+      const TVec3 p = at[M.Atoms()[b.A].Source], q = at[M.Atoms()[b.B].Source];
+      const double length = std::hypot(p.X - q.X, p.Y - q.Y, p.Z - q.Z);
+      const std::string& x = M.Atoms()[b.A].Symbol;
+      const std::string& y = M.Atoms()[b.B].Symbol;
+      EXPECT_NEAR(length, TypicalBondLength(x, y, b.Order), 0.1)
+          << x << "-" << y << " order " << b.Order << (real ? " relaxed" : " ideal");
+    }
+  }
+}
+
 std::string Name(const ::testing::TestParamInfo<TLesson>& info) {
   return std::string(info.param.List) + "_" + std::to_string(info.param.Number);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSequences, LessonTest, ::testing::ValuesIn(kLessons), Name);
+
+// Real geometry: the angles the lessons tell of.
+TEST(RealGeometry, WaterAndAmmoniaCloseTheirAngles) {
+  const struct {
+    int Step;
+    const char* Recipe;
+    double Angle;
+  } cases[] = {{4, "p0 H", 104.5}, {7, "p0 H", 107.0}};
+  std::string why;
+  TChemEngine* engine = LoadChemEngine(why);
+  ASSERT_NE(engine, nullptr) << why;
+  for (const auto& c : cases) {
+    TChemBuilder b;
+    b.SetUp(c.Step);
+    ASSERT_TRUE(b.Run(c.Recipe, why)) << why;
+    TShapeModel view;
+    view.BuildModel(b.Window.Structure.Atoms().Owned(), 0, 0, 600, 400);
+    TPositions model;
+    for (const auto& m : view.Model) model.push_back({double(m->X), double(-m->Y), double(-m->Z)});
+    TPositions ideal, real;
+    ASSERT_TRUE(engine->Geometry(b.Source(), model, false, ideal, why)) << why;
+    ASSERT_TRUE(engine->Geometry(b.Source(), model, true, real, why)) << why;
+    auto angle = [](const TPositions& p, int a, int centre, int z) {
+      const TVec3 u{p[a].X - p[centre].X, p[a].Y - p[centre].Y, p[a].Z - p[centre].Z};
+      const TVec3 v{p[z].X - p[centre].X, p[z].Y - p[centre].Y, p[z].Z - p[centre].Z};
+      return std::acos((u.X * v.X + u.Y * v.Y + u.Z * v.Z) / std::hypot(u.X, u.Y, u.Z) /
+                       std::hypot(v.X, v.Y, v.Z)) *
+             180 / M_PI;
+    };
+    // The centre is the first atom; its hydrogens follow.
+    EXPECT_NEAR(angle(real, 1, 0, 2), c.Angle, 2.5) << c.Step;
+    EXPECT_GT(std::fabs(angle(ideal, 1, 0, 2) - angle(real, 1, 0, 2)), 1.0) << c.Step;
+  }
+}
 
 TEST(LessonTable, CoversBothSequences) {
   int lab = 0, organic = 0;
