@@ -3,9 +3,9 @@
 #   scripts/deps.sh run|test|shots
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev librdkit-dev libinchi-dev libboost-dev)
+build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev librdkit-dev libinchi-dev libboost-dev)
 run=(xvfb xauth)
-shots=(xvfb xauth xdotool imagemagick)
+shots=(xvfb xauth xdotool imagemagick librsvg2-bin)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
 
 want=("${build[@]}")
