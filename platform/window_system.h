@@ -87,7 +87,26 @@ class TDC {
   // Plain source copy of (sx, sy, w, h) of another context to (x, y).
   virtual void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                          int32_t sy) = 0;
+  // Text of the given height in pixels, centred in the box. A context that
+  // only draws the screen's pictures puts it at the box's corner.
+  virtual void TextInBox(const TRect& box, const std::string& text, int32_t height) {
+    (void)height;
+    TextOut(box.Left, box.Top, text);
+  }
 };
+
+// A picture or a page drawn for an export or a print. The drawing calls are
+// in the structure's own pixels; the device maps its area onto itself at
+// its own resolution, so lines and text are drawn there, not enlarged.
+class TExportDC : public TDC {
+ public:
+  // Ends the drawing; false when the device failed. A picture's file is
+  // then in Bytes(); a printed page leaves it empty.
+  virtual bool Finish() = 0;
+  virtual const std::vector<uint8_t>& Bytes() const = 0;
+};
+
+enum class TPictureKind { Png, Svg };
 
 // A memory context with its own compatible bitmap, white when made.
 class TImageDC : public TDC {
@@ -194,6 +213,30 @@ class TWindowSystem {
   virtual bool SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> picture) = 0;
 
   virtual void Help(TWindow& owner, const std::string& file, THelpRequest request) = 0;
+
+  // Export and print. A backend without them refuses (nullptr, nothing).
+  // A picture of area (structure pixels) at scale device pixels per pixel.
+  virtual std::unique_ptr<TExportDC> CreatePicture(TPictureKind kind, const TRect& area,
+                                                   int32_t scale, const std::string& title) {
+    (void)kind, (void)area, (void)scale, (void)title;
+    return nullptr;
+  }
+  // The print dialog; on OK a page with area fitted onto it, nullptr when
+  // the user cancelled.
+  virtual std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
+                                                 const std::string& title) {
+    (void)owner, (void)area, (void)title;
+    return nullptr;
+  }
+  // Another form of what SetClipboardBitmap put on the clipboard: "text/plain"
+  // or the bytes of another MIME type.
+  virtual void AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) {
+    (void)owner, (void)mime, (void)data;
+  }
+  // A check mark beside a menu entry.
+  virtual void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
+    (void)f, (void)command, (void)checked;
+  }
 
   // Start-up picture, centred on the screen, and the wait before the frame.
   virtual void ShowSplash(const std::string& picture) = 0;

@@ -3,9 +3,10 @@
 #   scripts/deps.sh run|test|shots|package
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev gettext qt6-translations-l10n)
+build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev gettext qt6-translations-l10n
+       librdkit-dev libinchi-dev libboost-dev)
 run=(xvfb xauth)
-shots=(xvfb xauth xdotool imagemagick)
+shots=(xvfb xauth xdotool imagemagick librsvg2-bin)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
 # The desktop files' checks and the .deb: validators, the MIME database,
 # xdg-mime and what it asks (mimetype, gio), the package tools and the

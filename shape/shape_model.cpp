@@ -157,6 +157,7 @@ void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t 
   LastSpinYaw = 1;
   Animating = 0;
   TransformsEnabled = 1;
+  RealGeometry = 0;
 
   for (const auto& a : atoms) AtomCopies.push_back(std::make_unique<TAtom>(*a));
 
@@ -206,6 +207,18 @@ void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t 
 
   ComputeExtent();
   for (auto& m : Model) ComputeSpin(*m);
+}
+
+bool TShapeModel::PlaceAt(const std::vector<std::array<int32_t, 3>>& positions) {
+  if (positions.size() != Model.size()) return false;
+  for (size_t i = 0; i < Model.size(); ++i) {
+    Model[i]->X = positions[i][0];
+    Model[i]->Y = positions[i][1];
+    Model[i]->Z = positions[i][2];
+  }
+  ComputeExtent();
+  for (auto& m : Model) ComputeSpin(*m);
+  return true;
 }
 
 // A ring layout fits only a structure whose first atoms stand on the

@@ -3,8 +3,10 @@
 // animation steps, size and depth order. TShapeWindow adds the drawing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "model/grid.h"
 #include "model/records.h"
@@ -43,6 +45,13 @@ class TShapeModel {
   // Construction.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                   int32_t bottom);
+  // New positions (x, y, z in the model's pixels) for the atoms in the
+  // order of the list it was built from; right after BuildModel only, before
+  // anything reorders the drawing. False, with nothing moved, on a count
+  // that does not match.
+  bool PlaceAt(const std::vector<std::array<int32_t, 3>>& positions);
+  // The positions came from a force field, not from the layouts.
+  int32_t RealGeometry = 0;
   bool SixRingTest() const;
   bool FiveRingTest() const;
   bool FourRingTest() const;

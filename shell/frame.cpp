@@ -3,6 +3,7 @@
 #include "resources/commands.h"
 #include "resources/tables.h"
 #include "resources/translate.h"
+#include "shell/export.h"
 
 const char* const kStandingHint =
     N_("Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
@@ -39,10 +40,25 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
   SetHandler(CM_COPYMOLECULE, [this] {
     if (Builder->Structure.Atoms().empty()) return;
     Builder->CopyStructure();
+    OfferChemistryForms(*Builder);
     WS().MessageBox(this,
                     Tr("You can now start another Windows application and Paste the molecule by "
                        "choosing Edit|Paste from the application''s menu."),
                     Tr("Information"), TMessageKind::Exclamation);
+  });
+  SetHandler(CM_EXPORT, [this] {
+    if (!ShapeMode()) ExportStructure(*ModeWindow());
+  });
+  SetHandler(CM_PRINT, [this] {
+    if (!ShapeMode()) PrintStructure(*ModeWindow());
+  });
+  SetHandler(CM_EXPORT3D, [this] {
+    if (ShapeMode()) ExportModel(*Shape, *ModeWindow());
+  });
+  SetHandler(CM_REALGEOMETRY, [this] {
+    if (!ShapeMode() || Shape->Shape.Animating) return;
+    ShowRealGeometry(*Shape, *ModeWindow(), Shape->Shape.RealGeometry == 0);
+    WS().CheckMenuEntry(*this, CM_REALGEOMETRY, Shape->Shape.RealGeometry != 0);
   });
   SetHandler(CM_STARTLAB, [this] { StartPractice(false); });
   SetHandler(CM_ORGANIC, [this] { StartPractice(true); });
@@ -71,7 +87,10 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
 
 TFrame::~TFrame() = default;
 
-void TFrame::AssignMenuNamed(const char* name) { AssignMenu(Tr(MenuByName(name))); }
+void TFrame::AssignMenuNamed(const char* name) {
+  AssignMenu(Tr(MenuByName(name)));
+  if (Shape && Shape->Shape.RealGeometry) WS().CheckMenuEntry(*this, CM_REALGEOMETRY, true);
+}
 
 TBondWindow* TFrame::ModeWindow() const {
   if (OrganicMode()) return Organic.get();
@@ -226,6 +245,8 @@ void TFrame::Return() {
 void TFrame::Resize(bool larger) {
   const TRect r = GetClientRect();
   if (!(larger ? Shape->IncreaseSize() : Shape->DecreaseSize())) return;
+  const bool real = Shape->Shape.RealGeometry != 0;
   Shape->BuildModel(ModeWindow()->Structure.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  if (real) ShowRealGeometry(*Shape, *ModeWindow(), true);
   Shape->Invalidate(true);
 }

@@ -103,7 +103,7 @@ std::string ShapeJson(const TShapeWindow& view) {
     << ", \"CentreX\": " << s.CentreX << ", \"CentreY\": " << s.CentreY
     << ", \"CentreZ\": " << s.CentreZ << ", \"MinX\": " << s.MinX << ", \"MaxX\": " << s.MaxX
     << ", \"MinY\": " << s.MinY << ", \"MaxY\": " << s.MaxY << ", \"MinZ\": " << s.MinZ
-    << ", \"MaxZ\": " << s.MaxZ << ", \"Model\": [";
+    << ", \"MaxZ\": " << s.MaxZ << ", \"RealGeometry\": " << s.RealGeometry << ", \"Model\": [";
   for (size_t i = 0; i < s.Model.size(); ++i) {
     const TList& m = *s.Model[i];
     o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X

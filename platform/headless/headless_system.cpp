@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/paint/qt_dc.h"
+#include "platform/paint/qt_export_dc.h"
 
 static void InitTarvikResources() {
 #ifdef TARVIK_HAVE_QRC
@@ -416,8 +418,95 @@ bool THeadlessSystem::SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap
   (void)owner;
   if (!picture) return false;
   Emit("clipboard " + std::to_string(picture->Width()) + " " + std::to_string(picture->Height()));
+  Forms.clear();
   ClipboardPicture = std::move(picture);
   return true;
+}
+
+void THeadlessSystem::AddClipboardForm(TWindow& owner, const std::string& mime,
+                                       const std::string& data) {
+  (void)owner;
+  Forms[mime] = data;
+}
+
+std::unique_ptr<TExportDC> THeadlessSystem::CreatePicture(TPictureKind kind, const TRect& area,
+                                                          int32_t scale, const std::string& title) {
+  return std::make_unique<TQtExportDC>(kind, area, scale, title);
+}
+
+namespace {
+
+// A printed page that goes, when finished, to the PDF file the dialog named.
+class TPdfFilePage : public TExportDC {
+ public:
+  TPdfFilePage(std::unique_ptr<TQtExportDC> page, std::string path)
+      : Page(std::move(page)), Path(std::move(path)) {}
+  void FillWhite(const TRect& r) override { Page->FillWhite(r); }
+  void MoveTo(int32_t x, int32_t y) override { Page->MoveTo(x, y); }
+  void LineTo(int32_t x, int32_t y) override { Page->LineTo(x, y); }
+  void Polyline(const std::vector<TPoint>& points) override { Page->Polyline(points); }
+  void TextOut(int32_t x, int32_t y, const std::string& text) override {
+    Page->TextOut(x, y, text);
+  }
+  void TextInBox(const TRect& box, const std::string& text, int32_t height) override {
+    Page->TextInBox(box, text, height);
+  }
+  bool SetTransparent(bool transparent) override { return Page->SetTransparent(transparent); }
+  void Disc(const TRect& r, TColor colour) override { Page->Disc(r, colour); }
+  void Sphere(const TRect& r, TColor colour) override { Page->Sphere(r, colour); }
+  void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
+    Page->DrawBitmap(picture, x, y);
+  }
+  void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
+                 int32_t sy) override {
+    Page->BlockCopy(x, y, w, h, source, sx, sy);
+  }
+  // A printer writes its file whole or not at all.
+  bool Finish() override {
+    if (!Page->Finish()) return false;
+    QSaveFile file(QFile::decodeName(Path.c_str()));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const std::vector<uint8_t>& pdf = Page->Bytes();
+    const auto size = static_cast<qint64>(pdf.size());
+    if (file.write(reinterpret_cast<const char*>(pdf.data()), size) != size) {
+      file.cancelWriting();
+      return false;
+    }
+    return file.commit();
+  }
+  const std::vector<uint8_t>& Bytes() const override { return None; }
+
+ private:
+  std::unique_ptr<TQtExportDC> Page;
+  std::string Path;
+  std::vector<uint8_t> None;
+};
+
+}  // namespace
+
+std::unique_ptr<TExportDC> THeadlessSystem::PrintDialog(TWindow& owner, const TRect& area,
+                                                        const std::string& title) {
+  (void)owner;
+  if (Dialogs.empty()) {
+    Emit("print -> cancel unanswered");
+    return nullptr;
+  }
+  auto [ok, path] = Dialogs.front();
+  Dialogs.pop_front();
+  if (!ok) {
+    Emit("print -> cancel");
+    return nullptr;
+  }
+  Emit("print -> " + Quote(path));
+  return std::make_unique<TPdfFilePage>(MakePdfPage(area, title), path);
+}
+
+void THeadlessSystem::CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
+  (void)f;
+  if (checked)
+    Checked.insert(command);
+  else
+    Checked.erase(command);
 }
 
 void THeadlessSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {

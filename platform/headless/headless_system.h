@@ -47,6 +47,9 @@ class THeadlessSystem : public TWindowSystem {
   const std::vector<TAccelerator>& Accelerators() const { return AcceleratorTable; }
   const std::vector<std::pair<int32_t, std::string>>& ToolButtons() const { return Buttons; }
   const TBitmap* Clipboard() const { return ClipboardPicture.get(); }
+  // The clipboard's other forms by MIME type, gone with the next picture.
+  const std::map<std::string, std::string>& ClipboardForms() const { return Forms; }
+  bool IsChecked(int32_t command) const { return Checked.count(command) != 0; }
   TWindow* CaptureWindow() const { return Captured; }
   bool Closed() const { return HasQuit; }
   int Result() const { return QuitResult; }
@@ -108,6 +111,13 @@ class THeadlessSystem : public TWindowSystem {
   bool SetTimer(TWindow& w, int32_t id, int32_t milliseconds) override;
   void KillTimer(TWindow& w, int32_t id) override;
   bool SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> picture) override;
+  std::unique_ptr<TExportDC> CreatePicture(TPictureKind kind, const TRect& area, int32_t scale,
+                                           const std::string& title) override;
+  // Answered like a file dialog: a path prints to a PDF file there.
+  std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
+                                         const std::string& title) override;
+  void AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) override;
+  void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) override;
   void Help(TWindow& owner, const std::string& file, THelpRequest request) override;
   void ShowSplash(const std::string& picture) override;
   void HideSplash() override {}
@@ -148,6 +158,8 @@ class THeadlessSystem : public TWindowSystem {
   std::vector<TAccelerator> AcceleratorTable;
   std::vector<std::pair<int32_t, std::string>> Buttons;
   std::unique_ptr<TBitmap> ClipboardPicture;
+  std::map<std::string, std::string> Forms;
+  std::set<int32_t> Checked;
   TWindow* Captured = nullptr;
   std::map<int32_t, std::string> CursorNames;  // loaded cursors by handle
   int32_t NextCursor = 1;

@@ -14,6 +14,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include <cstdlib>
 
 #include "platform/paint/qt_dc.h"
+#include "platform/paint/qt_export_dc.h"
 #include "platform/qt/qt_widgets.h"
 #include "resources/translate.h"
 
@@ -564,6 +568,53 @@ bool TQtSystem::SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> pict
   if (!bitmap || bitmap->Image.isNull() || !clipboard) return false;
   clipboard->setImage(bitmap->Image);
   return true;
+}
+
+void TQtSystem::AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) {
+  (void)owner;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
+  // The clipboard owns its data: the forms already there go into a new one.
+  auto forms = std::make_unique<QMimeData>();
+  if (const QMimeData* was = clipboard->mimeData())
+    for (const QString& f : was->formats()) forms->setData(f, was->data(f));
+  if (const QMimeData* was = clipboard->mimeData(); was && was->hasImage())
+    forms->setImageData(was->imageData());
+  const QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
+  if (mime == "text/plain")
+    forms->setText(QString::fromUtf8(bytes));
+  else
+    forms->setData(QString::fromStdString(mime), bytes);
+  clipboard->setMimeData(forms.release());
+}
+
+std::unique_ptr<TExportDC> TQtSystem::CreatePicture(TPictureKind kind, const TRect& area,
+                                                    int32_t scale, const std::string& title) {
+  return std::make_unique<TQtExportDC>(kind, area, scale, title);
+}
+
+namespace {
+// The printer of the last print, so the next dialog starts from its choices.
+QPrinter& LastPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+}  // namespace
+
+std::unique_ptr<TExportDC> TQtSystem::PrintDialog(TWindow& owner, const TRect& area,
+                                                  const std::string& title) {
+  QPrinter& printer = LastPrinter();
+  printer.setDocName(QString::fromStdString(title));
+  QPrintDialog dialog(&printer, OwnerWidget(&owner));
+  BeginModal();
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  EndModal();
+  if (!ok) return nullptr;
+  return std::make_unique<TQtExportDC>(&printer, printer.pageRect(QPrinter::DevicePixel), area);
+}
+
+void TQtSystem::CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
+  if (TQtFrame* frame = FrameOf(f)) frame->CheckCommand(command, checked);
 }
 
 void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {

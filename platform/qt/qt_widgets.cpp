@@ -415,6 +415,16 @@ void TQtFrame::GreyCommand(int32_t command) {
     if (CommandOf(a) == command) a->setEnabled(false);
 }
 
+void TQtFrame::CheckCommand(int32_t command, bool checked) {
+  for (const QPointer<QObject>& o : MenuObjects)
+    if (auto* popup = qobject_cast<QMenu*>(o.data()))
+      for (QAction* a : popup->actions())
+        if (CommandOf(a) == command) {
+          a->setCheckable(true);
+          a->setChecked(checked);
+        }
+}
+
 void TQtFrame::AddButton(int32_t command, const QString& picture) {
   auto* action = new QAction(picture, Tools);
   const QIcon drawn = SvgIcon(picture, Tools->iconSize());
