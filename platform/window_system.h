@@ -308,6 +308,21 @@ class TWindow {
     (void)x;
     (void)y;
   }
+  // The pointer moved with the left button held.
+  virtual void EvMouseMove(int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+  }
+  // The second press of a double click; a window that does not tell them
+  // apart hears a press.
+  virtual void EvLButtonDblClk(int32_t x, int32_t y) { EvLButtonDown(x, y); }
+  // A wheel turn at (x, y): delta in eighths of a degree, 120 a notch away
+  // from the user.
+  virtual void EvMouseWheel(int32_t x, int32_t y, int32_t delta) {
+    (void)x;
+    (void)y;
+    (void)delta;
+  }
   virtual void EvTimer(int32_t id) { (void)id; }
   virtual void EvSize() {}
 

@@ -71,11 +71,12 @@ const TMenuResource& MenuByName(const std::string& name) {
 
 const std::vector<TAccelerator>& Accelerators() {
   static const std::vector<TAccelerator> table = {
-      {"Home", CM_RETURN},     {"Alt+x", CM_EXIT},          {"End", CM_VIEW3D},
-      {"Backspace", CM_UNDO},  {"F2", CM_FILESAVE},         {"F3", CM_FILEOPEN},
-      {"Left", CM_ROTATELEFT}, {"Right", CM_ROTATERIGHT},   {"Up", CM_ROTATEUP},
-      {"Down", CM_ROTATEDOWN}, {"Shift+Left", CM_MOVELEFT}, {"Shift+Right", CM_MOVERIGHT},
-      {"Shift+Up", CM_MOVEUP}, {"Shift+Down", CM_MOVEDOWN},
+      {"Home", CM_RETURN},        {"Alt+x", CM_EXIT},          {"End", CM_VIEW3D},
+      {"Backspace", CM_UNDO},     {"F2", CM_FILESAVE},         {"F3", CM_FILEOPEN},
+      {"Left", CM_ROTATELEFT},    {"Right", CM_ROTATERIGHT},   {"Up", CM_ROTATEUP},
+      {"Down", CM_ROTATEDOWN},    {"Shift+Left", CM_MOVELEFT}, {"Shift+Right", CM_MOVERIGHT},
+      {"Shift+Up", CM_MOVEUP},    {"Shift+Down", CM_MOVEDOWN}, {"Ctrl+plus", CM_ZOOMIN},
+      {"Ctrl+minus", CM_ZOOMOUT},
   };
   return table;
 }
@@ -165,6 +166,8 @@ int32_t CommandByName(const std::string& name) {
       {"CM_MOVEDOWN", CM_MOVEDOWN},
       {"CM_ANIMATE", CM_ANIMATE},
       {"CM_STOPANIMATE", CM_STOPANIMATE},
+      {"CM_ZOOMIN", CM_ZOOMIN},
+      {"CM_ZOOMOUT", CM_ZOOMOUT},
       {"CM_HELPINDEX", CM_HELPINDEX},
       {"CM_HELPUSING", CM_HELPUSING},
       {"CM_EXIT", CM_EXIT},

@@ -14,6 +14,8 @@
 
 // An arrow key: the way a rotation or a move goes.
 enum class TArrow { Left, Right, Up, Down };
+// The axis a turn goes about: Vertical is what Left and Right turn about.
+enum class TSpinAxis { Vertical, Horizontal };
 
 class TShapeModel {
  public:
@@ -67,6 +69,9 @@ class TShapeModel {
   // Transforms.
   // False when the transforms are off (during the animation): nothing moved.
   bool RotateStep(TArrow direction);
+  // A turn by any part of a whole turn; positive is the way Left and Up go.
+  // An arrow step is a twentieth.
+  bool TurnBy(TSpinAxis axis, double turns);
   void YawStep(TList& atom, TArrow direction);
   void PitchStep(TList& atom, TArrow direction);
   bool MoveStep(TArrow direction);

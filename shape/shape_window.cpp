@@ -1,6 +1,19 @@
 #include "shape/shape_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// A drag turns the model half a degree a pixel: an arrow step every 36.
+constexpr double kTurnsPerPixel = 1.0 / 720;
+// How far the pointer goes before the drag's axis is chosen.
+constexpr int32_t kDragSlop = 3;
+// One notch of the wheel, or Ctrl+plus, enlarges by this.
+constexpr double kNotchZoom = 1.25;
+
+}  // namespace
 
 #include "resources/translate.h"
 
@@ -15,6 +28,8 @@ TShapeWindow::TShapeWindow(TWindow* parent)
   SetHandler(CM_MOVEUP, [this] { MoveStep(TArrow::Up); });
   SetHandler(CM_MOVEDOWN, [this] { MoveStep(TArrow::Down); });
   SetHandler(CM_COPY3D, [this] { CopyModel(); });
+  SetHandler(CM_ZOOMIN, [this] { ZoomBy(kNotchZoom); });
+  SetHandler(CM_ZOOMOUT, [this] { ZoomBy(1 / kNotchZoom); });
 }
 
 TShapeWindow::~TShapeWindow() {
@@ -41,6 +56,106 @@ void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t
                               int32_t bottom) {
   if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);
   Shape.BuildModel(atoms, left, top, right, bottom);
+  AnchorX = Shape.CentreX;
+  AnchorY = Shape.CentreY;
+  // A new entry to the view starts at the natural size; a Size step keeps
+  // the zoom as far as the new size allows.
+  if (!IsVisible()) Zoom = 1;
+  Zoom = std::min(Zoom, MaxZoom());
+  Pressed = false;
+  DrawnArea = {};
+}
+
+// ---------------------------------------------------------------- the view
+
+TPoint TShapeWindow::ViewPoint(int32_t x, int32_t y) const {
+  const TRect r = GetClientRect();
+  auto place = [this](int32_t v, int32_t anchor, int32_t middle) {
+    return middle + static_cast<int32_t>(std::lround((v - anchor) * Zoom));
+  };
+  return {place(x, AnchorX, r.Width() / 2), place(y, AnchorY, r.Height() / 2)};
+}
+
+TRect TShapeWindow::BallRect(const TList& atom) const {
+  const TPoint c = ViewPoint(atom.X, atom.Y);
+  const int32_t r = static_cast<int32_t>(std::lround(Shape.SizeOf(atom.Element) / 2 * Zoom));
+  return {c.X - r, c.Y - r, c.X + r, c.Y + r};
+}
+
+double TShapeWindow::MaxZoom() const {
+  // The sphere the model turns in, balls included, across the shorter side.
+  double reach = 0;
+  for (const auto& m : Shape.Model)
+    reach = std::max(reach, static_cast<double>(m->Distance) + Shape.SizeOf(m->Element) / 2.0);
+  const TRect r = GetClientRect();
+  const double side = std::min(r.Width(), r.Height());
+  return reach > 0 ? std::max(1.0, side / (2 * reach)) : 1.0;
+}
+
+void TShapeWindow::ZoomBy(double factor) {
+  const double zoom = std::clamp(Zoom * factor, 1.0, MaxZoom());
+  if (zoom == Zoom) return;
+  Zoom = zoom;
+  Redraw();
+}
+
+void TShapeWindow::RestoreView() {
+  // Not while the animation turns it, as with the arrow keys.
+  if (!Shape.TransformsEnabled) return;
+  TIArray<TAtom> atoms;
+  for (const auto& a : Shape.AtomCopies) atoms.push_back(std::make_unique<TAtom>(*a));
+  const TBox r = Shape.BuildRect;
+  Shape.BuildModel(atoms, r.Left, r.Top, r.Right, r.Bottom);
+  Zoom = 1;
+  Redraw();
+}
+
+void TShapeWindow::EvLButtonDown(int32_t x, int32_t y) {
+  Pressed = true;
+  AxisChosen = false;
+  DragFrom = {x, y};
+}
+
+void TShapeWindow::EvMouseMove(int32_t x, int32_t y) {
+  if (!Pressed) return;
+  const int32_t dx = x - DragFrom.X;
+  const int32_t dy = y - DragFrom.Y;
+  if (!AxisChosen) {
+    // One axis a drag, so its turns add up in one place: a left-right drag
+    // turns about the vertical axis, an up-down one about the horizontal.
+    if (std::max(std::abs(dx), std::abs(dy)) < kDragSlop) return;
+    DragAxis = std::abs(dx) >= std::abs(dy) ? TSpinAxis::Vertical : TSpinAxis::Horizontal;
+    AxisChosen = true;
+  }
+  const int32_t along = DragAxis == TSpinAxis::Vertical ? dx : dy;
+  if (along == 0) return;
+  DragFrom = {x, y};
+  // The front follows the pointer: right and down are the Right and Down
+  // arrows' way, the negative one.
+  if (Shape.TurnBy(DragAxis, -along * kTurnsPerPixel)) Redraw();
+}
+
+void TShapeWindow::EvLButtonUp(int32_t x, int32_t y) {
+  EvMouseMove(x, y);
+  Pressed = false;
+}
+
+void TShapeWindow::EvLButtonDblClk(int32_t x, int32_t y) {
+  (void)x;
+  (void)y;
+  Pressed = false;
+  RestoreView();
+}
+
+void TShapeWindow::EvMouseWheel(int32_t x, int32_t y, int32_t delta) {
+  (void)x;
+  (void)y;
+  ZoomBy(std::pow(kNotchZoom, delta / 120.0));
+}
+
+void TShapeWindow::EvSize() {
+  // The model stays in the middle and within the smaller view.
+  Zoom = std::min(Zoom, MaxZoom());
   DrawnArea = {};
 }
 
@@ -76,10 +191,8 @@ void TShapeWindow::DrawScene(bool legend) {
         y += 50;
       }
   }
-  for (const auto& m : Shape.Model) {
-    const int32_t d = Shape.SizeOf(m->Element) / 2;
-    if (overlaps({m->X - d, m->Y - d, m->X + d, m->Y + d})) DrawAtom(*m);
-  }
+  for (const auto& m : Shape.Model)
+    if (overlaps(BallRect(*m))) DrawAtom(*m);
 }
 
 void TShapeWindow::DrawModel(TDC& dc) {
@@ -113,8 +226,8 @@ void TShapeWindow::DrawModel(TDC& dc) {
   // rest of the view, legend included, stays as drawn.
   TRect now{};
   for (const auto& m : Shape.Model) {
-    const int32_t d = Shape.SizeOf(m->Element) / 2;
-    now = UnionRect(now, {m->X - d - 1, m->Y - d - 1, m->X + d + 1, m->Y + d + 1});
+    const TRect b = BallRect(*m);
+    now = UnionRect(now, {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1});
   }
   if (DrawnArea.Width() > 0) {
     const TRect area = UnionRect(DrawnArea, now);
@@ -146,9 +259,7 @@ void TShapeWindow::DrawModel(TDC& dc) {
 
 void TShapeWindow::DrawAtom(const TList& atom) {
   if (!IsElement(atom.Element)) return;
-  const int32_t r = Shape.AtomSize[atom.Element] / 2;
-  OffscreenDC->Sphere({atom.X - r, atom.Y - r, atom.X + r, atom.Y + r},
-                      ElementColour(atom.Element));
+  OffscreenDC->Sphere(BallRect(atom), ElementColour(atom.Element));
 }
 
 void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
@@ -164,8 +275,10 @@ void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
 
 void TShapeWindow::CopyModel() {
   const TRect view = GetWindowRect();
-  const int32_t b = Shape.AtomSize[ELEMENT_BR];
-  CopyRect = {Shape.MinX - b, Shape.MinY - b, Shape.MaxX + b, Shape.MaxY + b};
+  const int32_t b = static_cast<int32_t>(std::lround(Shape.AtomSize[ELEMENT_BR] * Zoom));
+  const TPoint least = ViewPoint(Shape.MinX, Shape.MinY);
+  const TPoint most = ViewPoint(Shape.MaxX, Shape.MaxY);
+  CopyRect = {least.X - b, least.Y - b, most.X + b, most.Y + b};
   // A model of a structure the builder made stays near the view; one read
   // from a file may stand a million pixels wide, and its rectangle would
   // ask for a picture of any size. Its picture is the part the view holds.

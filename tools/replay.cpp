@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -43,7 +44,7 @@ const TSyntax kSyntax[] = {
     {"answer", 2, false},   {"dialog", 2, false}, {"hover", 2, false},    {"popup", 2, false},
     {"tick", 2, true},      {"dump", 1, false},   {"png", 2, false},      {"clipboard", 2, false},
     {"close", 1, false},    {"open", 2, false},   {"dropfile", 2, false}, {"ratio", 2, true},
-    {"language", 2, false},
+    {"language", 2, false}, {"wheel", 4, true},   {"dblclick", 3, true},  {"move", 3, true},
 };
 
 std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
@@ -96,6 +97,17 @@ std::string StructureJson(const TBondWindow& win) {
   return o.str();
 }
 
+// The view's zoom to two decimals, written as the shortest number.
+std::string ZoomText(double zoom) {
+  const long hundredths = std::lround(zoom * 100);
+  std::string text = std::to_string(hundredths / 100);
+  if (const long rest = hundredths % 100) {
+    text += "." + std::to_string(rest / 10);
+    if (rest % 10) text += std::to_string(rest % 10);
+  }
+  return text;
+}
+
 std::string ShapeJson(const TShapeWindow& view) {
   const TShapeModel& s = view.Shape;
   std::ostringstream o;
@@ -103,7 +115,8 @@ std::string ShapeJson(const TShapeWindow& view) {
     << ", \"CentreX\": " << s.CentreX << ", \"CentreY\": " << s.CentreY
     << ", \"CentreZ\": " << s.CentreZ << ", \"MinX\": " << s.MinX << ", \"MaxX\": " << s.MaxX
     << ", \"MinY\": " << s.MinY << ", \"MaxY\": " << s.MaxY << ", \"MinZ\": " << s.MinZ
-    << ", \"MaxZ\": " << s.MaxZ << ", \"RealGeometry\": " << s.RealGeometry << ", \"Model\": [";
+    << ", \"MaxZ\": " << s.MaxZ << ", \"RealGeometry\": " << s.RealGeometry
+    << ", \"Zoom\": " << ZoomText(view.Zoom) << ", \"Model\": [";
   for (size_t i = 0; i < s.Model.size(); ++i) {
     const TList& m = *s.Model[i];
     o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X
@@ -285,6 +298,12 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
       ws.LeftUp(a[2], a[3]);
     } else if (cmd == "rdown") {
       ws.RightDown(a[0], a[1]);
+    } else if (cmd == "move") {
+      ws.MoveWithButton(a[0], a[1]);
+    } else if (cmd == "dblclick") {
+      ws.DoubleClick(a[0], a[1]);
+    } else if (cmd == "wheel") {
+      ws.Wheel(a[0], a[1], a[2]);
     } else if (cmd == "answer") {
       ws.QueueAnswer(w[1] == "yes" ? TAnswer::Yes : w[1] == "no" ? TAnswer::No : TAnswer::Cancel);
     } else if (cmd == "dialog") {

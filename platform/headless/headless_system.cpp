@@ -396,6 +396,22 @@ void THeadlessSystem::RightDown(int32_t x, int32_t y) {
   if (TWindow* w = ClientUnder(x, y)) w->EvRButtonDown(x, y);
 }
 
+void THeadlessSystem::MoveWithButton(int32_t x, int32_t y) {
+  TWindow* w = Captured ? Captured : ClientUnder(x, y);
+  if (w) w->EvMouseMove(x, y);
+}
+
+void THeadlessSystem::DoubleClick(int32_t x, int32_t y) {
+  LeftDown(x, y);
+  LeftUp(x, y);
+  if (TWindow* w = ClientUnder(x, y)) w->EvLButtonDblClk(x, y);
+  LeftUp(x, y);
+}
+
+void THeadlessSystem::Wheel(int32_t x, int32_t y, int32_t delta) {
+  if (TWindow* w = ClientUnder(x, y)) w->EvMouseWheel(x, y, delta);
+}
+
 bool THeadlessSystem::Key(const std::string& key) {
   TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
   if (!app) return false;

@@ -71,6 +71,13 @@ class THeadlessSystem : public TWindowSystem {
   void LeftDown(int32_t x, int32_t y);
   void LeftUp(int32_t x, int32_t y);
   void RightDown(int32_t x, int32_t y);
+  // The pointer moves with the left button held: to the capture, else the
+  // client window when inside.
+  void MoveWithButton(int32_t x, int32_t y);
+  // A left double click as the desktop reports it: press, release, the
+  // double click in place of the second press, release.
+  void DoubleClick(int32_t x, int32_t y);
+  void Wheel(int32_t x, int32_t y, int32_t delta);
   // A key press through the accelerator table ("Home", "Alt+x"); false when
   // the key has no accelerator, which does nothing.
   bool Key(const std::string& key);

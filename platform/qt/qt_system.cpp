@@ -713,6 +713,11 @@ bool TQtSystem::ParseKey(const std::string& name, TQtKey& key) {
     key.Key = last[0].toUpper().unicode();  // Qt's key code of a letter or digit
     return true;
   }
+  if (last == QLatin1String("plus") || last == QLatin1String("minus")) {
+    key.SignKey = true;
+    key.Key = last == QLatin1String("plus") ? Qt::Key_Plus : Qt::Key_Minus;
+    return true;
+  }
   const QKeySequence sequence = QKeySequence::fromString(last, QKeySequence::PortableText);
   if (sequence.count() != 1 || sequence[0].keyboardModifiers() != Qt::NoModifier ||
       sequence[0].key() == Qt::Key_unknown)
@@ -724,6 +729,14 @@ bool TQtSystem::ParseKey(const std::string& name, TQtKey& key) {
 int32_t TQtSystem::AcceleratorFor(const QKeyEvent& event) const {
   const int modifiers = static_cast<int>(event.modifiers().toInt()) & kModifierMask;
   for (const TQtKey& k : Keys) {
+    if (k.SignKey) {
+      // Plus needs Shift on many layouts, and its key without Shift is =.
+      const bool sign =
+          event.key() == k.Key || (k.Key == Qt::Key_Plus && event.key() == Qt::Key_Equal);
+      if (sign && (modifiers & ~Qt::ShiftModifier) == (k.Modifiers & ~Qt::ShiftModifier))
+        return k.Command;
+      continue;
+    }
     if (!k.Character) {
       // A virtual key: exactly these modifiers, so Left is not Shift+Left.
       if (event.key() == k.Key && modifiers == k.Modifiers) return k.Command;

@@ -35,6 +35,7 @@ struct TQtKey {
   int Modifiers = 0;       // Shift, Control, Alt, Meta that must be down, no others
   bool Character = false;  // "Alt+x": the typed character counts, not the key
   QString Text;            // the character for a character key
+  bool SignKey = false;    // "plus", "minus": the sign's key on any layout, Shift or not
   int32_t Command = 0;
 };
 

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "platform/paint/qt_dc.h"
@@ -167,6 +168,31 @@ void TQtPane::mouseReleaseEvent(QMouseEvent* event) {
   if (!Window) return;
   const QPoint p = event->position().toPoint();
   if (event->button() == Qt::LeftButton) Window->EvLButtonUp(p.x(), p.y());
+}
+
+void TQtPane::mouseMoveEvent(QMouseEvent* event) {
+  // Without mouse tracking a move comes only with a button held.
+  if (!Window || !(event->buttons() & Qt::LeftButton)) return;
+  const QPoint p = event->position().toPoint();
+  Window->EvMouseMove(p.x(), p.y());
+}
+
+void TQtPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!Window) return;
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton)
+    Window->EvLButtonDblClk(p.x(), p.y());
+  else if (event->button() == Qt::RightButton)
+    Window->EvRButtonDown(p.x(), p.y());
+}
+
+void TQtPane::wheelEvent(QWheelEvent* event) {
+  if (!Window) return;
+  const QPoint p = event->position().toPoint();
+  // A touchpad gives small deltas, a mouse notches of 120.
+  const int delta = event->angleDelta().y();
+  if (delta != 0) Window->EvMouseWheel(p.x(), p.y(), delta);
+  event->accept();
 }
 
 // ---------------------------------------------------------------- TQtClientStack

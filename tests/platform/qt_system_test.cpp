@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <set>
 #include <string>
@@ -87,6 +88,12 @@ class TRecordingWindow : public TWindow {
   void EvLButtonDown(int32_t x, int32_t y) override { Mouse("ldown", x, y); }
   void EvLButtonUp(int32_t x, int32_t y) override { Mouse("lup", x, y); }
   void EvRButtonDown(int32_t x, int32_t y) override { Mouse("rdown", x, y); }
+  void EvMouseMove(int32_t x, int32_t y) override { Mouse("move", x, y); }
+  void EvLButtonDblClk(int32_t x, int32_t y) override { Mouse("dblclick", x, y); }
+  void EvMouseWheel(int32_t x, int32_t y, int32_t delta) override {
+    Mouse("wheel", x, y);
+    Events.back() += " " + std::to_string(delta);
+  }
   void EvTimer(int32_t id) override {
     Ticks.push_back(id);
     if (OnTimer) OnTimer(id);
@@ -347,6 +354,16 @@ TEST_F(QtSystemTest, AcceleratorKeysRouteTheirCommands) {
       {"Alt+Left", Qt::Key_Left, Qt::AltModifier, "", 0},
       {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, "", 0},
       {"F4", Qt::Key_F4, Qt::NoModifier, "", 0},
+      {"Ctrl+plus", Qt::Key_Plus, Qt::ControlModifier, "+", CM_ZOOMIN},
+      {"Ctrl+Shift+= (plus)", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+",
+       CM_ZOOMIN},
+      {"Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, "=", CM_ZOOMIN},
+      {"Ctrl+plus on the keypad", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+",
+       CM_ZOOMIN},
+      {"Ctrl+minus", Qt::Key_Minus, Qt::ControlModifier, "-", CM_ZOOMOUT},
+      {"plus alone", Qt::Key_Plus, Qt::NoModifier, "+", 0},
+      {"Alt+minus", Qt::Key_Minus, Qt::AltModifier, "-", 0},
+      {"Ctrl+Alt+plus", Qt::Key_Plus, Qt::ControlModifier | Qt::AltModifier, "+", 0},
   };
   // Wherever the focus is in the main window: the client or the tool box.
   QWidget* receivers[] = {Pane(Child), Main()->findChild<QToolBar*>()};
@@ -455,6 +472,36 @@ TEST_F(QtSystemTest, MouseButtonsReachTheWindowInClientCoordinates) {
   QTest::mousePress(pane, Qt::RightButton, {}, QPoint(5, 6));
   QTest::mouseRelease(pane, Qt::RightButton, {}, QPoint(5, 6));
   EXPECT_EQ(Child.Events, (std::vector<std::string>{"ldown 12 34", "lup 56 78", "rdown 5 6"}));
+}
+
+// Moves only with the left button held; a double click in place of its
+// second press; the wheel's turn in eighths of a degree, a touchpad's too.
+TEST_F(QtSystemTest, DragsDoubleClicksAndTheWheelReachTheWindow) {
+  QWidget* pane = Pane(Child);
+  auto move = [pane](QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), pane->mapToGlobal(QPointF(at)), Qt::NoButton,
+                  buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane, &e);
+  };
+  auto wheel = [pane](QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), pane->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pane, &e);
+  };
+  move({3, 4}, Qt::NoButton);
+  move({3, 4}, Qt::RightButton);
+  QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(10, 10));
+  move({15, 12}, Qt::LeftButton);
+  QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(15, 12));
+  QTest::mouseDClick(pane, Qt::LeftButton, {}, QPoint(20, 21));
+  wheel({30, 31}, 120);
+  wheel({30, 31}, -15);
+  wheel({30, 31}, 0);
+  // QTest sends the double click alone, without the press and releases
+  // around it that a desktop sends.
+  const std::vector<std::string> expected{"ldown 10 10",    "move 15 12",      "lup 15 12",
+                                          "dblclick 20 21", "wheel 30 31 120", "wheel 30 31 -15"};
+  EXPECT_EQ(Child.Events, expected);
 }
 
 TEST_F(QtSystemTest, CaptureGrabsTheMouseUntilReleased) {

@@ -53,9 +53,14 @@ class HeadlessPaintTest : public ::testing::Test {
     return best;
   }
 
+  // Where a point of the model is drawn.
+  QPoint At(int32_t x, int32_t y) const {
+    const TPoint p = View->ViewPoint(x, y);
+    return {p.X, p.Y};
+  }
   // Halfway between the centres of two model atoms.
-  static QPoint Between(const TList& a, const TList& b) {
-    return QPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2);
+  QPoint Between(const TList& a, const TList& b) const {
+    return At((a.X + b.X) / 2, (a.Y + b.Y) / 2);
   }
 
   THeadlessSystem System{nullptr};
@@ -78,7 +83,7 @@ TEST_F(HeadlessPaintTest, TheNearerOfTwoOverlappingDiscsShows) {
     View->BuildModel(c.Make(), 0, 0, 1000, 700);
     const TList& centre = *View->Shape.Model[c.Centre];
     const QPoint p = Between(centre, *View->Shape.Model[c.Hydrogen]);
-    const QPoint middle(centre.X, centre.Y);
+    const QPoint middle = At(centre.X, centre.Y);
     const int32_t centreElement = centre.Element;
     const QImage image = System.PaintWindow(*View);  // sorts the model
     EXPECT_EQ(ElementAt(image, p), c.Shown) << c.Name;
@@ -91,15 +96,17 @@ TEST_F(HeadlessPaintTest, LegendAndStepsReachTheWindow) {
   const QImage image = System.PaintWindow(*View);
   EXPECT_EQ(ElementAt(image, {35, 35}), ELEMENT_O);  // first legend disc
   EXPECT_EQ(ElementAt(image, {36, 82}), ELEMENT_H);  // hydrogen's, offset (8, 4)
-  EXPECT_EQ(ElementAt(image, {500, 233}), ELEMENT_O);
+  // The oxygen, the root, stands at (500, 233) in the model.
+  const QPoint oxygen = At(500, 233);
+  EXPECT_EQ(ElementAt(image, oxygen), ELEMENT_O);
 
   // A step is drawn on the window at once, without a paint, and only
   // within the model's box: the legend is not drawn again.
   System.ClearDamage();
   for (int i = 0; i < 3; ++i) View->MoveStep(TArrow::Right);
   const QImage& shown = System.Backing(*View);
-  EXPECT_EQ(ElementAt(shown, {515, 233}), ELEMENT_O);
-  EXPECT_EQ(ElementAt(shown, {515 - 16, 233}), -1);
+  EXPECT_EQ(ElementAt(shown, oxygen + QPoint(15, 0)), ELEMENT_O);
+  EXPECT_EQ(ElementAt(shown, oxygen - QPoint(1, 0)), -1);
   const TRect damage = System.Damage();
   EXPECT_GT(damage.Left, 100);
   EXPECT_LT(damage.Width(), 200);
@@ -114,7 +121,7 @@ TEST_F(HeadlessPaintTest, CopyHandsTheClipboardTheModelsArea) {
   ASSERT_NE(picture, nullptr);
   const TRect& r = View->CopyRect;
   ASSERT_EQ(picture->Image.width(), r.Width());
-  EXPECT_EQ(ElementAt(picture->Image, {500 - r.Left, 233 - r.Top}), ELEMENT_O);
+  EXPECT_EQ(ElementAt(picture->Image, At(500, 233) - QPoint(r.Left, r.Top)), ELEMENT_O);
   ASSERT_EQ(System.Messages().size(), 1u);
   EXPECT_EQ(System.Messages()[0].Caption, "Information");
 }

@@ -30,6 +30,18 @@ class ShapeWindowTest : public ::testing::Test {
     return calls;
   }
 
+  // A ball's square in the view, with the pixel drawing may smooth around it.
+  TRect Box(const TList& m) const {
+    const TRect b = View.BallRect(m);
+    return {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1};
+  }
+  // The model's extent in the view with a margin on every side.
+  TRect Extent(int32_t margin) const {
+    const TPoint least = View.ViewPoint(View.Shape.MinX, View.Shape.MinY);
+    const TPoint most = View.ViewPoint(View.Shape.MaxX, View.Shape.MaxY);
+    return {least.X - margin, least.Y - margin, most.X + margin, most.Y + margin};
+  }
+
   static std::vector<TDrawCall> Only(const std::vector<TDrawCall>& calls, const std::string& op) {
     std::vector<TDrawCall> out;
     for (const auto& c : calls)
@@ -67,10 +79,7 @@ TEST_F(ShapeWindowTest, PaintClearsTheWindowAndDrawsLegendAndModelOffScreen) {
   Build(Water());
   const auto calls = Paint();
   TRect model{};
-  for (const auto& m : View.Shape.Model) {
-    const int32_t d = View.Shape.SizeOf(m->Element) / 2;
-    model = UnionRect(model, {m->X - d - 1, m->Y - d - 1, m->X + d + 1, m->Y + d + 1});
-  }
+  for (const auto& m : View.Shape.Model) model = UnionRect(model, Box(*m));
   const TRect legend{20, 20, 80, 120};  // two entries
   ASSERT_EQ(Sys.Images.size(), 2u);
   EXPECT_LE(Sys.Images[0]->Width, legend.Width() + 32);
@@ -109,10 +118,7 @@ TEST_F(ShapeWindowTest, AStepRedrawsOnlyTheModelsOldAndNewBox) {
     Build(Water());
     Paint();
     TRect before{};
-    for (const auto& m : View.Shape.Model) {
-      const int32_t d = View.Shape.SizeOf(m->Element) / 2;
-      before = UnionRect(before, {m->X - d - 1, m->Y - d - 1, m->X + d + 1, m->Y + d + 1});
-    }
+    for (const auto& m : View.Shape.Model) before = UnionRect(before, Box(*m));
     Sys.WindowCalls.clear();
     for (auto& image : Sys.Images) image->Calls.clear();
     const size_t images = Sys.Images.size();
@@ -155,8 +161,9 @@ TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
     ASSERT_EQ(discs.size(), 2u) << c.Element;  // legend, then the atom
     EXPECT_EQ(discs[1].Colour, c.Colour) << c.Element;
     EXPECT_EQ(discs[0].Colour, c.Colour) << c.Element;
+    // A lone atom is the model's centre: the middle of the view.
     const int32_t r = c.Diameter / 2;
-    EXPECT_EQ(discs[1].R, (TRect{500 - r, 233 - r, 500 + r, 233 + r})) << c.Element;
+    EXPECT_EQ(discs[1].R, (TRect{500 - r, 350 - r, 500 + r, 350 + r})) << c.Element;
     EXPECT_EQ(TShapeWindow::ElementColour(c.Element), c.Colour);
   }
 }
@@ -176,7 +183,7 @@ TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
   for (const auto& c : cases) {
     Build(c.Make());
     std::vector<TPoint> centres;
-    for (const auto& a : View.Shape.Model) centres.push_back({a->X, a->Y});
+    for (const auto& a : View.Shape.Model) centres.push_back(View.ViewPoint(a->X, a->Y));
     const auto discs = Only(Paint(), "sphere");
     const size_t legend = discs.size() - centres.size();
     ASSERT_EQ(discs.size() - legend, c.Order.size()) << c.Name;
@@ -201,7 +208,8 @@ TEST_F(ShapeWindowTest, TurnedModelsAreDrawnFarthestFirst) {
         EXPECT_GE(View.Shape.Model[i - 1]->Z, View.Shape.Model[i]->Z) << "step " << step;
       }
       const TRect& r = discs[first + i].R;
-      EXPECT_EQ((r.Left + r.Right) / 2, View.Shape.Model[i]->X) << "step " << step;
+      const TList& m = *View.Shape.Model[i];
+      EXPECT_EQ((r.Left + r.Right) / 2, View.ViewPoint(m.X, m.Y).X) << "step " << step;
     }
   }
 }
@@ -272,8 +280,7 @@ TEST_F(ShapeWindowTest, CopyPutsTheExtentWithABromineMarginOnTheClipboard) {
   Paint();
   Screen.clear();
   View.CopyModel();
-  const TRect expected{View.Shape.MinX - 36, View.Shape.MinY - 36, View.Shape.MaxX + 36,
-                       View.Shape.MaxY + 36};
+  const TRect expected = Extent(36);
   EXPECT_EQ(View.CopyRect, expected);
   ASSERT_NE(Sys.Clipboard, nullptr);
   EXPECT_EQ(Sys.Clipboard->Width(), expected.Width());
@@ -301,8 +308,7 @@ TEST_F(ShapeWindowTest, CopyFollowsMovesAndSize) {
   ASSERT_TRUE(View.IncreaseSize());
   Build(Water());
   Paint();
-  const TRect before{View.Shape.MinX - 72, View.Shape.MinY - 72, View.Shape.MaxX + 72,
-                     View.Shape.MaxY + 72};
+  const TRect before = Extent(72);
   View.MoveStep(TArrow::Right);
   View.MoveStep(TArrow::Right);
   View.MoveStep(TArrow::Up);
@@ -484,6 +490,37 @@ TEST(ShapeWindow, AWindowNotYetCreatedDrawsNothing) {
   view.MoveStep(TArrow::Left);
   EXPECT_TRUE(sys.Images.empty());
   EXPECT_TRUE(sys.WindowCalls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// At the largest zoom the model fills the view and stays inside it however
+// it turns; the zoom never goes below the natural size.
+TEST_F(ShapeWindowTest, ZoomFillsTheViewAndTheTurningModelStaysInside) {
+  for (TIArray<TAtom> (*make)() : {+[] { return Methane(); }, &Benzene, &Cyclohexane}) {
+    Build(make());
+    View.ZoomBy(0.5);
+    EXPECT_EQ(View.Zoom, 1);
+    View.ZoomBy(1000);
+    EXPECT_GT(View.Zoom, 2);
+    EXPECT_EQ(View.Zoom, View.MaxZoom());
+    TRect all{};
+    for (int step = 0; step < 40; ++step) {
+      View.RotateStep(step < 20 ? TArrow::Left : TArrow::Up);
+      for (const auto& m : View.Shape.Model) {
+        const TRect b = View.BallRect(*m);
+        all = UnionRect(all, b);
+        EXPECT_GE(b.Left, -1);
+        EXPECT_GE(b.Top, -1);
+        EXPECT_LE(b.Right, 1001);
+        EXPECT_LE(b.Bottom, 701);
+      }
+    }
+    // Filled: the turning model reaches across most of the shorter side.
+    EXPECT_GT(all.Height(), 600);
+  }
 }
 
 }  // namespace
