@@ -1,18 +1,14 @@
 #include "shape/shape_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <utility>
 
 #include "shape/directions.h"
-
-// What a ring layout does for the atom at one ring position: place it from
-// its parent, then its child slots 0, 1, 2 (0 = nothing).
-struct TShapeModel::TRingRow {
-  int32_t FromParent;
-  int32_t Slot[3];
-};
+#include "shape/geometry.h"
+#include "shape/orientation.h"
 
 namespace {
 
@@ -115,23 +111,130 @@ constexpr int32_t kFourRing[4][2] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
 constexpr int32_t kRingAnchorX = 300;
 constexpr int32_t kRingAnchorY = 150;
 
-constexpr TShapeModel::TRingRow kFlatSixRows[6] = {
-    {0, {0, 0, 0}},  {0, {0, 43, 0}},  {6, {0, 44, 0}},
-    {42, {0, 6, 0}}, {41, {0, 42, 0}}, {2, {41, 0, 0}},
+// How far a lone pair's point lies from its atom's centre, in diameters.
+constexpr double kLonePairReach = 0.75;
+
+// The angles and dihedrals whose values rounding to pixels must keep.
+struct TChecks {
+  struct TAngle {
+    int32_t A, B, C;  // the angle B-A-C
+  };
+  struct TTorsion {
+    int32_t A, B, C, D;
+  };
+  std::vector<TAngle> Angles;
+  std::vector<TTorsion> Torsions;
 };
-constexpr TShapeModel::TRingRow kPuckeredSixRows[6] = {
-    {0, {44, 39, 40}}, {0, {0, 19, 20}},  {33, {0, 23, 24}},
-    {42, {0, 33, 34}}, {41, {0, 21, 22}}, {40, {17, 18, 0}},
-};
-constexpr TShapeModel::TRingRow kFiveRows[5] = {
-    {0, {44, 39, 40}}, {0, {0, 19, 20}}, {29, {0, 23, 24}}, {1, {0, 21, 22}}, {26, {17, 18, 0}},
-};
-constexpr TShapeModel::TRingRow kFourRows[4] = {
-    {0, {5, 25, 26}},
-    {0, {0, 27, 28}},
-    {6, {0, 31, 32}},
-    {1, {29, 30, 0}},
-};
+
+TChecks ChecksOf(const std::vector<std::vector<int32_t>>& nb, const TGeometry& g,
+                 const TRing& ring) {
+  TChecks c;
+  const int32_t n = static_cast<int32_t>(nb.size());
+  auto inSmallRing = [&](int32_t a, int32_t b) {
+    if (ring.Shape == TRingShape::None || ring.Shape == TRingShape::Chair ||
+        ring.Shape == TRingShape::FlatHexagon)
+      return false;
+    auto has = [&](int32_t x) {
+      return std::find(ring.Atoms.begin(), ring.Atoms.end(), x) != ring.Atoms.end();
+    };
+    return has(a) && has(b);
+  };
+  for (int32_t a = 0; a < n; ++a) {
+    if (!g.Placed[a]) continue;
+    for (size_t i = 0; i < nb[a].size(); ++i)
+      for (size_t j = i + 1; j < nb[a].size(); ++j)
+        if (g.Placed[nb[a][i]] && g.Placed[nb[a][j]]) c.Angles.push_back({a, nb[a][i], nb[a][j]});
+    // Staggered single bonds and flat planar systems.
+    if (g.Domains[a] != 4 && g.Domains[a] != 3) continue;
+    for (int32_t b : nb[a]) {
+      if (b < a || !g.Placed[b] || g.Domains[b] != g.Domains[a] || inSmallRing(a, b)) continue;
+      for (int32_t x : nb[a])
+        for (int32_t y : nb[b])
+          if (x != b && y != a && g.Placed[x] && g.Placed[y]) c.Torsions.push_back({x, a, b, y});
+    }
+  }
+  return c;
+}
+
+// The share of its tolerance that rounding takes from one angle
+// (2 degrees) or one dihedral (5 degrees).
+double AngleHarm(const TChecks::TAngle& t, const std::vector<TVec>& exact,
+                 const std::vector<TVec>& rounded) {
+  const double want = AngleBetween(exact[t.B] - exact[t.A], exact[t.C] - exact[t.A]);
+  const double got = AngleBetween(rounded[t.B] - rounded[t.A], rounded[t.C] - rounded[t.A]);
+  return std::fabs(got - want) / 2.0;
+}
+
+double TorsionHarm(const TChecks::TTorsion& t, const std::vector<TVec>& exact,
+                   const std::vector<TVec>& rounded) {
+  const double d = Dihedral(rounded[t.A], rounded[t.B], rounded[t.C], rounded[t.D]) -
+                   Dihedral(exact[t.A], exact[t.B], exact[t.C], exact[t.D]);
+  return std::fabs(std::remainder(d, 360.0)) / 5.0;
+}
+
+double RoundingHarm(const TChecks& c, const std::vector<TVec>& exact,
+                    const std::vector<TVec>& rounded) {
+  double worst = 0.0;
+  for (const auto& t : c.Angles) worst = std::max(worst, AngleHarm(t, exact, rounded));
+  for (const auto& t : c.Torsions) worst = std::max(worst, TorsionHarm(t, exact, rounded));
+  return worst;
+}
+
+// Each atom may go to any corner of the pixel cube around its exact place:
+// atom by atom, take the corner that harms the angles it is part of least.
+void SettlePixels(const TChecks& c, const std::vector<TVec>& exact, std::vector<TVec>& rounded,
+                  const std::vector<bool>& placed) {
+  const size_t n = exact.size();
+  std::vector<std::vector<size_t>> angles(n), torsions(n);
+  for (size_t k = 0; k < c.Angles.size(); ++k)
+    for (int32_t a : {c.Angles[k].A, c.Angles[k].B, c.Angles[k].C}) angles[a].push_back(k);
+  for (size_t k = 0; k < c.Torsions.size(); ++k)
+    for (int32_t a : {c.Torsions[k].A, c.Torsions[k].B, c.Torsions[k].C, c.Torsions[k].D})
+      torsions[a].push_back(k);
+  // The worst harm first; among equals, the least harm in all.
+  auto local = [&](size_t i) {
+    double worst = 0.0, sum = 0.0;
+    for (size_t k : angles[i]) {
+      const double h = AngleHarm(c.Angles[k], exact, rounded);
+      worst = std::max(worst, h);
+      sum += h * h;
+    }
+    for (size_t k : torsions[i]) {
+      const double h = TorsionHarm(c.Torsions[k], exact, rounded);
+      worst = std::max(worst, h);
+      sum += h * h;
+    }
+    return worst + 0.05 * sum;
+  };
+  for (int32_t pass = 0; pass < 3; ++pass) {
+    bool changed = false;
+    for (size_t i = 0; i < n; ++i) {
+      if (!placed[i] || (angles[i].empty() && torsions[i].empty())) continue;
+      const TVec keep = rounded[i];
+      TVec best = keep;
+      double bestHarm = local(i);
+      if (bestHarm < 0.05) continue;
+      for (int32_t corner = 0; corner < 8; ++corner) {
+        rounded[i] = {corner & 1 ? std::ceil(exact[i].X) : std::floor(exact[i].X),
+                      corner & 2 ? std::ceil(exact[i].Y) : std::floor(exact[i].Y),
+                      corner & 4 ? std::ceil(exact[i].Z) : std::floor(exact[i].Z)};
+        const double h = local(i);
+        if (h < bestHarm - 1e-9) {
+          bestHarm = h;
+          best = rounded[i];
+        }
+      }
+      rounded[i] = best;
+      changed = changed || best.X != keep.X || best.Y != keep.Y || best.Z != keep.Z;
+    }
+    if (!changed) break;
+  }
+}
+
+TVec Rounded(const TVec& v) {
+  return {static_cast<double>(RoundToPixel(v.X)), static_cast<double>(RoundToPixel(v.Y)),
+          static_cast<double>(RoundToPixel(v.Z))};
+}
 
 }  // namespace
 
@@ -154,6 +257,7 @@ void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t 
   PitchTurns = 0.0f;
   Model.clear();
   AtomCopies.clear();
+  LonePairs.clear();
   SpinSteps = 1;
   StepsPerDirection = 10;
   LastSpinYaw = 1;
@@ -165,49 +269,206 @@ void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t 
   // A link outside the list (only a damaged file has one) counts as none.
   const int32_t n = static_cast<int32_t>(AtomCopies.size());
   auto link = [n](int32_t i) { return i >= 0 && i < n ? i : -1; };
-  for (const auto& c : AtomCopies) {
+  for (int32_t i = 0; i < n; ++i) {
+    const TAtom& c = *AtomCopies[i];
     auto m = std::make_unique<TList>();
-    m->Element = c->Element;
-    const int32_t half = SizeOf(c->Element) / 2;
-    m->X = c->X + half;
-    m->Y = c->Y + half;
-    m->Parent = link(c->Parent);
-    for (int s = 0; s < 4; ++s) m->Children[s] = link(c->Children[s]);
-    m->Domains = c->BondCount == 1 ? 1 : c->BondCount + c->FreeElectrons / 2;
+    m->Element = c.Element;
+    const int32_t half = SizeOf(c.Element) / 2;
+    m->X = c.X + half;
+    m->Y = c.Y + half;
+    m->Parent = link(c.Parent);
+    for (int s = 0; s < 4; ++s) m->Children[s] = link(c.Children[s]);
+    m->Domains = c.BondCount == 1 ? 1 : c.BondCount + c.FreeElectrons / 2;
+    m->Atom = i;
     Model.push_back(std::move(m));
   }
-
-  const bool six = SixRingTest();
-  const bool five = FiveRingTest();
-  const bool four = FourRingTest();
-
-  // The root; a structure without one (never made by the builder) is laid
-  // out from its first atom.
-  TList* root = nullptr;
-  for (auto& m : Model)
-    if (m->Parent == -1) {
-      root = m.get();
-      break;
-    }
-  if (!root && !Model.empty()) root = Model.front().get();
-  if (root) {
-    root->X = right / 2;
-    root->Y = bottom / 3;
-  }
-
-  if (six && Model[0]->Children[2] == -1)
-    FlatSixRingLayout();
-  else if (six)
-    PuckeredSixRingLayout();
-  else if (five)
-    FiveRingLayout();
-  else if (four)
-    FourRingLayout();
-  else
-    ChainLayout();
-
+  Place(right, bottom);
   ComputeExtent();
   for (auto& m : Model) ComputeSpin(*m);
+  for (auto& p : LonePairs) ComputeSpin(*p);
+}
+
+void TShapeModel::Place(int32_t right, int32_t bottom) {
+  const int32_t n = static_cast<int32_t>(Model.size());
+  Neighbours.assign(n, {});
+  auto bond = [&](int32_t a, int32_t b) {
+    if (a < 0 || b < 0 || a == b) return;
+    if (std::find(Neighbours[a].begin(), Neighbours[a].end(), b) != Neighbours[a].end()) return;
+    if (Neighbours[a].size() >= 4 || Neighbours[b].size() >= 4) return;
+    Neighbours[a].push_back(b);
+    Neighbours[b].push_back(a);
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    bond(Model[i]->Parent, i);
+    for (int32_t c : Model[i]->Children) bond(i, c);
+  }
+
+  TGeometryInput in;
+  // The ring a template started with; its closing bond is a line only.
+  const int32_t ringSize = SixRingTest() ? 6 : FiveRingTest() ? 5 : FourRingTest() ? 4 : 0;
+  if (ringSize) {
+    for (int32_t i = 0; i < ringSize; ++i) in.Ring.Atoms.push_back(i);
+    bond(ringSize - 1, 0);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const TAtom& c = *AtomCopies[i];
+    in.Element.push_back(c.Element);
+    in.Size.push_back(SizeOf(c.Element));
+    in.LonePairs.push_back(std::max(0, c.FreeElectrons / 2));
+    in.Drawn.push_back({c.X + 10.0, c.Y + 10.0, 0.0});
+  }
+  in.Neighbours = Neighbours;
+  for (int32_t i = 0; i < n; ++i) {
+    bool trueToLife = Neighbours[i].size() != 1;
+    if (!trueToLife) {
+      // Beside its partner on the 30-pixel lattice, as a drop leaves it.
+      const TAtom &a = *AtomCopies[i], &b = *AtomCopies[Neighbours[i][0]];
+      const int32_t dx = std::abs(a.X - b.X), dy = std::abs(a.Y - b.Y);
+      trueToLife = (dx == 30 && dy == 0) || (dx == 0 && dy == 30);
+    }
+    in.DrawnTrue.push_back(trueToLife);
+  }
+  if (ringSize == 6)
+    in.Ring.Shape =
+        Neighbours[0].size() + in.LonePairs[0] == 3 ? TRingShape::FlatHexagon : TRingShape::Chair;
+  else if (ringSize == 5)
+    in.Ring.Shape = TRingShape::Envelope;
+  else if (ringSize == 4)
+    in.Ring.Shape = TRingShape::Puckered;
+  in.Root = 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (Model[i]->Parent == -1) {
+      in.Root = i;
+      break;
+    }
+  if (n == 0) return;
+  const TGeometry g = PlaceByDomains(in);
+
+  // Face the viewer as drawn: the turn that lays the placed atoms best over
+  // their drawing (heavy atoms when there are enough of them).
+  std::vector<int32_t> fit;
+  for (int32_t i = 0; i < n; ++i)
+    if (g.Placed[i] && in.DrawnTrue[i] && in.Element[i] != ELEMENT_H) fit.push_back(i);
+  if (fit.size() < 3) {
+    fit.clear();
+    for (int32_t i = 0; i < n; ++i)
+      if (g.Placed[i] && in.DrawnTrue[i]) fit.push_back(i);
+  }
+  std::vector<TVec> from, to;
+  for (int32_t i : fit) {
+    from.push_back(g.Position[i]);
+    to.push_back(in.Drawn[i]);
+  }
+  TRotation base = FitToDrawing(from, to);
+  // A puckered ring seen face on looks flat: tip it towards the viewer.
+  if (in.Ring.Shape == TRingShape::Chair || in.Ring.Shape == TRingShape::Envelope ||
+      in.Ring.Shape == TRingShape::Puckered)
+    base = base.Then(TRotation::About({1, 0, 0}, -25.0 * std::numbers::pi / 180.0));
+
+  // Rounding to whole pixels bends short bonds by up to a few degrees:
+  // try small turns of the whole model until rounding keeps every angle.
+  const TChecks checks = ChecksOf(Neighbours, g, in.Ring);
+  struct TTry {
+    double Harm;
+    TRotation Turn;
+    std::vector<TVec> Exact, Rounded;
+  };
+  std::vector<TTry> tried;
+  std::minstd_rand tries(12345);
+  std::uniform_real_distribution<double> small(-6.0, 6.0);
+  constexpr double kGood = 0.3;  // 0.6 degrees of angle, 1.5 of dihedral
+  for (int32_t k = 0; k < 24 && (tried.empty() || tried.back().Harm > kGood); ++k) {
+    TRotation r = base;
+    if (k > 0) {
+      const double d = std::numbers::pi / 180.0;
+      r = r.Then(TRotation::About({1, 0, 0}, small(tries) * d))
+              .Then(TRotation::About({0, 1, 0}, small(tries) * d))
+              .Then(TRotation::About({0, 0, 1}, small(tries) * d));
+    }
+    TTry t{0.0, r, std::vector<TVec>(n), std::vector<TVec>(n)};
+    TVec lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18};
+    for (int32_t i = 0; i < n; ++i) {
+      if (!g.Placed[i]) continue;
+      t.Exact[i] = r.Apply(g.Position[i]);
+      const TVec& e = t.Exact[i];
+      lo = {std::min(lo.X, e.X), std::min(lo.Y, e.Y), std::min(lo.Z, e.Z)};
+      hi = {std::max(hi.X, e.X), std::max(hi.Y, e.Y), std::max(hi.Z, e.Z)};
+    }
+    const TVec mid = (lo + hi) * 0.5;
+    for (int32_t i = 0; i < n; ++i)
+      if (g.Placed[i]) {
+        t.Exact[i] = t.Exact[i] - mid;
+        t.Rounded[i] = Rounded(t.Exact[i]);
+      }
+    t.Harm = RoundingHarm(checks, t.Exact, t.Rounded);
+    tried.push_back(std::move(t));
+  }
+  // The most promising turns get their pixels settled one atom at a time.
+  std::sort(tried.begin(), tried.end(),
+            [](const TTry& x, const TTry& y) { return x.Harm < y.Harm; });
+  for (size_t k = 0; k < tried.size() && k < 8 && tried[0].Harm > kGood; ++k) {
+    SettlePixels(checks, tried[k].Exact, tried[k].Rounded, g.Placed);
+    tried[k].Harm = RoundingHarm(checks, tried[k].Exact, tried[k].Rounded);
+    if (tried[k].Harm < tried[0].Harm) std::swap(tried[k], tried[0]);
+  }
+  const std::vector<TVec>& best = tried[0].Exact;
+  const std::vector<TVec>& bestRounded = tried[0].Rounded;
+  const TRotation chosen = tried[0].Turn;
+  const int32_t cx = right / 2, cy = bottom / 3;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!g.Placed[i]) continue;
+    TList& m = *Model[i];
+    m.X = cx + static_cast<int32_t>(bestRounded[i].X);
+    m.Y = cy + static_cast<int32_t>(bestRounded[i].Y);
+    m.Z = static_cast<int32_t>(bestRounded[i].Z);
+    m.Placed = 1;
+  }
+  for (const TLoneDomain& l : g.LonePairs) {
+    const TVec d = chosen.Apply(l.Direction);
+    const double reach = kLonePairReach * SizeOf(in.Element[l.Atom]);
+    const TVec at = best[l.Atom] + d * reach;
+    auto p = std::make_unique<TLonePair>();
+    p->Element = in.Element[l.Atom];
+    p->Atom = l.Atom;
+    p->X = cx + RoundToPixel(at.X);
+    p->Y = cy + RoundToPixel(at.Y);
+    p->Z = RoundToPixel(at.Z);
+    p->Placed = 1;
+    LonePairs.push_back(std::move(p));
+  }
+}
+
+const std::vector<int32_t>& TShapeModel::NeighboursOf(int32_t atom) const {
+  static const std::vector<int32_t> kNone;
+  return atom >= 0 && atom < static_cast<int32_t>(Neighbours.size()) ? Neighbours[atom] : kNone;
+}
+
+const TList* TShapeModel::EntryOf(int32_t atom) const {
+  for (const auto& m : Model)
+    if (m->Atom == atom) return m.get();
+  return nullptr;
+}
+
+std::vector<TShapeModel::TBondAngle> TShapeModel::BondAngles() const {
+  std::vector<TBondAngle> angles;
+  std::vector<const TList*> at(Neighbours.size(), nullptr);
+  for (const auto& m : Model)
+    if (m->Atom >= 0 && m->Atom < static_cast<int32_t>(at.size())) at[m->Atom] = m.get();
+  auto pos = [](const TList* m) {
+    return TVec{static_cast<double>(m->X), static_cast<double>(m->Y), static_cast<double>(m->Z)};
+  };
+  for (size_t a = 0; a < Neighbours.size(); ++a) {
+    const auto& nb = Neighbours[a];
+    if (!at[a]) continue;
+    for (size_t i = 0; i < nb.size(); ++i)
+      for (size_t j = i + 1; j < nb.size(); ++j) {
+        if (!at[nb[i]] || !at[nb[j]]) continue;
+        const TVec c = pos(at[a]);
+        angles.push_back({static_cast<int32_t>(a), nb[i], nb[j],
+                          AngleBetween(pos(at[nb[i]]) - c, pos(at[nb[j]]) - c)});
+      }
+  }
+  return angles;
 }
 
 // A ring layout fits only a structure whose first atoms stand on the
@@ -268,79 +529,6 @@ void TShapeModel::ComputeSpin(TList& atom) const {
   atom.PitchAngle = BuildAngle(dy, atom.PitchRadius, dz);
 }
 
-// ---------------------------------------------------------------- placement
-
-void TShapeModel::PlaceChildren(TList& atom) {
-  const int32_t e = atom.Domains;
-  if (e < 2 || e > 4) return;
-  for (int32_t l = 0; l < e; ++l) {
-    const int32_t c = atom.Children[l];
-    if (c == -1 || Model[c]->Placed) continue;
-    TList& child = *Model[c];
-    const int32_t k = NextChildDirection(atom, e);
-    if (k != 0) PlaceNeighbour(atom, child, static_cast<float>(BondLength(atom, child)), k);
-  }
-}
-
-void TShapeModel::PlaceSlot(TList& atom, int32_t slot, int32_t k) {
-  const int32_t c = atom.Children[slot];
-  if (c == -1 || k == 0) return;
-  TList& child = *Model[c];
-  PlaceNeighbour(atom, child, static_cast<float>(BondLength(atom, child)), k);
-}
-
-void TShapeModel::PlaceFromParent(TList& atom, int32_t k) {
-  if (atom.Parent == -1 || k == 0) return;
-  TList& parent = *Model[atom.Parent];
-  PlaceNeighbour(parent, atom, static_cast<float>(BondLength(parent, atom)), k);
-}
-
-void TShapeModel::PlaceRoot(TList& root) {
-  static constexpr int32_t kRootSlots[5][4] = {
-      {}, {1, 0, 0, 0}, {1, 5, 0, 0}, {3, 4, 5, 0}, {2, 16, 21, 22}};
-  if (root.Domains < 1 || root.Domains > 4) return;
-  for (int32_t s = 0; s < 4; ++s) PlaceSlot(root, s, kRootSlots[root.Domains][s]);
-}
-
-void TShapeModel::ChainLayout() {
-  for (auto& m : Model)
-    if (m->Parent == -1) PlaceRoot(*m);
-  for (auto& m : Model) {
-    if (m->Children[0] == -1) continue;
-    if (m->Parent != -1)
-      PlaceChildren(*m);
-    else
-      PlaceRoot(*m);
-  }
-}
-
-// The ring positions from first on get their rows; every other atom goes
-// to the dispatcher, in list order.
-void TShapeModel::RingPass(const TRingRow* rows, size_t count, size_t first) {
-  for (size_t i = 0; i < Model.size(); ++i) {
-    TList& atom = *Model[i];
-    if (i >= first && i < count) {
-      PlaceFromParent(atom, rows[i].FromParent);
-      for (int32_t s = 0; s < 3; ++s) PlaceSlot(atom, s, rows[i].Slot[s]);
-    } else {
-      PlaceChildren(atom);
-    }
-  }
-}
-
-void TShapeModel::FlatSixRingLayout() {
-  for (auto& m : Model)
-    if (m->Parent == -1) {
-      PlaceSlot(*m, 0, 44);
-      PlaceSlot(*m, 1, 2);
-    }
-  RingPass(kFlatSixRows, 6, 1);
-}
-
-void TShapeModel::PuckeredSixRingLayout() { RingPass(kPuckeredSixRows, 6, 0); }
-void TShapeModel::FiveRingLayout() { RingPass(kFiveRows, 5, 0); }
-void TShapeModel::FourRingLayout() { RingPass(kFourRows, 4, 0); }
-
 // ---------------------------------------------------------------- transforms
 
 void TShapeModel::RotateStep(TArrow direction) {
@@ -358,6 +546,12 @@ void TShapeModel::RotateStep(TArrow direction) {
       YawStep(*m, direction);
     else
       PitchStep(*m, direction);
+  }
+  for (auto& p : LonePairs) {
+    if (yaw)
+      YawStep(*p, direction);
+    else
+      PitchStep(*p, direction);
   }
   Redraw();
   LastSpinYaw = yaw ? 1 : 0;
@@ -388,6 +582,10 @@ void TShapeModel::MoveStep(TArrow direction) {
     m->X += dx;
     m->Y += dy;
   }
+  for (auto& p : LonePairs) {
+    p->X += dx;
+    p->Y += dy;
+  }
   Redraw();
 }
 
@@ -409,6 +607,7 @@ void TShapeModel::SetSize(int32_t factor) {
   for (int32_t e = 0; e < ELEMENT_COUNT; ++e) AtomSize[e] = BaseAtomSize[e] * factor;
   AtomCopies.clear();
   Model.clear();
+  LonePairs.clear();
 }
 
 bool TShapeModel::IncreaseSize() {
@@ -450,6 +649,7 @@ void TShapeModel::DepthSort() {
         std::swap(a.Distance, b.Distance);
         std::swap(a.YawAngle, b.YawAngle);
         std::swap(a.PitchAngle, b.PitchAngle);
+        std::swap(a.Atom, b.Atom);
       }
     }
 }
