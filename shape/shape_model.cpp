@@ -377,7 +377,7 @@ void TShapeModel::Place(int32_t right, int32_t bottom) {
   std::minstd_rand tries(12345);
   std::uniform_real_distribution<double> small(-6.0, 6.0);
   constexpr double kGood = 0.3;  // 0.6 degrees of angle, 1.5 of dihedral
-  for (int32_t k = 0; k < 12 && (tried.empty() || tried.back().Harm > kGood); ++k) {
+  for (int32_t k = 0; k < 24 && (tried.empty() || tried.back().Harm > kGood); ++k) {
     TRotation r = base;
     if (k > 0) {
       const double d = std::numbers::pi / 180.0;
@@ -406,7 +406,7 @@ void TShapeModel::Place(int32_t right, int32_t bottom) {
   // The most promising turns get their pixels settled one atom at a time.
   std::sort(tried.begin(), tried.end(),
             [](const TTry& x, const TTry& y) { return x.Harm < y.Harm; });
-  for (size_t k = 0; k < tried.size() && k < 2 && tried[0].Harm > kGood; ++k) {
+  for (size_t k = 0; k < tried.size() && k < 8 && tried[0].Harm > kGood; ++k) {
     SettlePixels(checks, tried[k].Exact, tried[k].Rounded, g.Placed);
     tried[k].Harm = RoundingHarm(checks, tried[k].Exact, tried[k].Rounded);
     if (tried[k].Harm < tried[0].Harm) std::swap(tried[k], tried[0]);
