@@ -35,6 +35,12 @@ const char* TShapeWindow::LegendPicture(int32_t element) {
   return IsElement(element) ? kPictures[element] : nullptr;
 }
 
+void TShapeWindow::BuildModel(const TBondStructure& structure, int32_t left, int32_t top,
+                              int32_t right, int32_t bottom) {
+  if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);
+  Shape.BuildModel(structure, left, top, right, bottom);
+}
+
 void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                               int32_t bottom) {
   if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);

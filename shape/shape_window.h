@@ -31,6 +31,9 @@ class TShapeWindow : public TWindow {
   std::unique_ptr<TImageDC> OffscreenDC;
 
   // A new model stops a running animation's timer with it.
+  void BuildModel(const TBondStructure& structure, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom);
+  // Atoms made by hand, every bond single.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                   int32_t bottom);
 

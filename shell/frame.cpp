@@ -188,7 +188,7 @@ void TFrame::View3D() {
   }
   source->CancelDrag();
   AssignMenuNamed("MENU_2");
-  Shape->BuildModel(source->Structure.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  Shape->BuildModel(source->Structure, r.Left, r.Top, r.Right, r.Bottom);
   CurrentMode = OrganicMode()    ? TMode::OrganicIn3D
                 : PracticeMode() ? TMode::LabIn3D
                                  : TMode::BuilderIn3D;
@@ -212,6 +212,6 @@ void TFrame::Return() {
 void TFrame::Resize(bool larger) {
   const TRect r = GetClientRect();
   if (!(larger ? Shape->IncreaseSize() : Shape->DecreaseSize())) return;
-  Shape->BuildModel(ModeWindow()->Structure.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  Shape->BuildModel(ModeWindow()->Structure, r.Left, r.Top, r.Right, r.Bottom);
   Shape->Invalidate(true);
 }

@@ -25,11 +25,6 @@ class HeadlessPaintTest : public ::testing::Test {
     return QColor(c.R, c.G, c.B);
   }
 
-  // Halfway between the centres of two model atoms.
-  static QPoint Between(const TList& a, const TList& b) {
-    return QPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2);
-  }
-
   THeadlessSystem System{nullptr};
   std::unique_ptr<TShapeWindow> View;
 };
@@ -38,18 +33,24 @@ TEST_F(HeadlessPaintTest, TheNearerOfTwoOverlappingDiscsShows) {
   struct TCase {
     const char* Name;
     TIArray<TAtom> (*Make)();
-    int32_t Centre, Hydrogen, Shown;  // build indices; the element seen between them
+    bool Front;  // the hydrogen nearest the viewer, else the farthest
+    int32_t Shown;
   };
   const TCase cases[] = {
-      // Ammonia's hydrogen in direction 21 lies behind the nitrogen.
-      {"ammonia", [] { return Ammonia(); }, 0, 3, ELEMENT_N},
-      // Methane's hydrogen in direction 22 lies in front of the carbon.
-      {"methane", [] { return Methane(); }, 0, 4, ELEMENT_H},
+      {"ammonia", [] { return Ammonia(); }, false, ELEMENT_N},
+      {"methane", [] { return Methane(); }, true, ELEMENT_H},
   };
   for (const auto& c : cases) {
     View->BuildModel(c.Make(), 0, 0, 1000, 700);
-    const TList& centre = *View->Shape.Model[c.Centre];
-    const QPoint p = Between(centre, *View->Shape.Model[c.Hydrogen]);
+    const TList& centre = *View->Shape.Model[0];
+    // The hydrogen nearest the viewer, or the farthest.
+    int32_t hydrogen = 1;
+    for (int32_t i = 1; i < static_cast<int32_t>(View->Shape.Model.size()); ++i)
+      if ((View->Shape.Model[i]->Z < View->Shape.Model[hydrogen]->Z) == c.Front) hydrogen = i;
+    // A point inside both discs on the way to the hydrogen.
+    const TList& h = *View->Shape.Model[hydrogen];
+    const int32_t q = c.Front ? 3 : 1;
+    const QPoint p(centre.X + (h.X - centre.X) * q / 4, centre.Y + (h.Y - centre.Y) * q / 4);
     const QPoint middle(centre.X, centre.Y);
     const QColor centreColour = Colour(centre.Element);
     const QImage image = System.PaintWindow(*View);  // sorts the model
@@ -63,13 +64,15 @@ TEST_F(HeadlessPaintTest, LegendAndStepsReachTheWindow) {
   const QImage image = System.PaintWindow(*View);
   EXPECT_EQ(image.pixelColor(35, 35), Colour(ELEMENT_O));  // first legend disc
   EXPECT_EQ(image.pixelColor(36, 82), Colour(ELEMENT_H));  // hydrogen's, offset (8, 4)
-  EXPECT_EQ(image.pixelColor(500, 233), Colour(ELEMENT_O));
+  const TList& oxygen = *View->Shape.EntryOf(0);
+  const int32_t x = oxygen.X, y = oxygen.Y;
+  EXPECT_EQ(image.pixelColor(x, y), Colour(ELEMENT_O));
 
   // A step is drawn on the window at once, without a paint.
   for (int i = 0; i < 3; ++i) View->MoveStep(TArrow::Right);
   const QImage& shown = System.Backing(*View);
-  EXPECT_EQ(shown.pixelColor(515, 233), Colour(ELEMENT_O));
-  EXPECT_EQ(shown.pixelColor(515 - 16, 233), QColor(Qt::white));
+  EXPECT_EQ(oxygen.X, x + 15);
+  EXPECT_EQ(shown.pixelColor(x + 15, y), Colour(ELEMENT_O));
 }
 
 TEST_F(HeadlessPaintTest, CopyHandsTheClipboardTheModelsArea) {

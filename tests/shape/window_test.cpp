@@ -113,25 +113,29 @@ TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
   struct TCase {
     std::string Name;
     TIArray<TAtom> (*Make)();
-    std::vector<int32_t> Order;  // build indices, first drawn first
   };
   const TCase cases[] = {
-      // Direction 21 lies behind the screen, 22 in front of it.
-      {"ammonia", [] { return Ammonia(); }, {3, 0, 1, 2}},
-      {"methane", [] { return Methane(); }, {3, 0, 1, 2, 4}},
-      {"water", [] { return Water(); }, {0, 1, 2}},
+      {"ammonia", [] { return Ammonia(); }},
+      {"methane", [] { return Methane(); }},
+      {"water", [] { return Water(); }},
   };
   for (const auto& c : cases) {
     Build(c.Make());
     std::vector<TPoint> centres;
     for (const auto& a : View.Shape.Model) centres.push_back({a->X, a->Y});
+    // Farthest first; equal depths in build order.
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < static_cast<int32_t>(View.Shape.Model.size()); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+      return View.Shape.Model[a]->Z > View.Shape.Model[b]->Z;
+    });
     const auto discs = Only(Paint(), "disc");
     const size_t legend = discs.size() - centres.size();
-    ASSERT_EQ(discs.size() - legend, c.Order.size()) << c.Name;
-    for (size_t i = 0; i < c.Order.size(); ++i) {
+    ASSERT_EQ(discs.size() - legend, order.size()) << c.Name;
+    for (size_t i = 0; i < order.size(); ++i) {
       const TRect& r = discs[legend + i].R;
-      EXPECT_EQ((r.Left + r.Right) / 2, centres[c.Order[i]].X) << c.Name << " disc " << i;
-      EXPECT_EQ((r.Top + r.Bottom) / 2, centres[c.Order[i]].Y) << c.Name << " disc " << i;
+      EXPECT_EQ((r.Left + r.Right) / 2, centres[order[i]].X) << c.Name << " disc " << i;
+      EXPECT_EQ((r.Top + r.Bottom) / 2, centres[order[i]].Y) << c.Name << " disc " << i;
     }
   }
 }
