@@ -53,8 +53,7 @@ double AngleBetween(const TVec& a, const TVec& b) {
 double Dihedral(const TVec& a, const TVec& b, const TVec& c, const TVec& d) {
   const TVec b1 = b - a, b2 = c - b, b3 = d - c;
   const TVec n1 = Cross(b1, b2), n2 = Cross(b2, b3);
-  const TVec m = Cross(n1, Unit(b2));
-  return std::atan2(Dot(m, n2), Dot(n1, n2)) / kDegree;
+  return std::atan2(Length(b2) * Dot(b1, n2), Dot(n1, n2)) / kDegree;
 }
 
 double IdealAngle(int32_t domains) {

@@ -168,7 +168,12 @@ class TPlacer {
       Normal[x] = Normal[a];
     else if (Out.Domains[x] == 3 && Out.Domains[a] == 2 && order2 && hasNormal)
       Normal[x] = Normal[a];
-    else if (Out.Domains[x] == 2 && order2 && hasNormal && Out.Domains[a] >= 2)
+    else if (Out.Domains[x] == 3 && Out.Domains[a] == 2 && order2 && From[a] < 0) {
+      // A linear first atom between two double bonds (allene's middle):
+      // the first end's plane is free, the other end's at right angles.
+      Normal[x] = PerpendicularTo(d, {0, 0, 1});
+      Normal[a] = Unit(Cross(d, Normal[x]));
+    } else if (Out.Domains[x] == 2 && order2 && hasNormal && Out.Domains[a] >= 2)
       Normal[x] = Unit(Cross(d, Normal[a]));
   }
 

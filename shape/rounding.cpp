@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -18,10 +19,93 @@ double AngleHarm(const TRoundingChecks::TAngle& t, const std::vector<TVec>& roun
 }
 
 double TorsionHarm(const TRoundingChecks::TTorsion& t, const std::vector<TVec>& rounded) {
-  return std::fabs(std::remainder(TorsionOf(t, rounded) - t.Exact, 360.0)) / 5.0;
+  double d = std::fabs(TorsionOf(t, rounded) - t.Exact);
+  if (d > 180.0) d = 360.0 - d;
+  return d / 5.0;
+}
+
+double Cost(double harm) {
+  return harm * harm + (harm > 0.5 ? 100.0 * (harm - 0.5) * (harm - 0.5) : 0.0);
+}
+
+TVec Rounded(const TVec& v) {
+  return {static_cast<double>(RoundToPixel(v.X)), static_cast<double>(RoundToPixel(v.Y)),
+          static_cast<double>(RoundToPixel(v.Z))};
 }
 
 }  // namespace
+
+void RoundAlongBonds(const TRoundingChecks& c, const std::vector<std::vector<int32_t>>& nb,
+                     const std::vector<TVec>& exact, const std::vector<bool>& placed,
+                     std::vector<TVec>& rounded) {
+  const size_t n = exact.size();
+  // Breadth first from each part's first atom: the order atoms get their
+  // pixels in, and the atom each is reached from.
+  std::vector<int32_t> rank(n, -1), from(n, -1), order;
+  for (size_t start = 0; start < n; ++start) {
+    if (!placed[start] || rank[start] >= 0) continue;
+    rank[start] = static_cast<int32_t>(order.size());
+    order.push_back(static_cast<int32_t>(start));
+    for (size_t next = order.size() - 1; next < order.size(); ++next) {
+      const int32_t a = order[next];
+      for (int32_t b : nb[a])
+        if (placed[b] && rank[b] < 0) {
+          rank[b] = static_cast<int32_t>(order.size());
+          from[b] = a;
+          order.push_back(b);
+        }
+    }
+  }
+  // Each check is judged when its last atom gets its pixel.
+  std::vector<std::vector<size_t>> angles(n), torsions(n);
+  auto last = [&](std::initializer_list<int32_t> atoms) {
+    int32_t l = atoms.begin()[0];
+    for (int32_t a : atoms)
+      if (rank[a] > rank[l]) l = a;
+    return l;
+  };
+  for (size_t k = 0; k < c.Angles.size(); ++k) {
+    const auto& t = c.Angles[k];
+    angles[last({t.A, t.B, t.C})].push_back(k);
+  }
+  for (size_t k = 0; k < c.Torsions.size(); ++k) {
+    const auto& t = c.Torsions[k];
+    torsions[last({t.A, t.B, t.C, t.D})].push_back(k);
+  }
+  for (int32_t x : order) {
+    const int32_t p = from[x];
+    if (p < 0) {
+      rounded[x] = Rounded(exact[x]);
+      continue;
+    }
+    // A component a hair from whole (a flat model's depth after its turn)
+    // is whole.
+    auto snap = [](double v) { return std::fabs(v - std::round(v)) < 1e-6 ? std::round(v) : v; };
+    const TVec e = exact[x] - exact[p];
+    const TVec d{snap(e.X), snap(e.Y), snap(e.Z)};
+    TVec best;
+    double bestCost = -1.0;
+    for (int32_t corner = 0; corner < 8; ++corner) {
+      const TVec v{corner & 1 ? std::ceil(d.X) : std::floor(d.X),
+                   corner & 2 ? std::ceil(d.Y) : std::floor(d.Y),
+                   corner & 4 ? std::ceil(d.Z) : std::floor(d.Z)};
+      if ((corner & 1 && v.X == std::floor(d.X)) || (corner & 2 && v.Y == std::floor(d.Y)) ||
+          (corner & 4 && v.Z == std::floor(d.Z)))
+        continue;  // a whole coordinate has one pixel only
+      rounded[x] = rounded[p] + v;
+      double cost = 0.0;
+      for (size_t k : angles[x]) cost += Cost(AngleHarm(c.Angles[k], rounded));
+      for (size_t k : torsions[x]) cost += Cost(TorsionHarm(c.Torsions[k], rounded));
+      // Among equals, the bond nearest its length.
+      cost += 1e-3 * std::fabs(Length(v) - Length(d));
+      if (bestCost < 0.0 || cost < bestCost) {
+        bestCost = cost;
+        best = rounded[x];
+      }
+    }
+    rounded[x] = best;
+  }
+}
 
 TRoundingChecks ChecksOf(const std::vector<std::vector<int32_t>>& nb,
                          const std::vector<bool>& placed, const std::vector<int32_t>& domains,
@@ -61,8 +145,9 @@ double RoundingHarm(const TRoundingChecks& c, const std::vector<TVec>& rounded) 
   return worst;
 }
 
-double SettlePixels(const TRoundingChecks& c, const std::vector<TVec>& exact,
-                    const std::vector<bool>& placed, std::vector<TVec>& rounded, double good) {
+double SettlePixels(const TRoundingChecks& c, const std::vector<std::vector<int32_t>>& neighbours,
+                    const std::vector<TVec>& exact, const std::vector<bool>& placed,
+                    std::vector<TVec>& rounded, double good) {
   const size_t n = exact.size();
   // The checks each atom takes part in, and the atoms that need settling:
   // those of a check that rounding harmed beyond good.
@@ -88,42 +173,66 @@ double SettlePixels(const TRoundingChecks& c, const std::vector<TVec>& exact,
     }
   }
   if (worst <= good) return worst;
-  // The worst harm first; among equals, the least harm in all.
-  auto local = [&](size_t i) {
-    double w = 0.0, sum = 0.0;
-    for (size_t k : angles[i]) {
-      const double h = AngleHarm(c.Angles[k], rounded);
-      w = std::max(w, h);
-      sum += h * h;
+  const std::vector<TVec> before = rounded;
+  // Harm near the tolerance costs far more than a little harm spread
+  // over many checks; the sum over the moved atoms' checks is all that a
+  // move changes.
+  // The checks a group takes part in, each once.
+  std::vector<size_t> groupAngles, groupTorsions;
+  auto gather = [&](const std::vector<int32_t>& group) {
+    groupAngles.clear();
+    groupTorsions.clear();
+    for (int32_t i : group) {
+      groupAngles.insert(groupAngles.end(), angles[i].begin(), angles[i].end());
+      groupTorsions.insert(groupTorsions.end(), torsions[i].begin(), torsions[i].end());
     }
-    for (size_t k : torsions[i]) {
-      const double h = TorsionHarm(c.Torsions[k], rounded);
-      w = std::max(w, h);
-      sum += h * h;
+    for (auto* list : {&groupAngles, &groupTorsions}) {
+      std::sort(list->begin(), list->end());
+      list->erase(std::unique(list->begin(), list->end()), list->end());
     }
-    return w + 0.05 * sum;
   };
-  for (int32_t pass = 0; pass < 3; ++pass) {
+  auto local = [&]() {
+    double sum = 0.0;
+    for (size_t k : groupAngles) sum += Cost(AngleHarm(c.Angles[k], rounded));
+    for (size_t k : groupTorsions) sum += Cost(TorsionHarm(c.Torsions[k], rounded));
+    return sum;
+  };
+  // An atom moves with the atoms bonded to it alone (its hydrogens), so
+  // the short bonds to them keep their angles while it settles.
+  std::vector<int32_t> group;
+  std::vector<TVec> keep;
+  for (int32_t pass = 0; pass < 4; ++pass) {
     bool changed = false;
     for (size_t i = 0; i < n; ++i) {
       if (!dirty[i] || !placed[i]) continue;
-      const TVec keep = rounded[i];
-      TVec best = keep;
-      double bestHarm = local(i);
-      for (int32_t corner = 0; corner < 8; ++corner) {
-        rounded[i] = {corner & 1 ? std::ceil(exact[i].X) : std::floor(exact[i].X),
-                      corner & 2 ? std::ceil(exact[i].Y) : std::floor(exact[i].Y),
-                      corner & 4 ? std::ceil(exact[i].Z) : std::floor(exact[i].Z)};
-        const double h = local(i);
-        if (h < bestHarm - 1e-9) {
-          bestHarm = h;
-          best = rounded[i];
+      group.assign(1, static_cast<int32_t>(i));
+      for (int32_t j : neighbours[i])
+        if (placed[j] && neighbours[j].size() == 1) group.push_back(j);
+      keep.clear();
+      for (int32_t j : group) keep.push_back(rounded[j]);
+      gather(group);
+      double bestCost = local();
+      TVec bestShift;
+      // One pixel along one axis at a time: the places were built along
+      // the bonds and need not be the rounded exact ones.
+      static const TVec kSteps[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                     {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+      for (const TVec& shift : kSteps) {
+        for (size_t g = 0; g < group.size(); ++g) rounded[group[g]] = keep[g] + shift;
+        const double h = local();
+        if (h < bestCost - 1e-9) {
+          bestCost = h;
+          bestShift = shift;
         }
       }
-      rounded[i] = best;
-      changed = changed || best.X != keep.X || best.Y != keep.Y || best.Z != keep.Z;
+      for (size_t g = 0; g < group.size(); ++g) rounded[group[g]] = keep[g] + bestShift;
+      changed = changed || bestShift.X != 0 || bestShift.Y != 0 || bestShift.Z != 0;
     }
     if (!changed) break;
   }
-  return RoundingHarm(c, rounded);
+  // The sum may have bought a smaller total with a worse single check.
+  const double after = RoundingHarm(c, rounded);
+  if (after <= worst) return after;
+  rounded = before;
+  return worst;
 }

@@ -33,8 +33,18 @@ TRoundingChecks ChecksOf(const std::vector<std::vector<int32_t>>& neighbours,
 // worst check loses at these rounded places.
 double RoundingHarm(const TRoundingChecks& c, const std::vector<TVec>& rounded);
 
-// rounded: each placed atom's exact place rounded to the pixel. Moves to
+// Whole-pixel places built outwards along the bonds from the first placed
+// atom: each atom's bond from the atom that reached it becomes the pixel
+// vector, of the corners around the exact one, that harms the checks it
+// completes least. A bond is then off by at most one rounding, not two.
+void RoundAlongBonds(const TRoundingChecks& c, const std::vector<std::vector<int32_t>>& neighbours,
+                     const std::vector<TVec>& exact, const std::vector<bool>& placed,
+                     std::vector<TVec>& rounded);
+
+// rounded: whole-pixel places near the exact ones. Moves to
 // another corner of its pixel cube only the atoms of the checks that lose
-// more than a share good of their tolerance, and returns the worst harm.
-double SettlePixels(const TRoundingChecks& c, const std::vector<TVec>& exact,
-                    const std::vector<bool>& placed, std::vector<TVec>& rounded, double good);
+// more than a share good of their tolerance, each with the atoms bonded
+// to it alone, and returns the worst harm.
+double SettlePixels(const TRoundingChecks& c, const std::vector<std::vector<int32_t>>& neighbours,
+                    const std::vector<TVec>& exact, const std::vector<bool>& placed,
+                    std::vector<TVec>& rounded, double good);

@@ -113,11 +113,6 @@ constexpr int32_t kFourRing[4][2] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
 // How far a lone pair's point lies from its atom's centre, in diameters.
 constexpr double kLonePairReach = 0.75;
 
-TVec Rounded(const TVec& v) {
-  return {static_cast<double>(RoundToPixel(v.X)), static_cast<double>(RoundToPixel(v.Y)),
-          static_cast<double>(RoundToPixel(v.Z))};
-}
-
 }  // namespace
 
 TShapeModel::TShapeModel(uint32_t seed) : Random(seed) {}
@@ -156,6 +151,7 @@ void TShapeModel::Build(const TIArray<TAtom>& atoms, const std::vector<TBond>& b
   Model.clear();
   AtomCopies.clear();
   LonePairs.clear();
+  Angles.clear();
   SpinSteps = 1;
   StepsPerDirection = 10;
   LastSpinYaw = 1;
@@ -271,11 +267,12 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
     for (int32_t a : in.Ring.Atoms) smallRing[a] = true;
   const TRoundingChecks checks = ChecksOf(Neighbours, g.Placed, g.Domains, smallRing, g.Position);
 
-  // Rounding to whole pixels bends short bonds by up to a few degrees: the
-  // drawing's own turn almost always does, once the few atoms it harms sit
-  // on their best pixel; otherwise small turns of the whole model are tried
-  // until one keeps every angle.
-  constexpr double kGood = 0.3;  // 0.6 degrees of angle, 1.5 of dihedral
+  // Rounding to whole pixels bends short bonds by up to a few degrees. The
+  // pixels are laid out along the bonds, each bond choosing its best
+  // pixel vector; that almost always keeps every angle at the drawing's
+  // own turn, and otherwise the atoms it harms are settled one pixel at a
+  // time, and small turns of the whole model tried last.
+  constexpr double kEnough = 0.75;  // 1.5 degrees of angle, 3.75 of dihedral
   TRotation chosen = base;
   std::vector<TVec> exact(n), rounded(n);
   auto attempt = [&](const TRotation& r, std::vector<TVec>& e, std::vector<TVec>& p) {
@@ -288,17 +285,15 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
     }
     const TVec mid = (lo + hi) * 0.5;
     for (int32_t i = 0; i < n; ++i)
-      if (g.Placed[i]) {
-        e[i] = e[i] - mid;
-        p[i] = Rounded(e[i]);
-      }
-    return SettlePixels(checks, e, g.Placed, p, kGood);
+      if (g.Placed[i]) e[i] = e[i] - mid;
+    RoundAlongBonds(checks, Neighbours, e, g.Placed, p);
+    return SettlePixels(checks, Neighbours, e, g.Placed, p, kEnough);
   };
   double harm = attempt(base, exact, rounded);
   std::minstd_rand tries(12345);
   std::uniform_real_distribution<double> small(-6.0, 6.0);
   std::vector<TVec> e2(n), p2(n);
-  for (int32_t k = 0; k < 24 && harm > 2 * kGood; ++k) {
+  for (int32_t k = 0; k < 24 && harm > kEnough; ++k) {
     const double d = std::numbers::pi / 180.0;
     const TRotation r = base.Then(TRotation::About({1, 0, 0}, small(tries) * d))
                             .Then(TRotation::About({0, 1, 0}, small(tries) * d))
@@ -311,20 +306,44 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
       std::swap(rounded, p2);
     }
   }
+  // Laid out along the bonds, the pixels may have drifted from the exact
+  // centre: shift them back by whole pixels, which bends nothing.
+  TVec lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18}, elo = lo, ehi = hi;
+  for (int32_t i = 0; i < n; ++i)
+    if (g.Placed[i]) {
+      const TVec& r = rounded[i];
+      const TVec& e = exact[i];
+      lo = {std::min(lo.X, r.X), std::min(lo.Y, r.Y), std::min(lo.Z, r.Z)};
+      hi = {std::max(hi.X, r.X), std::max(hi.Y, r.Y), std::max(hi.Z, r.Z)};
+      elo = {std::min(elo.X, e.X), std::min(elo.Y, e.Y), std::min(elo.Z, e.Z)};
+      ehi = {std::max(ehi.X, e.X), std::max(ehi.Y, e.Y), std::max(ehi.Z, e.Z)};
+    }
+  const TVec drift = (lo + hi - elo - ehi) * 0.5;
+  const TVec shift{std::round(drift.X), std::round(drift.Y), std::round(drift.Z)};
   const int32_t cx = right / 2, cy = bottom / 3;
   for (int32_t i = 0; i < n; ++i) {
     if (!g.Placed[i]) continue;
     TList& m = *Model[i];
+    rounded[i] = rounded[i] - shift;
     m.X = cx + static_cast<int32_t>(rounded[i].X);
     m.Y = cy + static_cast<int32_t>(rounded[i].Y);
     m.Z = static_cast<int32_t>(rounded[i].Z);
     m.Placed = 1;
     m.Domains = g.Domains[i];
   }
+  for (int32_t a = 0; a < n; ++a) {
+    const auto& nb = Neighbours[a];
+    for (size_t i = 0; i < nb.size(); ++i)
+      for (size_t j = i + 1; j < nb.size(); ++j)
+        if (g.Placed[a] && g.Placed[nb[i]] && g.Placed[nb[j]])
+          Angles.push_back(
+              {a, nb[i], nb[j],
+               AngleBetween(g.Position[nb[i]] - g.Position[a], g.Position[nb[j]] - g.Position[a])});
+  }
   for (const TLoneDomain& l : g.LonePairs) {
     const TVec d = chosen.Apply(l.Direction);
     const double reach = kLonePairReach * SizeOf(in.Element[l.Atom]);
-    const TVec at = exact[l.Atom] + d * reach;
+    const TVec at = rounded[l.Atom] + d * reach;
     auto p = std::make_unique<TLonePair>();
     p->Element = in.Element[l.Atom];
     p->Atom = l.Atom;
@@ -345,28 +364,6 @@ const TList* TShapeModel::EntryOf(int32_t atom) const {
   for (const auto& m : Model)
     if (m->Atom == atom) return m.get();
   return nullptr;
-}
-
-std::vector<TShapeModel::TBondAngle> TShapeModel::BondAngles() const {
-  std::vector<TBondAngle> angles;
-  std::vector<const TList*> at(Neighbours.size(), nullptr);
-  for (const auto& m : Model)
-    if (m->Atom >= 0 && m->Atom < static_cast<int32_t>(at.size())) at[m->Atom] = m.get();
-  auto pos = [](const TList* m) {
-    return TVec{static_cast<double>(m->X), static_cast<double>(m->Y), static_cast<double>(m->Z)};
-  };
-  for (size_t a = 0; a < Neighbours.size(); ++a) {
-    const auto& nb = Neighbours[a];
-    if (!at[a]) continue;
-    for (size_t i = 0; i < nb.size(); ++i)
-      for (size_t j = i + 1; j < nb.size(); ++j) {
-        if (!at[nb[i]] || !at[nb[j]]) continue;
-        const TVec c = pos(at[a]);
-        angles.push_back({static_cast<int32_t>(a), nb[i], nb[j],
-                          AngleBetween(pos(at[nb[i]]) - c, pos(at[nb[j]]) - c)});
-      }
-  }
-  return angles;
 }
 
 // A ring layout fits only a structure whose first atoms stand on the
@@ -506,6 +503,7 @@ void TShapeModel::SetSize(int32_t factor) {
   AtomCopies.clear();
   Model.clear();
   LonePairs.clear();
+  Angles.clear();
 }
 
 bool TShapeModel::IncreaseSize() {

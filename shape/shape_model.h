@@ -46,13 +46,17 @@ class TShapeModel {
   // the model but take no part in its extent or depth order.
   TIArray<TLonePair> LonePairs;
 
-  // One angle between two bonds at a centre, from the coordinates shown.
+  // One angle between two bonds at a centre, of the model as placed: a
+  // turn keeps it, and rounding to pixels does not bend it.
   struct TBondAngle {
     int32_t Centre = -1;  // builder atom indices
     int32_t First = -1;
     int32_t Second = -1;
     double Degrees = 0.0;
   };
+  // Every angle between two bonds at every centre with two or more bonds,
+  // centre by centre.
+  std::vector<TBondAngle> Angles;
 
   // Construction: every atom placed from its centre's electron domains,
   // the model turned to face the viewer as drawn and centred at
@@ -70,8 +74,6 @@ class TShapeModel {
   // The bonded neighbours of a builder atom (ring closure included), as the
   // last build found them.
   const std::vector<int32_t>& NeighboursOf(int32_t atom) const;
-  // Every angle between two bonds at every centre with two or more bonds.
-  std::vector<TBondAngle> BondAngles() const;
   // The model entry that holds a builder atom's place now; nullptr if none.
   const TList* EntryOf(int32_t atom) const;
 
