@@ -1,6 +1,9 @@
 #include "shape/shape_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
 
 TShapeWindow::TShapeWindow(TWindow* parent)
     : TWindow(parent), Shape(static_cast<uint32_t>(WS().NowSeconds())) {
@@ -13,6 +16,14 @@ TShapeWindow::TShapeWindow(TWindow* parent)
   SetHandler(CM_MOVEUP, [this] { MoveStep(TArrow::Up); });
   SetHandler(CM_MOVEDOWN, [this] { MoveStep(TArrow::Down); });
   SetHandler(CM_COPY3D, [this] { CopyModel(); });
+  SetHandler(CM_SHOWLONEPAIRS, [this] { Toggle(ShowLonePairs, CM_SHOWLONEPAIRS); });
+  SetHandler(CM_SHOWANGLES, [this] { Toggle(ShowAngles, CM_SHOWANGLES); });
+}
+
+void TShapeWindow::Toggle(int32_t& setting, int32_t command) {
+  setting = setting ? 0 : 1;
+  if (TFrameWindow* frame = Frame()) frame->SetChecked(command, setting != 0);
+  Redraw();
 }
 
 TShapeWindow::~TShapeWindow() {
@@ -82,7 +93,63 @@ void TShapeWindow::DrawScene(bool legend) {
         y += 50;
       }
   }
-  for (const auto& m : Shape.Model) DrawAtom(*m);
+  // Lone pairs go in among the atoms by depth, farthest first, each just
+  // before the first atom nearer than it.
+  std::vector<const TLonePair*> pairs;
+  if (ShowLonePairs)
+    for (const auto& p : Shape.LonePairs) pairs.push_back(p.get());
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const TLonePair* a, const TLonePair* b) { return a->Z > b->Z; });
+  size_t next = 0;
+  for (const auto& m : Shape.Model) {
+    for (; next < pairs.size() && pairs[next]->Z > m->Z; ++next) DrawLonePair(*pairs[next]);
+    DrawAtom(*m);
+  }
+  for (; next < pairs.size(); ++next) DrawLonePair(*pairs[next]);
+  if (ShowAngles) DrawAngles();
+}
+
+void TShapeWindow::DrawLonePair(const TLonePair& pair) {
+  if (!IsElement(pair.Element)) return;
+  const int32_t r = Shape.AtomSize[pair.Element] * 3 / 10;
+  OffscreenDC->TranslucentDisc({pair.X - r, pair.Y - r, pair.X + r, pair.Y + r}, kLonePairColour,
+                               kLonePairAlpha);
+}
+
+std::string TShapeWindow::AngleText(double degrees) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f\xC2\xB0", degrees);
+  return text;
+}
+
+void TShapeWindow::DrawAngles() {
+  // Where each builder atom stands now (the depth order moves entries).
+  std::vector<const TList*> at(Shape.AtomCopies.size(), nullptr);
+  for (const auto& m : Shape.Model)
+    if (m->Atom >= 0 && static_cast<size_t>(m->Atom) < at.size()) at[m->Atom] = m.get();
+  auto entry = [&](int32_t atom) {
+    return atom >= 0 && static_cast<size_t>(atom) < at.size() ? at[atom] : nullptr;
+  };
+  for (const auto& a : Shape.Angles) {
+    const TList *c = entry(a.Centre), *p = entry(a.First), *q = entry(a.Second);
+    if (!c || !p || !q || !IsElement(c->Element)) continue;
+    // Just outside the centre's disc, between the two bonds as seen.
+    double ux = p->X - c->X, uy = p->Y - c->Y, vx = q->X - c->X, vy = q->Y - c->Y;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (lu > 0) ux /= lu, uy /= lu;
+    if (lv > 0) vx /= lv, vy /= lv;
+    double bx = ux + vx, by = uy + vy;
+    const double lb = std::hypot(bx, by);
+    if (lb < 0.2) {
+      bx = 0, by = -1;  // the bonds in line as seen: above the centre
+    } else {
+      bx /= lb, by /= lb;
+    }
+    const double reach = Shape.AtomSize[c->Element] / 2.0 + 10.0;
+    const int32_t x = c->X + static_cast<int32_t>(std::lround(bx * reach)) - 14;
+    const int32_t y = c->Y + static_cast<int32_t>(std::lround(by * reach)) - 5;
+    OffscreenDC->SmallTextOut(x, y, AngleText(a.Degrees));
+  }
 }
 
 void TShapeWindow::DrawModel(TDC& dc) {

@@ -22,6 +22,9 @@ class TShapeWindow : public TWindow {
 
   // The model the view shows and turns.
   TShapeModel Shape;
+  // Show|Lone Pairs and Show|Angles, off at start; kept while the program runs.
+  int32_t ShowLonePairs = 0;
+  int32_t ShowAngles = 0;
 
   int32_t LegendDrawn[ELEMENT_COUNT] = {};
   int32_t ViewWidth = 0;
@@ -40,6 +43,11 @@ class TShapeWindow : public TWindow {
   void Paint(TDC& dc, bool erase, const TRect& area) override;
   void DrawModel(TDC& dc);
   void DrawAtom(const TList& atom);
+  void DrawLonePair(const TLonePair& pair);
+  // Every bond angle of the model, written beside its centre.
+  void DrawAngles();
+  // Degrees with one decimal and the degree sign: "109.5°".
+  static std::string AngleText(double degrees);
   void DrawLegendEntry(int32_t element, int32_t x, int32_t y);
   void CopyModel();
 
@@ -55,6 +63,11 @@ class TShapeWindow : public TWindow {
   void EvTimer(int32_t id) override;
 
  private:
+  static constexpr TColor kLonePairColour{90, 140, 255};
+  static constexpr int32_t kLonePairAlpha = 110;
+
+  // A Show entry: flips the setting, checks the entry, redraws.
+  void Toggle(int32_t& setting, int32_t command);
   // Shows the model's new picture at once.
   void Redraw();
   void Warn(const std::string& text);

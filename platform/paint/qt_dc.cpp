@@ -1,6 +1,7 @@
 #include "platform/paint/qt_dc.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -125,6 +126,36 @@ void TQtDC::Disc(const TRect& r, TColor colour) {
   // The box excludes its right and bottom edges.
   p.drawEllipse(QRect(r.Left, r.Top, std::max(r.Width() - 1, 0), std::max(r.Height() - 1, 0)));
   p.setBrush(Qt::NoBrush);
+}
+
+void TQtDC::TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
+  QPainter& p = P();
+  const QColor c(colour.R, colour.G, colour.B, std::clamp(alpha, 0, 255));
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.drawEllipse(QRect(r.Left, r.Top, std::max(r.Width() - 1, 0), std::max(r.Height() - 1, 0)));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(Qt::black, 0));
+}
+
+void TQtDC::SmallTextOut(int32_t x, int32_t y, const std::string& text) {
+  if (text.empty()) return;
+  QPainter& p = P();
+  const QFont normal = p.font();
+  QFont small = normal;
+  small.setPixelSize(10);
+  small.setBold(true);
+  p.setFont(small);
+  p.setPen(Qt::black);
+  p.setBackgroundMode(Transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+  const QFontMetrics m(small);
+  // A hyphen this small reads as a dot: the minus sign is as wide as "+".
+  QString shown = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+  shown.replace(QLatin1Char('-'), QChar(0x2212));
+  p.drawText(x, y + m.ascent(), shown);
+  p.setFont(normal);
 }
 
 void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {

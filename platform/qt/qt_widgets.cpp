@@ -266,7 +266,9 @@ void TQtFrame::AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries) {
       AddEntries(sub, e.Popup);
       connect(popup->addMenu(sub), &QAction::hovered, this, [this] { Select(0); });
     } else {
-      popup->addAction(CommandAction(new QAction(text, popup), e.Id));
+      QAction* action = CommandAction(new QAction(text, popup), e.Id);
+      action->setCheckable(e.Checkable);
+      popup->addAction(action);
     }
   }
   // Each opening enables exactly the entries whose command has a handler on
@@ -276,6 +278,7 @@ void TQtFrame::AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries) {
     for (QAction* a : popup->actions()) {
       const int32_t id = CommandOf(a);
       if (id > 0) a->setEnabled(app && app->CommandEnabled(id));
+      if (id > 0 && a->isCheckable()) a->setChecked(Window && Window->IsChecked(id));
     }
   });
   connect(popup, &QMenu::aboutToHide, this, [this] { Closed(); });
