@@ -12,6 +12,7 @@
 
 #include "bench/bench_headless.h"
 #include "model/records.h"
+#include "model/structure.h"
 #include "platform/headless/headless_system.h"
 #include "shape/shape_window.h"
 
@@ -118,26 +119,31 @@ void BM_FillAndCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FillAndCopy)->Unit(benchmark::kMicrosecond);
 
-// The builder's atoms of a completed molecule, built by the gestures.
-TIArray<TAtom> BuilderAtoms(bool benzene) {
+// A completed molecule built by the gestures, copied out of its builder.
+std::unique_ptr<TBondStructure> Built(bool benzene) {
   TBenchBuilder b;
   if (benzene)
     Benzene(b.Hands);
   else
     Heptylammonium(b.Hands, true);
-  return CopyList(b.Builder.Structure.Atoms().Owned());
+  const TBondStructure& s = b.Builder.Structure;
+  auto copy = std::make_unique<TBondStructure>();
+  copy->Load(CopyList(s.Atoms().Owned()), CopyList(s.Bonds().Owned()),
+             CopyList(s.Brackets().Owned()), s.LastBonded(), s.Completed());
+  return copy;
 }
 
-// The model construction of View|3-D Model: copies of the atoms, the layout,
-// the placement of every neighbour, the extent and the centring.
+// The model construction of View|3-D Model: copies of the atoms, the bonds
+// from the lines, the placement from the electron domains, the rounding to
+// pixels, the extent and the centring.
 void BM_BuildModel(benchmark::State& state) {
   const bool benzene = state.range(0) != 0;
-  const TIArray<TAtom> atoms = BuilderAtoms(benzene);
+  const auto structure = Built(benzene);
   THeadlessSystem system(nullptr);
   system.SetClientSize(1000, 700);
   TShapeWindow view(nullptr);
   view.Create();
-  for (auto _ : state) view.BuildModel(atoms, 0, 0, 1000, 700);
+  for (auto _ : state) view.BuildModel(*structure, 0, 0, 1000, 700);
   state.SetLabel(benzene ? "benzene" : "heptylammonium");
   state.counters["atoms"] = static_cast<double>(view.Shape.Model.size());
 }
@@ -146,14 +152,14 @@ BENCHMARK(BM_BuildModel)->ArgName("benzene")->Arg(0)->Arg(1)->Unit(benchmark::kM
 // View|3-D Model as the student sees it: the construction and the first
 // paint of the 1000 x 700 view, which makes its off-screen image.
 void BM_View3DWithPaint(benchmark::State& state) {
-  const TIArray<TAtom> atoms = BuilderAtoms(false);
+  const auto structure = Built(false);
   THeadlessSystem system(nullptr);
   system.SetClientSize(1000, 700);
   TShapeWindow view(nullptr);
   view.Create();
   TBenchScreen screen;
   for (auto _ : state) {
-    view.BuildModel(atoms, 0, 0, 1000, 700);
+    view.BuildModel(*structure, 0, 0, 1000, 700);
     screen.Repaint(system, view);
   }
 }

@@ -62,6 +62,7 @@ TBondWindow::TBondWindow(TWindow* parent) : TWindow(parent) {
     Inform("Click the right mouse button on the atom which is to lose the electron.");
   });
   SetHandler(CM_FILESAVEAS, [this] { SaveMoleculeAs(); });
+  SetHandler(CM_FORMALCHARGES, [this] { ToggleFormalCharges(); });
   SetHandler(CM_ABBREVIATE, [this] { AbbreviateHydrogens(); });
 }
 
@@ -143,7 +144,17 @@ void TBondWindow::UndoStep() {
 void TBondWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   (void)erase;
   (void)area;  // the whole structure is drawn whatever needs repainting
-  DrawStructure(dc, Structure);
+  DrawStructure(dc, Structure, FormalChargesShown());
+}
+
+bool TBondWindow::FormalChargesShown() {
+  const TFrameWindow* frame = Frame();
+  return frame && frame->IsChecked(CM_FORMALCHARGES);
+}
+
+void TBondWindow::ToggleFormalCharges() {
+  if (TFrameWindow* frame = Frame()) frame->SetChecked(CM_FORMALCHARGES, !FormalChargesShown());
+  Invalidate(true);
 }
 
 void TBondWindow::CopyStructure() {
@@ -153,7 +164,7 @@ void TBondWindow::CopyStructure() {
   std::unique_ptr<TImageDC> work = WS().CreateImage(outer.Width(), outer.Height());
   if (!work) return;
   work->FillWhite({0, 0, outer.Width(), outer.Height()});
-  DrawStructure(*work, Structure);
+  DrawStructure(*work, Structure, FormalChargesShown());
 
   // A structure the builder made always lies within a few cells of the
   // window; one read from a file may be spread over a million pixels, whose

@@ -19,7 +19,15 @@ void DrawBond(TDC& dc, const TBonds& bond);
 void DrawBracket(TDC& dc, const TBrackett& bracket);
 void DrawHydrogenCount(TDC& dc, const TAtom& atom, TListView<TAtom> atoms);
 void EraseAtomCell(TDC& dc, const TAtom& atom);
-void DrawStructure(TDC& dc, const TBondStructure& structure);
+// "+", "-", "2+", "2-": a formal charge as the drawing writes it.
+std::string FormalChargeText(int32_t charge);
+// Where that text goes for an atom: its top-left corner and size.
+TBox FormalChargeBox(const TAtom& atom, const std::string& text, TListView<TBrackett> brackets);
+// Each non-zero formal charge, small, at its atom's upper right and clear
+// of the brackets.
+void DrawFormalCharges(TDC& dc, const TBondStructure& structure);
+// The charges only when Edit|Formal Charges is on.
+void DrawStructure(TDC& dc, const TBondStructure& structure, bool formalCharges = false);
 
 // Top-left corner of electron dot position 0..7, relative to the atom's cell.
 TPoint DotOffset(int32_t position);
@@ -63,6 +71,10 @@ class TBondWindow : public TWindow {
   void UndoStep();
 
   // Drawing.
+  // Edit|Formal Charges: one state for the frame's three structure
+  // windows, held as the entry's check.
+  bool FormalChargesShown();
+  void ToggleFormalCharges();
   void CopyStructure();
   void Paint(TDC& dc, bool erase, const TRect& area) override;
 

@@ -5,8 +5,14 @@
 #include <string>
 
 #include "builder/bond_window.h"
+#include "model/connectivity.h"
 
 namespace {
+
+// The small font's figures and signs are at most this wide and high.
+constexpr int32_t kChargeCharWidth = 7;
+constexpr int32_t kChargeHeight = 10;
+constexpr int32_t kChargeGap = 2;  // free pixels between a charge and a bracket
 
 // Top-left corners of the eight 3 x 3 dots. Positions k and k + 4 are the
 // two places of side k, so filling in index order puts one dot on every
@@ -100,11 +106,53 @@ void DrawHydrogenCount(TDC& dc, const TAtom& atom, TListView<TAtom> atoms) {
   if (count >= 2) dc.TextOut(atom.X + 30, atom.Y + 10, std::to_string(count));
 }
 
-void DrawStructure(TDC& dc, const TBondStructure& structure) {
+std::string FormalChargeText(int32_t charge) {
+  const int64_t c = charge;
+  const int64_t size = std::llabs(c);
+  return (size == 1 ? std::string() : std::to_string(size)) + (c > 0 ? "+" : "-");
+}
+
+TBox FormalChargeBox(const TAtom& atom, const std::string& text, TListView<TBrackett> brackets) {
+  const int32_t w = kChargeCharWidth * static_cast<int32_t>(text.size()), h = kChargeHeight;
+  // Beside the cell's top right corner, above the right-hand dots.
+  TBox box{atom.X + kCellSize - 2, atom.Y - h + 2, atom.X + kCellSize - 2 + w, atom.Y + 2};
+  // Within kChargeGap of a bracket's side or top hooks: move it in.
+  auto near = [](int32_t lo, int32_t hi, int32_t v) {
+    return lo - kChargeGap <= v && v <= hi + kChargeGap;
+  };
+  for (const TBrackett& b : brackets) {
+    const bool inside =
+        box.Left < b.Right && box.Right > b.Left && box.Top < b.Bottom && box.Bottom > b.Top;
+    if (!inside) continue;
+    if (near(box.Left, box.Right, b.Right)) {
+      box.Left = b.Right - kChargeGap - 1 - w;
+      box.Right = b.Right - kChargeGap - 1;
+    }
+    if (near(box.Top, box.Bottom, b.Top)) {
+      box.Top = b.Top + kChargeGap + 1;
+      box.Bottom = b.Top + kChargeGap + 1 + h;
+    }
+  }
+  return box;
+}
+
+void DrawFormalCharges(TDC& dc, const TBondStructure& structure) {
+  const std::vector<int32_t> charges = FormalCharges(structure);
+  const auto atoms = structure.Atoms();
+  for (size_t i = 0; i < atoms.size() && i < charges.size(); ++i) {
+    if (charges[i] == 0) continue;
+    const std::string text = FormalChargeText(charges[i]);
+    const TBox box = FormalChargeBox(atoms[i], text, structure.Brackets());
+    dc.SmallTextOut(box.Left, box.Top, text);
+  }
+}
+
+void DrawStructure(TDC& dc, const TBondStructure& structure, bool formalCharges) {
   const bool wasTransparent = dc.SetTransparent(true);
   for (const TAtom& a : structure.Atoms()) DrawAtomCell(dc, a);
   for (const TBonds& b : structure.Bonds()) DrawBond(dc, b);
   for (const TBrackett& b : structure.Brackets()) DrawBracket(dc, b);
   for (const TAtom& a : structure.Atoms()) DrawHydrogenCount(dc, a, structure.Atoms());
+  if (formalCharges) DrawFormalCharges(dc, structure);
   dc.SetTransparent(wasTransparent);
 }

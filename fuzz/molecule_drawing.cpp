@@ -83,13 +83,13 @@ bool UseMoleculeFile(const uint8_t* data, size_t size, std::string& fault) {
   s.System.PaintWindow(b);
   b.CopyStructure();
   const TRect r = b.GetClientRect();
-  s.Shape.BuildModel(st.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  s.Shape.BuildModel(st, r.Left, r.Top, r.Right, r.Bottom);
   fault = Faults(ModelFaults(s.Shape.Shape));
   if (!fault.empty()) return false;
   s.System.PaintWindow(s.Shape);
   Turn(s.Shape);
   if (s.Shape.IncreaseSize()) {
-    s.Shape.BuildModel(st.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+    s.Shape.BuildModel(st, r.Left, r.Top, r.Right, r.Bottom);
     s.System.PaintWindow(s.Shape);
     Turn(s.Shape);
   }

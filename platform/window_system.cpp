@@ -135,6 +135,13 @@ void TFrameWindow::AssignMenu(const TMenuResource& menu) {
   if (IsCreated()) WS().AssignMenu(*this, menu);
 }
 
+void TFrameWindow::SetChecked(int32_t command, bool on) {
+  if (on)
+    Checked.insert(command);
+  else
+    Checked.erase(command);
+}
+
 void TFrameWindow::SetCaption(const std::string& text) {
   CaptionText = text;
   if (IsCreated()) WS().SetCaption(*this, text);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ class TDC {
   // A ball of the colour inside r: lit from the upper left, darker towards
   // its rim, and outlined dark enough to stand out against white.
   virtual void Sphere(const TRect& r, TColor colour) = 0;
+  // The same, letting alpha / 255 of the colour over what lies below.
+  virtual void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
+    (void)alpha;
+    Disc(r, colour);
+  }
+  // Text in a small bold font (10 pixels), top-left corner at (x, y).
+  virtual void SmallTextOut(int32_t x, int32_t y, const std::string& text) { TextOut(x, y, text); }
   // Plain source copy of a whole picture with its top-left corner at (x, y).
   virtual void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) = 0;
   // Plain source copy of (sx, sy, w, h) of another context to (x, y).
@@ -128,6 +136,7 @@ struct TMenuItem {
   int32_t Id = 0;                // command; 0 for a popup title or a separator
   std::string Text;              // with its '&' mnemonic; empty for a separator
   std::vector<TMenuItem> Popup;  // entries of a popup; empty for a command
+  bool Checkable = false;        // shows a check mark while the frame says it is on
   bool IsSeparator() const { return Id == 0 && Text.empty() && Popup.empty(); }
   bool IsPopup() const { return !Popup.empty(); }
 };
@@ -232,10 +241,6 @@ class TWindowSystem {
   // or the bytes of another MIME type.
   virtual void AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) {
     (void)owner, (void)mime, (void)data;
-  }
-  // A check mark beside a menu entry.
-  virtual void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
-    (void)f, (void)command, (void)checked;
   }
 
   // Start-up picture, centred on the screen, and the wait before the frame.
@@ -358,6 +363,10 @@ class TFrameWindow : public TWindow {
   const std::string& Caption() const { return CaptionText; }
   void SetHintText(const std::string& text);
   const std::string& HintText() const { return Hint; }
+  // The state of a checkable menu entry; the backends show it whenever a
+  // popup opens.
+  void SetChecked(int32_t command, bool on);
+  bool IsChecked(int32_t command) const { return Checked.count(command) != 0; }
 
   // The backend reports the menu entry or tool button under the pointer
   // (0 for a popup title, a separator or nothing), and the end of it.
@@ -377,6 +386,7 @@ class TFrameWindow : public TWindow {
   const TMenuResource* Menu = nullptr;
   std::string CaptionText;
   std::string Hint;
+  std::set<int32_t> Checked;
 };
 
 class TApplication {

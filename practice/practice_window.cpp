@@ -38,7 +38,7 @@ void TPracticeWindow::Previous() {
 void TPracticeWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   (void)erase;
   (void)area;
-  DrawStructure(dc, Structure);
+  DrawStructure(dc, Structure, FormalChargesShown());
   const TRect r = GetClientRect();
   for (int32_t i = 0; i < kLessonLines; ++i)
     dc.TextOut(r.Left + 5, r.Bottom - 100 + 15 * i, Tr(Lessons.LessonText[i]));

@@ -15,6 +15,7 @@ constexpr int32_t CM_ADDELECTRON = 202;
 constexpr int32_t CM_SUBELECTRON = 203;
 constexpr int32_t CM_ABBREVIATE = 205;
 constexpr int32_t CM_COPYMOLECULE = 206;
+constexpr int32_t CM_FORMALCHARGES = 207;
 constexpr int32_t CM_TOOL_C = 250;
 constexpr int32_t CM_TOOL_H = 251;
 constexpr int32_t CM_TOOL_O = 252;
@@ -53,6 +54,9 @@ constexpr int32_t CM_ANIMATE = 709;
 constexpr int32_t CM_STOPANIMATE = 710;
 constexpr int32_t CM_ZOOMIN = 711;
 constexpr int32_t CM_ZOOMOUT = 712;
+// The 3-D view's Show popup (Real Geometry, CM_REALGEOMETRY, is there too).
+constexpr int32_t CM_SHOWLONEPAIRS = 714;
+constexpr int32_t CM_SHOWANGLES = 715;
 constexpr int32_t CM_HELPINDEX = 901;
 constexpr int32_t CM_HELPUSING = 902;
 constexpr int32_t CM_EXIT = 24340;

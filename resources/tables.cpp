@@ -8,6 +8,8 @@ namespace {
 
 TMenuItem Cmd(int32_t id, const char* text) { return {id, text, {}}; }
 TMenuItem Sep() { return {}; }
+// An entry that shows a check mark while its state is on.
+TMenuItem Check(int32_t id, const char* text) { return {id, text, {}, true}; }
 TMenuItem Pop(const char* title, std::vector<TMenuItem> entries) {
   return {0, title, std::move(entries)};
 }
@@ -23,6 +25,13 @@ TMenuItem HelpPopup() {
   return Pop("&Help", {Cmd(CM_HELPINDEX, "&Index"), Sep(), Cmd(CM_HELPUSING, "&Using Help")});
 }
 
+TMenuItem FormalChargesEntry() { return Check(CM_FORMALCHARGES, "&Formal Charges"); }
+// The 3-D view's extras, on both of its menu bars.
+TMenuItem ShowPopup() {
+  return Pop("S&how", {Check(CM_SHOWLONEPAIRS, "&Lone Pairs"), Check(CM_SHOWANGLES, "&Angles"),
+                       Check(CM_REALGEOMETRY, "&Real Geometry")});
+}
+
 const std::vector<TMenuResource>& Menus() {
   static const std::vector<TMenuResource> menus = {
       {"500", {MoleculeShort(), PracticePopup(), HelpPopup()}},
@@ -34,19 +43,20 @@ const std::vector<TMenuResource>& Menus() {
         Pop("&Edit",
             {Cmd(CM_UNDO, "&Undo-Back"), Cmd(CM_ADDELECTRON, "&Add Electron"),
              Cmd(CM_SUBELECTRON, "&Subtract Electron"), Cmd(CM_ABBREVIATE, "Abbreviate &H's"),
-             Cmd(CM_COPYMOLECULE, "&Copy to Clipboard")}),
+             Cmd(CM_COPYMOLECULE, "&Copy to Clipboard"), FormalChargesEntry()}),
         Pop("&View", {Cmd(CM_VIEW3D, "&3-D Model...End")}), PracticePopup(), HelpPopup()}},
       {"660",
        {Cmd(CM_QUITPRACTICE, "&Quit Practice/Organic"),
         Pop("&View", {Cmd(CM_VIEW3D, "&3-D Model...End")}),
-        Pop("&Edit", {Cmd(CM_ABBREVIATE, "&Abbreviate H's")}), Cmd(CM_NEXT, "&Next"),
-        Cmd(CM_STARTAGAIN, "&Start Again"), Cmd(CM_PREVIOUS, "&Previous")}},
+        Pop("&Edit", {Cmd(CM_ABBREVIATE, "&Abbreviate H's"), FormalChargesEntry()}),
+        Cmd(CM_NEXT, "&Next"), Cmd(CM_STARTAGAIN, "&Start Again"), Cmd(CM_PREVIOUS, "&Previous")}},
       {"MENU_2",
        {Cmd(CM_RETURN, "&Return to Tarvik"), Cmd(CM_COPY3D, "&Copy to Clipboard"),
         Cmd(CM_EXPORT3D, "&Export..."),
-        Pop("&Size", {Cmd(CM_SIZEUP, "&Increase"), Cmd(CM_SIZEDOWN, "&Decrease")}),
-        Pop("S&how", {Cmd(CM_REALGEOMETRY, "&Real Geometry")}), Cmd(CM_ANIMATE, "&Animate")}},
-      {"650", {Cmd(CM_RETURN, "&Return to Tarvik"), Cmd(CM_STOPANIMATE, "S&top Animate")}},
+        Pop("&Size", {Cmd(CM_SIZEUP, "&Increase"), Cmd(CM_SIZEDOWN, "&Decrease")}), ShowPopup(),
+        Cmd(CM_ANIMATE, "&Animate")}},
+      {"650",
+       {Cmd(CM_RETURN, "&Return to Tarvik"), Cmd(CM_STOPANIMATE, "S&top Animate"), ShowPopup()}},
   };
   return menus;
 }
@@ -94,6 +104,7 @@ std::string HintFor(int32_t command) {
       {203, "Takes an electron from the atom chosen with the right mouse button"},
       {205, "Makes an abbreviated structural formula"},
       {206, "Copies the molecule to the clipboard for pasting in another application"},
+      {207, "Shows the formal charge of every atom that has one"},
       {301, "Shows a 3-dimensional view of a completed molecule"},
       {450, "Provides practice with a predetermined list of compounds"},
       {451, "Returns to Tarvik"},
@@ -109,6 +120,8 @@ std::string HintFor(int32_t command) {
       {652, "Decreases the size of the atoms"},
       {709, "Rotates the molecule in 3-dimensions automatically"},
       {710, "Stops the automatic molecule rotation"},
+      {711, "Shows the lone pairs of electrons around each atom"},
+      {712, "Shows the angle between each pair of bonds"},
       {901, "Gives the Help Index for Tarvik"},
       {902, "Explains how to use Windows Help"},
       {24340, "Exits the program"},
@@ -130,6 +143,7 @@ int32_t CommandByName(const std::string& name) {
       {"CM_COPYMOLECULE", CM_COPYMOLECULE},
       {"CM_EXPORT", CM_EXPORT},
       {"CM_PRINT", CM_PRINT},
+      {"CM_FORMALCHARGES", CM_FORMALCHARGES},
       {"CM_TOOL_C", CM_TOOL_C},
       {"CM_TOOL_H", CM_TOOL_H},
       {"CM_TOOL_O", CM_TOOL_O},
@@ -168,6 +182,8 @@ int32_t CommandByName(const std::string& name) {
       {"CM_STOPANIMATE", CM_STOPANIMATE},
       {"CM_ZOOMIN", CM_ZOOMIN},
       {"CM_ZOOMOUT", CM_ZOOMOUT},
+      {"CM_SHOWLONEPAIRS", CM_SHOWLONEPAIRS},
+      {"CM_SHOWANGLES", CM_SHOWANGLES},
       {"CM_HELPINDEX", CM_HELPINDEX},
       {"CM_HELPUSING", CM_HELPUSING},
       {"CM_EXIT", CM_EXIT},

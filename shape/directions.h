@@ -1,31 +1,57 @@
-// The 44 placement directions of the model and the one operation that
-// puts a neighbour at a bond length from a centre atom.
+// Vectors of model space and the directions of an atom's electron domains:
+// linear, trigonal planar and tetrahedral, fitted to the domains already
+// taken around the atom.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "shape/model_atom.h"
+// x to the right, y downwards, z away from the viewer, as the model.
+struct TVec {
+  double X = 0.0;
+  double Y = 0.0;
+  double Z = 0.0;
 
-constexpr int32_t kDirectionCount = 44;
-
-// A unit vector in model space; a zero component is exactly 0.
-struct TDirection {
-  double Dx = 0.0;
-  double Dy = 0.0;
-  double Dz = 0.0;
-  int32_t Opposite = 0;  // the direction from the neighbour back to the centre
+  TVec operator+(const TVec& o) const { return {X + o.X, Y + o.Y, Z + o.Z}; }
+  TVec operator-(const TVec& o) const { return {X - o.X, Y - o.Y, Z - o.Z}; }
+  TVec operator-() const { return {-X, -Y, -Z}; }
+  TVec operator*(double s) const { return {X * s, Y * s, Z * s}; }
 };
 
-// k = 1..44. The components come from sines and cosines of 60, 19.5, 30 and
-// 54.75 degrees, evaluated once at run time.
-const TDirection& Direction(int32_t k);
+double Dot(const TVec& a, const TVec& b);
+TVec Cross(const TVec& a, const TVec& b);
+double Length(const TVec& v);
+// v scaled to length 1; the zero vector stays zero.
+TVec Unit(const TVec& v);
+// A unit vector at right angles to u, as close to hint as there is; when
+// hint is (nearly) along u, some other one.
+TVec PerpendicularTo(const TVec& u, const TVec& hint);
+// v turned about the unit axis by angle (radians), right-handed.
+TVec Turn(const TVec& v, const TVec& axis, double angle);
+// The angle between two vectors in degrees, 0..180.
+double AngleBetween(const TVec& a, const TVec& b);
+// The dihedral angle a-b-c-d in degrees, -180..180.
+double Dihedral(const TVec& a, const TVec& b, const TVec& c, const TVec& d);
 
-// Moves the neighbour to the centre plus distance in direction k and marks
-// the direction on both atoms. Each coordinate is rounded as a magnitude
-// before the sign is applied, so opposite placements mirror exactly.
-void PlaceNeighbour(TList& centre, TList& neighbour, float distance, int32_t k);
+constexpr double kTetrahedralAngle = 109.47122063449069;  // acos(-1/3)
 
-// The direction for the next child of an atom with e electron domains
-// (2, 3 or 4), from the directions already taken around it; 0 when the
-// child cannot be placed.
-int32_t NextChildDirection(const TList& atom, int32_t e);
+// The ideal angle between two bonds of a centre with this many domains:
+// 180 (2), 120 (3), 109.47 (4); 0 for other counts.
+double IdealAngle(int32_t domains);
+
+// Unit directions of the domains of a centre that are still free, given
+// the directions (unit vectors) already taken, for 2, 3 or 4 domains:
+// - nothing taken: linear along x, trigonal in the plane normal to normal,
+//   tetrahedral with one domain along reference;
+// - one taken (u): the others opposite (2), at 120 degrees in the plane
+//   normal to normal (3), or at 109.47 degrees with the first of them on
+//   the side of reference (4); the first free direction is that one;
+// - two taken: the rest on the far side of their bisector, a tetrahedral
+//   pair symmetric about their plane;
+// - three taken: the fourth opposite their sum.
+// normal and reference need not be unit vectors or exactly perpendicular.
+std::vector<TVec> FreeDomains(int32_t domains, const std::vector<TVec>& taken, const TVec& normal,
+                              const TVec& reference);
+
+// v - 0.5 in single precision, rounded up: 2.6 -> 3, 2.5 -> 2, -2.5 -> -3.
+int32_t RoundToPixel(double v);

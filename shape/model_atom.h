@@ -21,10 +21,16 @@ class TList {
   int32_t Children[4] = {-1, -1, -1, -1};
   int32_t Parent = -1;
   int32_t Placed = 0;
-  int32_t Occupied[44] = {};  // flag k - 1: a neighbour lies in direction k
+  // The builder atom whose place this entry holds; DepthSort moves it with
+  // the coordinates while the links stay.
+  int32_t Atom = -1;
+};
 
-  bool IsOccupied(int32_t k) const { return Occupied[k - 1] != 0; }
-  void Occupy(int32_t k) { Occupied[k - 1] = 1; }
+// A lone pair's domain: a point a short way out from its atom along the
+// domain's direction, turned and moved with the model.
+class TLonePair : public TList {
+ public:
+  // Atom is the builder index of the atom that holds the pair.
 };
 
 // v - 0.5 in single precision, rounded up: 2.6 -> 3, 2.5 -> 2, -2.5 -> -3.

@@ -1,18 +1,15 @@
 #include "shape/shape_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <utility>
 
 #include "shape/directions.h"
-
-// What a ring layout does for the atom at one ring position: place it from
-// its parent, then its child slots 0, 1, 2 (0 = nothing).
-struct TShapeModel::TRingRow {
-  int32_t FromParent;
-  int32_t Slot[3];
-};
+#include "shape/geometry.h"
+#include "shape/orientation.h"
+#include "shape/rounding.h"
 
 namespace {
 
@@ -115,23 +112,8 @@ constexpr int32_t kSixRing[6][2] = {{0, 0}, {30, 30}, {30, 60}, {0, 90}, {-30, 6
 constexpr int32_t kFiveRing[5][2] = {{0, 0}, {30, 30}, {30, 60}, {-30, 60}, {-30, 30}};
 constexpr int32_t kFourRing[4][2] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
 
-constexpr TShapeModel::TRingRow kFlatSixRows[6] = {
-    {0, {0, 0, 0}},  {0, {0, 43, 0}},  {6, {0, 44, 0}},
-    {42, {0, 6, 0}}, {41, {0, 42, 0}}, {2, {41, 0, 0}},
-};
-constexpr TShapeModel::TRingRow kPuckeredSixRows[6] = {
-    {0, {44, 39, 40}}, {0, {0, 19, 20}},  {33, {0, 23, 24}},
-    {42, {0, 33, 34}}, {41, {0, 21, 22}}, {40, {17, 18, 0}},
-};
-constexpr TShapeModel::TRingRow kFiveRows[5] = {
-    {0, {44, 39, 40}}, {0, {0, 19, 20}}, {29, {0, 23, 24}}, {1, {0, 21, 22}}, {26, {17, 18, 0}},
-};
-constexpr TShapeModel::TRingRow kFourRows[4] = {
-    {0, {5, 25, 26}},
-    {0, {0, 27, 28}},
-    {6, {0, 31, 32}},
-    {1, {29, 30, 0}},
-};
+// How far a lone pair's point lies from its atom's centre, in diameters.
+constexpr double kLonePairReach = 0.75;
 
 }  // namespace
 
@@ -147,13 +129,31 @@ int32_t TShapeModel::BondLength(const TList& a, const TList& b) const {
 
 // ---------------------------------------------------------------- construction
 
+void TShapeModel::BuildModel(const TBondStructure& structure, int32_t left, int32_t top,
+                             int32_t right, int32_t bottom) {
+  Build(structure.Atoms().Owned(), BondsOf(structure), left, top, right, bottom);
+}
+
 void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                              int32_t bottom) {
+  // The tree links alone: every bond single.
+  std::vector<TBond> bonds;
+  const int32_t n = static_cast<int32_t>(atoms.size());
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t c : atoms[i]->Children)
+      if (c >= 0 && c < n && c != i) bonds.push_back({std::min(i, c), std::max(i, c), 1});
+  Build(atoms, bonds, left, top, right, bottom);
+}
+
+void TShapeModel::Build(const TIArray<TAtom>& atoms, const std::vector<TBond>& bonds, int32_t left,
+                        int32_t top, int32_t right, int32_t bottom) {
   BuildRect = {left, top, right, bottom};
   YawTurns = 0.0f;
   PitchTurns = 0.0f;
   Model.clear();
   AtomCopies.clear();
+  LonePairs.clear();
+  Angles.clear();
   SpinSteps = 1;
   StepsPerDirection = 10;
   LastSpinYaw = 1;
@@ -166,49 +166,207 @@ void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t 
   // A link outside the list (only a damaged file has one) counts as none.
   const int32_t n = static_cast<int32_t>(AtomCopies.size());
   auto link = [n](int32_t i) { return i >= 0 && i < n ? i : -1; };
-  for (const auto& c : AtomCopies) {
+  for (int32_t i = 0; i < n; ++i) {
+    const TAtom& c = *AtomCopies[i];
     auto m = std::make_unique<TList>();
-    m->Element = c->Element;
-    const int32_t half = SizeOf(c->Element) / 2;
-    m->X = c->X + half;
-    m->Y = c->Y + half;
-    m->Parent = link(c->Parent);
-    for (int s = 0; s < 4; ++s) m->Children[s] = link(c->Children[s]);
-    m->Domains = c->BondCount == 1 ? 1 : c->BondCount + c->FreeElectrons / 2;
+    m->Element = c.Element;
+    const int32_t half = SizeOf(c.Element) / 2;
+    m->X = c.X + half;
+    m->Y = c.Y + half;
+    m->Parent = link(c.Parent);
+    for (int s = 0; s < 4; ++s) m->Children[s] = link(c.Children[s]);
+    m->Domains = c.BondCount == 1 ? 1 : c.BondCount + c.FreeElectrons / 2;
+    m->Atom = i;
     Model.push_back(std::move(m));
   }
-
-  const bool six = SixRingTest();
-  const bool five = FiveRingTest();
-  const bool four = FourRingTest();
-
-  // The root; a structure without one (never made by the builder) is laid
-  // out from its first atom.
-  TList* root = nullptr;
-  for (auto& m : Model)
-    if (m->Parent == -1) {
-      root = m.get();
-      break;
-    }
-  if (!root && !Model.empty()) root = Model.front().get();
-  if (root) {
-    root->X = right / 2;
-    root->Y = bottom / 3;
-  }
-
-  if (six && Model[0]->Children[2] == -1)
-    FlatSixRingLayout();
-  else if (six)
-    PuckeredSixRingLayout();
-  else if (five)
-    FiveRingLayout();
-  else if (four)
-    FourRingLayout();
-  else
-    ChainLayout();
-
+  Place(bonds, right, bottom);
   ComputeExtent();
   for (auto& m : Model) ComputeSpin(*m);
+  for (auto& p : LonePairs) ComputeSpin(*p);
+}
+
+void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t bottom) {
+  const int32_t n = static_cast<int32_t>(Model.size());
+  Neighbours.assign(n, {});
+  std::vector<std::vector<int32_t>> orders(n);
+  auto bond = [&](int32_t a, int32_t b, int32_t order) {
+    if (a < 0 || b < 0 || a >= n || b >= n || a == b) return;
+    if (std::find(Neighbours[a].begin(), Neighbours[a].end(), b) != Neighbours[a].end()) return;
+    if (Neighbours[a].size() >= 4 || Neighbours[b].size() >= 4) return;
+    Neighbours[a].push_back(b);
+    Neighbours[b].push_back(a);
+    orders[a].push_back(order);
+    orders[b].push_back(order);
+  };
+  for (const TBond& b : bonds) bond(b.A, b.B, std::clamp(b.Order, 1, 3));
+
+  TGeometryInput in;
+  // The ring a template started with; its closing bond may be a line only.
+  const int32_t ringSize = SixRingTest() ? 6 : FiveRingTest() ? 5 : FourRingTest() ? 4 : 0;
+  if (ringSize) {
+    for (int32_t i = 0; i < ringSize; ++i) in.Ring.Atoms.push_back(i);
+    bond(ringSize - 1, 0, 1);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const TAtom& c = *AtomCopies[i];
+    in.Element.push_back(c.Element);
+    in.Size.push_back(SizeOf(c.Element));
+    in.LonePairs.push_back(std::max(0, c.FreeElectrons / 2));
+    in.Drawn.push_back({c.X + 10.0, c.Y + 10.0, 0.0});
+  }
+  in.Neighbours = Neighbours;
+  in.Orders = std::move(orders);
+  for (int32_t i = 0; i < n; ++i) {
+    bool trueToLife = Neighbours[i].size() != 1;
+    if (!trueToLife) {
+      // Beside its partner on the 30-pixel lattice, as a drop leaves it.
+      const TAtom &a = *AtomCopies[i], &b = *AtomCopies[Neighbours[i][0]];
+      const int64_t dx = std::abs(static_cast<int64_t>(a.X) - b.X),
+                    dy = std::abs(static_cast<int64_t>(a.Y) - b.Y);
+      trueToLife = (dx == 30 && dy == 0) || (dx == 0 && dy == 30);
+    }
+    in.DrawnTrue.push_back(trueToLife);
+  }
+  if (ringSize == 6)
+    in.Ring.Shape =
+        Neighbours[0].size() + in.LonePairs[0] == 3 ? TRingShape::FlatHexagon : TRingShape::Chair;
+  else if (ringSize == 5)
+    in.Ring.Shape = TRingShape::Envelope;
+  else if (ringSize == 4)
+    in.Ring.Shape = TRingShape::Puckered;
+  in.Root = 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (Model[i]->Parent == -1) {
+      in.Root = i;
+      break;
+    }
+  if (n == 0) return;
+  const TGeometry g = PlaceByDomains(in);
+
+  // Face the viewer as drawn: the turn that lays the placed atoms best over
+  // their drawing (heavy atoms when there are enough of them).
+  std::vector<int32_t> fit;
+  for (int32_t i = 0; i < n; ++i)
+    if (g.Placed[i] && in.DrawnTrue[i] && in.Element[i] != ELEMENT_H) fit.push_back(i);
+  if (fit.size() < 3) {
+    fit.clear();
+    for (int32_t i = 0; i < n; ++i)
+      if (g.Placed[i] && in.DrawnTrue[i]) fit.push_back(i);
+  }
+  std::vector<TVec> from, to;
+  for (int32_t i : fit) {
+    from.push_back(g.Position[i]);
+    to.push_back(in.Drawn[i]);
+  }
+  TRotation base;
+  if (!FitFlatToDrawing(from, to, base)) base = FitToDrawing(from, to);
+  // A puckered ring seen face on looks flat: tip it towards the viewer.
+  if (in.Ring.Shape == TRingShape::Chair || in.Ring.Shape == TRingShape::Envelope ||
+      in.Ring.Shape == TRingShape::Puckered)
+    base = base.Then(TRotation::About({1, 0, 0}, -25.0 * std::numbers::pi / 180.0));
+
+  std::vector<bool> smallRing(n, false);
+  if (ringSize && ringSize < 6)
+    for (int32_t a : in.Ring.Atoms) smallRing[a] = true;
+  const TRoundingChecks checks = ChecksOf(Neighbours, g.Placed, g.Domains, smallRing, g.Position);
+
+  // Rounding to whole pixels bends short bonds by up to a few degrees. The
+  // pixels are laid out along the bonds, each bond choosing its best
+  // pixel vector; that almost always keeps every angle at the drawing's
+  // own turn, and otherwise the atoms it harms are settled one pixel at a
+  // time, and small turns of the whole model tried last.
+  constexpr double kEnough = 0.75;  // 1.5 degrees of angle, 3.75 of dihedral
+  TRotation chosen = base;
+  std::vector<TVec> exact(n), rounded(n);
+  auto attempt = [&](const TRotation& r, std::vector<TVec>& e, std::vector<TVec>& p) {
+    TVec lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18};
+    for (int32_t i = 0; i < n; ++i) {
+      if (!g.Placed[i]) continue;
+      e[i] = r.Apply(g.Position[i]);
+      lo = {std::min(lo.X, e[i].X), std::min(lo.Y, e[i].Y), std::min(lo.Z, e[i].Z)};
+      hi = {std::max(hi.X, e[i].X), std::max(hi.Y, e[i].Y), std::max(hi.Z, e[i].Z)};
+    }
+    const TVec mid = (lo + hi) * 0.5;
+    for (int32_t i = 0; i < n; ++i)
+      if (g.Placed[i]) e[i] = e[i] - mid;
+    RoundAlongBonds(checks, Neighbours, e, g.Placed, p);
+    return SettlePixels(checks, Neighbours, e, g.Placed, p, kEnough);
+  };
+  double harm = attempt(base, exact, rounded);
+  std::minstd_rand tries(12345);
+  std::uniform_real_distribution<double> small(-6.0, 6.0);
+  std::vector<TVec> e2(n), p2(n);
+  for (int32_t k = 0; k < 24 && harm > kEnough; ++k) {
+    const double d = std::numbers::pi / 180.0;
+    const TRotation r = base.Then(TRotation::About({1, 0, 0}, small(tries) * d))
+                            .Then(TRotation::About({0, 1, 0}, small(tries) * d))
+                            .Then(TRotation::About({0, 0, 1}, small(tries) * d));
+    const double h = attempt(r, e2, p2);
+    if (h < harm) {
+      harm = h;
+      chosen = r;
+      std::swap(exact, e2);
+      std::swap(rounded, p2);
+    }
+  }
+  // Laid out along the bonds, the pixels may have drifted from the exact
+  // centre: shift them back by whole pixels, which bends nothing.
+  TVec lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18}, elo = lo, ehi = hi;
+  for (int32_t i = 0; i < n; ++i)
+    if (g.Placed[i]) {
+      const TVec& r = rounded[i];
+      const TVec& e = exact[i];
+      lo = {std::min(lo.X, r.X), std::min(lo.Y, r.Y), std::min(lo.Z, r.Z)};
+      hi = {std::max(hi.X, r.X), std::max(hi.Y, r.Y), std::max(hi.Z, r.Z)};
+      elo = {std::min(elo.X, e.X), std::min(elo.Y, e.Y), std::min(elo.Z, e.Z)};
+      ehi = {std::max(ehi.X, e.X), std::max(ehi.Y, e.Y), std::max(ehi.Z, e.Z)};
+    }
+  const TVec drift = (lo + hi - elo - ehi) * 0.5;
+  const TVec shift{std::round(drift.X), std::round(drift.Y), std::round(drift.Z)};
+  const int32_t cx = right / 2, cy = bottom / 3;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!g.Placed[i]) continue;
+    TList& m = *Model[i];
+    rounded[i] = rounded[i] - shift;
+    m.X = cx + static_cast<int32_t>(rounded[i].X);
+    m.Y = cy + static_cast<int32_t>(rounded[i].Y);
+    m.Z = static_cast<int32_t>(rounded[i].Z);
+    m.Placed = 1;
+    m.Domains = g.Domains[i];
+  }
+  for (int32_t a = 0; a < n; ++a) {
+    const auto& nb = Neighbours[a];
+    for (size_t i = 0; i < nb.size(); ++i)
+      for (size_t j = i + 1; j < nb.size(); ++j)
+        if (g.Placed[a] && g.Placed[nb[i]] && g.Placed[nb[j]])
+          Angles.push_back(
+              {a, nb[i], nb[j],
+               AngleBetween(g.Position[nb[i]] - g.Position[a], g.Position[nb[j]] - g.Position[a])});
+  }
+  for (const TLoneDomain& l : g.LonePairs) {
+    const TVec d = chosen.Apply(l.Direction);
+    const double reach = kLonePairReach * SizeOf(in.Element[l.Atom]);
+    const TVec at = rounded[l.Atom] + d * reach;
+    auto p = std::make_unique<TLonePair>();
+    p->Element = in.Element[l.Atom];
+    p->Atom = l.Atom;
+    p->X = cx + RoundToPixel(at.X);
+    p->Y = cy + RoundToPixel(at.Y);
+    p->Z = RoundToPixel(at.Z);
+    p->Placed = 1;
+    LonePairs.push_back(std::move(p));
+  }
+}
+
+const std::vector<int32_t>& TShapeModel::NeighboursOf(int32_t atom) const {
+  static const std::vector<int32_t> kNone;
+  return atom >= 0 && atom < static_cast<int32_t>(Neighbours.size()) ? Neighbours[atom] : kNone;
+}
+
+const TList* TShapeModel::EntryOf(int32_t atom) const {
+  for (const auto& m : Model)
+    if (m->Atom == atom) return m.get();
+  return nullptr;
 }
 
 bool TShapeModel::PlaceAt(const std::vector<std::array<int32_t, 3>>& positions) {
@@ -281,79 +439,6 @@ void TShapeModel::ComputeSpin(TList& atom) const {
   atom.PitchAngle = BuildAngle(dy, atom.PitchRadius, dz);
 }
 
-// ---------------------------------------------------------------- placement
-
-void TShapeModel::PlaceChildren(TList& atom) {
-  const int32_t e = atom.Domains;
-  if (e < 2 || e > 4) return;
-  for (int32_t l = 0; l < e; ++l) {
-    const int32_t c = atom.Children[l];
-    if (c == -1 || Model[c]->Placed) continue;
-    TList& child = *Model[c];
-    const int32_t k = NextChildDirection(atom, e);
-    if (k != 0) PlaceNeighbour(atom, child, static_cast<float>(BondLength(atom, child)), k);
-  }
-}
-
-void TShapeModel::PlaceSlot(TList& atom, int32_t slot, int32_t k) {
-  const int32_t c = atom.Children[slot];
-  if (c == -1 || k == 0) return;
-  TList& child = *Model[c];
-  PlaceNeighbour(atom, child, static_cast<float>(BondLength(atom, child)), k);
-}
-
-void TShapeModel::PlaceFromParent(TList& atom, int32_t k) {
-  if (atom.Parent == -1 || k == 0) return;
-  TList& parent = *Model[atom.Parent];
-  PlaceNeighbour(parent, atom, static_cast<float>(BondLength(parent, atom)), k);
-}
-
-void TShapeModel::PlaceRoot(TList& root) {
-  static constexpr int32_t kRootSlots[5][4] = {
-      {}, {1, 0, 0, 0}, {1, 5, 0, 0}, {3, 4, 5, 0}, {2, 16, 21, 22}};
-  if (root.Domains < 1 || root.Domains > 4) return;
-  for (int32_t s = 0; s < 4; ++s) PlaceSlot(root, s, kRootSlots[root.Domains][s]);
-}
-
-void TShapeModel::ChainLayout() {
-  for (auto& m : Model)
-    if (m->Parent == -1) PlaceRoot(*m);
-  for (auto& m : Model) {
-    if (m->Children[0] == -1) continue;
-    if (m->Parent != -1)
-      PlaceChildren(*m);
-    else
-      PlaceRoot(*m);
-  }
-}
-
-// The ring positions from first on get their rows; every other atom goes
-// to the dispatcher, in list order.
-void TShapeModel::RingPass(const TRingRow* rows, size_t count, size_t first) {
-  for (size_t i = 0; i < Model.size(); ++i) {
-    TList& atom = *Model[i];
-    if (i >= first && i < count) {
-      PlaceFromParent(atom, rows[i].FromParent);
-      for (int32_t s = 0; s < 3; ++s) PlaceSlot(atom, s, rows[i].Slot[s]);
-    } else {
-      PlaceChildren(atom);
-    }
-  }
-}
-
-void TShapeModel::FlatSixRingLayout() {
-  for (auto& m : Model)
-    if (m->Parent == -1) {
-      PlaceSlot(*m, 0, 44);
-      PlaceSlot(*m, 1, 2);
-    }
-  RingPass(kFlatSixRows, 6, 1);
-}
-
-void TShapeModel::PuckeredSixRingLayout() { RingPass(kPuckeredSixRows, 6, 0); }
-void TShapeModel::FiveRingLayout() { RingPass(kFiveRows, 5, 0); }
-void TShapeModel::FourRingLayout() { RingPass(kFourRows, 4, 0); }
-
 // ---------------------------------------------------------------- transforms
 
 bool TShapeModel::RotateStep(TArrow direction) {
@@ -379,6 +464,12 @@ bool TShapeModel::TurnBy(TSpinAxis axis, double turns) {
       YawStep(*m, way);
     else
       PitchStep(*m, way);
+  }
+  for (auto& p : LonePairs) {
+    if (yaw)
+      YawStep(*p, way);
+    else
+      PitchStep(*p, way);
   }
   LastSpinYaw = yaw ? 1 : 0;
   return true;
@@ -409,6 +500,10 @@ bool TShapeModel::MoveStep(TArrow direction) {
     m->X += dx;
     m->Y += dy;
   }
+  for (auto& p : LonePairs) {
+    p->X += dx;
+    p->Y += dy;
+  }
   return true;
 }
 
@@ -430,6 +525,8 @@ void TShapeModel::SetSize(int32_t factor) {
   for (int32_t e = 0; e < ELEMENT_COUNT; ++e) AtomSize[e] = BaseAtomSize[e] * factor;
   AtomCopies.clear();
   Model.clear();
+  LonePairs.clear();
+  Angles.clear();
 }
 
 bool TShapeModel::IncreaseSize() {
@@ -465,6 +562,7 @@ void TShapeModel::DepthSort() {
         std::swap(a.Distance, b.Distance);
         std::swap(a.YawAngle, b.YawAngle);
         std::swap(a.PitchAngle, b.PitchAngle);
+        std::swap(a.Atom, b.Atom);
       }
     }
 }

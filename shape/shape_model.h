@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "model/connectivity.h"
 #include "model/grid.h"
 #include "model/records.h"
 #include "shape/model_atom.h"
@@ -44,7 +45,29 @@ class TShapeModel {
   // Bonded discs touch.
   int32_t BondLength(const TList& a, const TList& b) const;
 
-  // Construction.
+  // The lone pairs of every atom, in atom order; they turn and move with
+  // the model but take no part in its extent or depth order.
+  TIArray<TLonePair> LonePairs;
+
+  // One angle between two bonds at a centre, of the model as placed: a
+  // turn keeps it, and rounding to pixels does not bend it.
+  struct TBondAngle {
+    int32_t Centre = -1;  // builder atom indices
+    int32_t First = -1;
+    int32_t Second = -1;
+    double Degrees = 0.0;
+  };
+  // Every angle between two bonds at every centre with two or more bonds,
+  // centre by centre.
+  std::vector<TBondAngle> Angles;
+
+  // Construction: every atom placed from its centre's electron domains,
+  // the model turned to face the viewer as drawn and centred at
+  // (right / 2, bottom / 3). The bonds and their orders come from the
+  // structure's bond lines and tree links.
+  void BuildModel(const TBondStructure& structure, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom);
+  // From the tree links alone, every bond single: atoms made by hand.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                   int32_t bottom);
   // New positions (x, y, z in the model's pixels) for the atoms in the
@@ -58,13 +81,11 @@ class TShapeModel {
   bool FiveRingTest() const;
   bool FourRingTest() const;
 
-  // Placement.
-  void PlaceChildren(TList& atom);
-  void ChainLayout();
-  void FlatSixRingLayout();
-  void PuckeredSixRingLayout();
-  void FiveRingLayout();
-  void FourRingLayout();
+  // The bonded neighbours of a builder atom (ring closure included), as the
+  // last build found them.
+  const std::vector<int32_t>& NeighboursOf(int32_t atom) const;
+  // The model entry that holds a builder atom's place now; nullptr if none.
+  const TList* EntryOf(int32_t atom) const;
 
   // Transforms.
   // False when the transforms are off (during the animation): nothing moved.
@@ -84,18 +105,15 @@ class TShapeModel {
 
   void SeedRandom(uint32_t seed) { Random.seed(seed); }
 
-  // One ring position of a ring layout (defined with the layouts).
-  struct TRingRow;
-
  private:
-  void RingPass(const TRingRow* rows, size_t count, size_t first);
   void SetSize(int32_t factor);
-  void PlaceSlot(TList& atom, int32_t slot, int32_t k);
-  void PlaceFromParent(TList& atom, int32_t k);
-  void PlaceRoot(TList& root);
+  void Build(const TIArray<TAtom>& atoms, const std::vector<TBond>& bonds, int32_t left,
+             int32_t top, int32_t right, int32_t bottom);
+  void Place(const std::vector<TBond>& bonds, int32_t right, int32_t bottom);
   void ComputeExtent();
   void ComputeSpin(TList& atom) const;
   bool RingAt(const int32_t (*cells)[2], size_t count) const;
 
   std::minstd_rand Random;
+  std::vector<std::vector<int32_t>> Neighbours;
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "resources/translate.h"
 
 namespace {
 
@@ -12,10 +16,10 @@ constexpr double kTurnsPerPixel = 1.0 / 720;
 constexpr int32_t kDragSlop = 3;
 // One notch of the wheel, or Ctrl+plus, enlarges by this.
 constexpr double kNotchZoom = 1.25;
+// Lone-pair lobes and angle labels reach this far beyond the balls' box.
+constexpr int32_t kOverlayReach = 44;
 
 }  // namespace
-
-#include "resources/translate.h"
 
 TShapeWindow::TShapeWindow(TWindow* parent)
     : TWindow(parent), Shape(static_cast<uint32_t>(WS().NowSeconds())) {
@@ -30,6 +34,16 @@ TShapeWindow::TShapeWindow(TWindow* parent)
   SetHandler(CM_COPY3D, [this] { CopyModel(); });
   SetHandler(CM_ZOOMIN, [this] { ZoomBy(kNotchZoom); });
   SetHandler(CM_ZOOMOUT, [this] { ZoomBy(1 / kNotchZoom); });
+  SetHandler(CM_SHOWLONEPAIRS, [this] { Toggle(ShowLonePairs, CM_SHOWLONEPAIRS); });
+  SetHandler(CM_SHOWANGLES, [this] { Toggle(ShowAngles, CM_SHOWANGLES); });
+}
+
+void TShapeWindow::Toggle(int32_t& setting, int32_t command) {
+  setting = setting ? 0 : 1;
+  if (TFrameWindow* frame = Frame()) frame->SetChecked(command, setting != 0);
+  // The overlays reach beyond the balls: everything is drawn anew.
+  DrawnArea = {};
+  Redraw();
 }
 
 TShapeWindow::~TShapeWindow() {
@@ -50,6 +64,12 @@ const char* TShapeWindow::LegendPicture(int32_t element) {
       "chlorineatom", "phosphorus",   "bromine",    "fluorine",
   };
   return IsElement(element) ? kPictures[element] : nullptr;
+}
+
+void TShapeWindow::BuildModel(const TBondStructure& structure, int32_t left, int32_t top,
+                              int32_t right, int32_t bottom) {
+  if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);
+  Shape.BuildModel(structure, left, top, right, bottom);
 }
 
 void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
@@ -85,8 +105,14 @@ TRect TShapeWindow::BallRect(const TList& atom) const {
 double TShapeWindow::MaxZoom() const {
   // The sphere the model turns in, balls included, across the shorter side.
   double reach = 0;
-  for (const auto& m : Shape.Model)
-    reach = std::max(reach, static_cast<double>(m->Distance) + Shape.SizeOf(m->Element) / 2.0);
+  for (const auto& m : Shape.Model) {
+    const double dx = m->X - Shape.CentreX, dy = m->Y - Shape.CentreY, dz = m->Z - Shape.CentreZ;
+    const double distance = std::max(static_cast<double>(m->Distance), std::hypot(dx, dy, dz));
+    reach = std::max(reach, distance + Shape.SizeOf(m->Element) / 2.0);
+  }
+  // The spin rounds every step to whole pixels, which lets an atom stray a
+  // pixel or two from its sphere while it turns.
+  if (reach > 0) reach += 2.0;
   const TRect r = GetClientRect();
   const double side = std::min(r.Width(), r.Height());
   return reach > 0 ? std::max(1.0, side / (2 * reach)) : 1.0;
@@ -191,8 +217,72 @@ void TShapeWindow::DrawScene(bool legend) {
         y += 50;
       }
   }
-  for (const auto& m : Shape.Model)
+  // Lone pairs go in among the atoms by depth, farthest first, each just
+  // before the first atom nearer than it.
+  std::vector<const TLonePair*> pairs;
+  if (ShowLonePairs)
+    for (const auto& p : Shape.LonePairs) pairs.push_back(p.get());
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const TLonePair* a, const TLonePair* b) { return a->Z > b->Z; });
+  size_t next = 0;
+  for (const auto& m : Shape.Model) {
+    for (; next < pairs.size() && pairs[next]->Z > m->Z; ++next)
+      if (overlaps(LobeRect(*pairs[next]))) DrawLonePair(*pairs[next]);
     if (overlaps(BallRect(*m))) DrawAtom(*m);
+  }
+  for (; next < pairs.size(); ++next)
+    if (overlaps(LobeRect(*pairs[next]))) DrawLonePair(*pairs[next]);
+  // The labels go with the model, not with the legend's part of the view.
+  if (ShowAngles && !Shape.Model.empty() && overlaps(BallRect(*Shape.Model.front()))) DrawAngles();
+}
+
+TRect TShapeWindow::LobeRect(const TLonePair& pair) const {
+  if (!IsElement(pair.Element)) return {};
+  const TPoint c = ViewPoint(pair.X, pair.Y);
+  const int32_t r = static_cast<int32_t>(std::lround(Shape.AtomSize[pair.Element] * 3 / 10 * Zoom));
+  return {c.X - r, c.Y - r, c.X + r, c.Y + r};
+}
+
+void TShapeWindow::DrawLonePair(const TLonePair& pair) {
+  if (!IsElement(pair.Element)) return;
+  OffscreenDC->TranslucentDisc(LobeRect(pair), kLonePairColour, kLonePairAlpha);
+}
+
+std::string TShapeWindow::AngleText(double degrees) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f\xC2\xB0", degrees);
+  return text;
+}
+
+void TShapeWindow::DrawAngles() {
+  // Where each builder atom stands now (the depth order moves entries).
+  std::vector<const TList*> at(Shape.AtomCopies.size(), nullptr);
+  for (const auto& m : Shape.Model)
+    if (m->Atom >= 0 && static_cast<size_t>(m->Atom) < at.size()) at[m->Atom] = m.get();
+  auto entry = [&](int32_t atom) {
+    return atom >= 0 && static_cast<size_t>(atom) < at.size() ? at[atom] : nullptr;
+  };
+  for (const auto& a : Shape.Angles) {
+    const TList *c = entry(a.Centre), *p = entry(a.First), *q = entry(a.Second);
+    if (!c || !p || !q || !IsElement(c->Element)) continue;
+    const TPoint cv = ViewPoint(c->X, c->Y), pv = ViewPoint(p->X, p->Y), qv = ViewPoint(q->X, q->Y);
+    // Just outside the centre's disc, between the two bonds as seen.
+    double ux = pv.X - cv.X, uy = pv.Y - cv.Y, vx = qv.X - cv.X, vy = qv.Y - cv.Y;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (lu > 0) ux /= lu, uy /= lu;
+    if (lv > 0) vx /= lv, vy /= lv;
+    double bx = ux + vx, by = uy + vy;
+    const double lb = std::hypot(bx, by);
+    if (lb < 0.2) {
+      bx = 0, by = -1;  // the bonds in line as seen: above the centre
+    } else {
+      bx /= lb, by /= lb;
+    }
+    const double reach = Shape.AtomSize[c->Element] / 2.0 * Zoom + 10.0;
+    const int32_t x = cv.X + static_cast<int32_t>(std::lround(bx * reach)) - 14;
+    const int32_t y = cv.Y + static_cast<int32_t>(std::lround(by * reach)) - 5;
+    OffscreenDC->SmallTextOut(x, y, AngleText(a.Degrees));
+  }
 }
 
 void TShapeWindow::DrawModel(TDC& dc) {
@@ -225,9 +315,10 @@ void TShapeWindow::DrawModel(TDC& dc) {
   // What changes with a step is the discs' box before and after it; the
   // rest of the view, legend included, stays as drawn.
   TRect now{};
+  const int32_t reach = ShowLonePairs || ShowAngles ? kOverlayReach : 1;
   for (const auto& m : Shape.Model) {
     const TRect b = BallRect(*m);
-    now = UnionRect(now, {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1});
+    now = UnionRect(now, {b.Left - reach, b.Top - reach, b.Right + reach, b.Bottom + reach});
   }
   if (DrawnArea.Width() > 0) {
     const TRect area = UnionRect(DrawnArea, now);

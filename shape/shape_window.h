@@ -22,6 +22,9 @@ class TShapeWindow : public TWindow {
 
   // The model the view shows and turns.
   TShapeModel Shape;
+  // Show|Lone Pairs and Show|Angles, off at start; kept while the program runs.
+  int32_t ShowLonePairs = 0;
+  int32_t ShowAngles = 0;
 
   int32_t LegendDrawn[ELEMENT_COUNT] = {};
   int32_t ViewWidth = 0;
@@ -41,12 +44,20 @@ class TShapeWindow : public TWindow {
   int32_t AnchorY = 0;
 
   // A new model stops a running animation's timer with it.
+  void BuildModel(const TBondStructure& structure, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom);
+  // Atoms made by hand, every bond single.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                   int32_t bottom);
 
   void Paint(TDC& dc, bool erase, const TRect& area) override;
   void DrawModel(TDC& dc);
   void DrawAtom(const TList& atom);
+  void DrawLonePair(const TLonePair& pair);
+  // Every bond angle of the model, written beside its centre.
+  void DrawAngles();
+  // Degrees with one decimal and the degree sign: "109.5°".
+  static std::string AngleText(double degrees);
   void DrawLegendEntry(int32_t element, int32_t x, int32_t y);
   void CopyModel();
 
@@ -60,6 +71,7 @@ class TShapeWindow : public TWindow {
   // Where a point of the model is drawn, and a ball's square there.
   TPoint ViewPoint(int32_t x, int32_t y) const;
   TRect BallRect(const TList& atom) const;
+  TRect LobeRect(const TLonePair& pair) const;
   double MaxZoom() const;
   // The wheel and Ctrl+plus/minus: the zoom times factor, within its range.
   void ZoomBy(double factor);
@@ -79,6 +91,11 @@ class TShapeWindow : public TWindow {
   void EvTimer(int32_t id) override;
 
  private:
+  static constexpr TColor kLonePairColour{90, 140, 255};
+  static constexpr int32_t kLonePairAlpha = 110;
+
+  // A Show entry: flips the setting, checks the entry, redraws.
+  void Toggle(int32_t& setting, int32_t command);
   // Shows the model's new picture at once.
   void Redraw();
   void Warn(const std::string& text);

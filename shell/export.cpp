@@ -125,9 +125,9 @@ std::vector<TVec3> Positions(const TShapeModel& model) {
   return out;
 }
 
-std::vector<TVec3> ModelPositions(const TShapeWindow& view) {
+std::vector<TVec3> ModelPositions(const TShapeWindow& view, const TBondWindow& source) {
   TShapeModel fresh;
-  fresh.BuildModel(view.Shape.AtomCopies, view.Shape.BuildRect.Left, view.Shape.BuildRect.Top,
+  fresh.BuildModel(source.Structure, view.Shape.BuildRect.Left, view.Shape.BuildRect.Top,
                    view.Shape.BuildRect.Right, view.Shape.BuildRect.Bottom);
   return Positions(fresh);
 }
@@ -137,8 +137,8 @@ bool Geometry(TWindow& owner, const TShapeWindow& view, const TBondWindow& sourc
   TChemEngine* engine = Engine(owner);
   if (!engine) return false;
   std::string why;
-  if (!engine->Geometry({source.Structure, source.ColumnX()}, ModelPositions(view), real, angstrom,
-                        why)) {
+  if (!engine->Geometry({source.Structure, source.ColumnX()}, ModelPositions(view, source), real,
+                        angstrom, why)) {
     Warn(owner, std::string(Tr("The 3-D geometry could not be worked out:")) + " " + why);
     return false;
   }
@@ -270,9 +270,8 @@ void ExportModel(TShapeWindow& view, TBondWindow& source) {
 }
 
 void ShowRealGeometry(TShapeWindow& view, TBondWindow& source, bool on) {
-  const TIArray<TAtom> atoms = CopyList(view.Shape.AtomCopies);
   const TBox rect = view.Shape.BuildRect;
-  view.BuildModel(atoms, rect.Left, rect.Top, rect.Right, rect.Bottom);
+  view.BuildModel(source.Structure, rect.Left, rect.Top, rect.Right, rect.Bottom);
   if (on) {
     TPositions ideal, relaxed;
     if (!Geometry(view, view, source, false, ideal) || !Geometry(view, view, source, true, relaxed))

@@ -58,7 +58,7 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
   SetHandler(CM_REALGEOMETRY, [this] {
     if (!ShapeMode() || Shape->Shape.Animating) return;
     ShowRealGeometry(*Shape, *ModeWindow(), Shape->Shape.RealGeometry == 0);
-    WS().CheckMenuEntry(*this, CM_REALGEOMETRY, Shape->Shape.RealGeometry != 0);
+    SetChecked(CM_REALGEOMETRY, Shape->Shape.RealGeometry != 0);
   });
   SetHandler(CM_STARTLAB, [this] { StartPractice(false); });
   SetHandler(CM_ORGANIC, [this] { StartPractice(true); });
@@ -87,10 +87,7 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
 
 TFrame::~TFrame() = default;
 
-void TFrame::AssignMenuNamed(const char* name) {
-  AssignMenu(Tr(MenuByName(name)));
-  if (Shape && Shape->Shape.RealGeometry) WS().CheckMenuEntry(*this, CM_REALGEOMETRY, true);
-}
+void TFrame::AssignMenuNamed(const char* name) { AssignMenu(Tr(MenuByName(name))); }
 
 TBondWindow* TFrame::ModeWindow() const {
   if (OrganicMode()) return Organic.get();
@@ -221,7 +218,7 @@ void TFrame::View3D() {
   }
   source->CancelDrag();
   AssignMenuNamed("MENU_2");
-  Shape->BuildModel(source->Structure.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  Shape->BuildModel(source->Structure, r.Left, r.Top, r.Right, r.Bottom);
   CurrentMode = OrganicMode()    ? TMode::OrganicIn3D
                 : PracticeMode() ? TMode::LabIn3D
                                  : TMode::BuilderIn3D;
@@ -246,7 +243,7 @@ void TFrame::Resize(bool larger) {
   const TRect r = GetClientRect();
   if (!(larger ? Shape->IncreaseSize() : Shape->DecreaseSize())) return;
   const bool real = Shape->Shape.RealGeometry != 0;
-  Shape->BuildModel(ModeWindow()->Structure.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  Shape->BuildModel(ModeWindow()->Structure, r.Left, r.Top, r.Right, r.Bottom);
   if (real) ShowRealGeometry(*Shape, *ModeWindow(), true);
   Shape->Invalidate(true);
 }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "model/connectivity.h"
 #include "platform/headless/headless_system.h"
 #include "platform/paint/qt_dc.h"
 #include "resources/tables.h"
@@ -62,6 +63,7 @@ std::string StructureJson(const TBondWindow& win) {
   o << "{\"Modified\": " << w.Modified() << ", \"Completed\": " << w.Completed()
     << ", \"RingLock\": " << w.RingLock() << ", \"LastBonded\": " << w.LastBonded()
     << ", \"History\": " << w.HistorySize() << ", \"Atoms\": [";
+  const std::vector<int32_t> formal = FormalCharges(w);
   for (size_t i = 0; i < w.Atoms().size(); ++i) {
     const TAtom& a = w.Atoms()[i];
     o << (i ? ", " : "") << "{\"X\": " << a.X << ", \"Y\": " << a.Y
@@ -70,7 +72,8 @@ std::string StructureJson(const TBondWindow& win) {
       << ", \"BondCount\": " << a.BondCount << ", \"Charge\": " << a.Charge
       << ", \"Children\": " << JsonArray(a.Children) << ", \"Links3D\": " << JsonArray(a.Links3D)
       << ", \"Element\": " << a.Element << ", \"Bonded\": " << a.Bonded
-      << ", \"DotBlocked\": " << JsonArray(a.DotBlocked) << "}";
+      << ", \"DotBlocked\": " << JsonArray(a.DotBlocked) << ", \"FormalCharge\": " << formal[i]
+      << "}";
   }
   o << "], \"Bonds\": [";
   for (size_t i = 0; i < w.Bonds().size(); ++i) {
@@ -122,7 +125,14 @@ std::string ShapeJson(const TShapeWindow& view) {
     o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X
       << ", \"Y\": " << m.Y << ", \"Z\": " << m.Z << "}";
   }
-  o << "]}";
+  o << "], \"LonePairs\": [";
+  for (size_t i = 0; i < s.LonePairs.size(); ++i) {
+    const TLonePair& p = *s.LonePairs[i];
+    o << (i ? ", " : "") << "{\"Atom\": " << p.Atom << ", \"X\": " << p.X << ", \"Y\": " << p.Y
+      << ", \"Z\": " << p.Z << "}";
+  }
+  o << "], \"ShowAngles\": " << view.ShowAngles << ", \"ShowLonePairs\": " << view.ShowLonePairs
+    << "}";
   return o.str();
 }
 
@@ -328,7 +338,9 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
             continue;
           }
           out << "entry " << e.Id << " " << Json(e.Text) << " "
-              << (app.CommandEnabled(e.Id) ? "enabled" : "grey") << "\n";
+              << (app.CommandEnabled(e.Id) ? "enabled" : "grey");
+          if (e.Checkable) out << (frame.IsChecked(e.Id) ? " checked" : " unchecked");
+          out << "\n";
         }
       }
     } else if (cmd == "tick") {

@@ -517,14 +517,6 @@ std::unique_ptr<TExportDC> THeadlessSystem::PrintDialog(TWindow& owner, const TR
   return std::make_unique<TPdfFilePage>(MakePdfPage(area, title), path);
 }
 
-void THeadlessSystem::CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
-  (void)f;
-  if (checked)
-    Checked.insert(command);
-  else
-    Checked.erase(command);
-}
-
 void THeadlessSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {
   (void)owner;
   Emit(std::string("help ") + (request == THelpRequest::Index ? "index " : "quit ") + Quote(file));

@@ -49,7 +49,6 @@ class THeadlessSystem : public TWindowSystem {
   const TBitmap* Clipboard() const { return ClipboardPicture.get(); }
   // The clipboard's other forms by MIME type, gone with the next picture.
   const std::map<std::string, std::string>& ClipboardForms() const { return Forms; }
-  bool IsChecked(int32_t command) const { return Checked.count(command) != 0; }
   TWindow* CaptureWindow() const { return Captured; }
   bool Closed() const { return HasQuit; }
   int Result() const { return QuitResult; }
@@ -124,7 +123,6 @@ class THeadlessSystem : public TWindowSystem {
   std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
                                          const std::string& title) override;
   void AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) override;
-  void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) override;
   void Help(TWindow& owner, const std::string& file, THelpRequest request) override;
   void ShowSplash(const std::string& picture) override;
   void HideSplash() override {}
@@ -166,7 +164,6 @@ class THeadlessSystem : public TWindowSystem {
   std::vector<std::pair<int32_t, std::string>> Buttons;
   std::unique_ptr<TBitmap> ClipboardPicture;
   std::map<std::string, std::string> Forms;
-  std::set<int32_t> Checked;
   TWindow* Captured = nullptr;
   std::map<int32_t, std::string> CursorNames;  // loaded cursors by handle
   int32_t NextCursor = 1;

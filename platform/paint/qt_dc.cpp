@@ -299,6 +299,38 @@ void TQtDC::Sphere(const TRect& r, TColor colour) {
   Touch(QRectF(r.Left, r.Top, r.Width(), r.Height()));
 }
 
+void TQtDC::TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
+  QPainter& p = P();
+  const QColor c(colour.R, colour.G, colour.B, std::clamp(alpha, 0, 255));
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.drawEllipse(QRect(r.Left, r.Top, std::max(r.Width() - 1, 0), std::max(r.Height() - 1, 0)));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(Qt::black, 0));
+  Touch(QRectF(r.Left, r.Top, r.Width(), r.Height()));
+}
+
+void TQtDC::SmallTextOut(int32_t x, int32_t y, const std::string& text) {
+  if (text.empty()) return;
+  QPainter& p = P();
+  const QFont normal = p.font();
+  QFont small = normal;
+  small.setPixelSize(10);
+  small.setBold(true);
+  p.setFont(small);
+  p.setPen(Qt::black);
+  p.setBackgroundMode(Transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+  const QFontMetrics m(small);
+  // A hyphen this small reads as a dot: the minus sign is as wide as "+".
+  QString shown = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+  shown.replace(QLatin1Char('-'), QChar(0x2212));
+  p.drawText(x, y + m.ascent(), shown);
+  p.setFont(normal);
+  Touch(QRectF(x, y, m.horizontalAdvance(shown) + 1, m.height()));
+}
+
 void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
   const auto& bitmap = static_cast<const TQtBitmap&>(picture);
   QPainter& p = P();

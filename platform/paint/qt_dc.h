@@ -46,6 +46,8 @@ class TQtDC : public TImageDC {
   bool SetTransparent(bool transparent) override;
   void Disc(const TRect& r, TColor colour) override;
   void Sphere(const TRect& r, TColor colour) override;
+  void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override;
+  void SmallTextOut(int32_t x, int32_t y, const std::string& text) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                  int32_t sy) override;

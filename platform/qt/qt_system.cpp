@@ -613,10 +613,6 @@ std::unique_ptr<TExportDC> TQtSystem::PrintDialog(TWindow& owner, const TRect& a
   return std::make_unique<TQtExportDC>(&printer, printer.pageRect(QPrinter::DevicePixel), area);
 }
 
-void TQtSystem::CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
-  if (TQtFrame* frame = FrameOf(f)) frame->CheckCommand(command, checked);
-}
-
 void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {
   const QString name = QString::fromStdString(file).toLower();
   const std::string key = name.toStdString();

@@ -95,7 +95,6 @@ class TQtSystem : public TWindowSystem {
   std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
                                          const std::string& title) override;
   void AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) override;
-  void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) override;
   void Help(TWindow& owner, const std::string& file, THelpRequest request) override;
   void ShowSplash(const std::string& picture) override;
   void HideSplash() override;

@@ -384,7 +384,9 @@ void TQtFrame::AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries) {
       AddEntries(sub, e.Popup);
       connect(popup->addMenu(sub), &QAction::hovered, this, [this] { Select(0); });
     } else {
-      popup->addAction(CommandAction(new QAction(text, popup), e.Id));
+      QAction* action = CommandAction(new QAction(text, popup), e.Id);
+      action->setCheckable(e.Checkable);
+      popup->addAction(action);
     }
   }
   // Each opening enables exactly the entries whose command has a handler on
@@ -394,6 +396,7 @@ void TQtFrame::AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries) {
     for (QAction* a : popup->actions()) {
       const int32_t id = CommandOf(a);
       if (id > 0) a->setEnabled(app && app->CommandEnabled(id));
+      if (id > 0 && a->isCheckable()) a->setChecked(Window && Window->IsChecked(id));
     }
   });
   connect(popup, &QMenu::aboutToHide, this, [this] { Closed(); });
@@ -439,16 +442,6 @@ void TQtFrame::GreyCommand(int32_t command) {
   }
   for (QAction* a : actions)
     if (CommandOf(a) == command) a->setEnabled(false);
-}
-
-void TQtFrame::CheckCommand(int32_t command, bool checked) {
-  for (const QPointer<QObject>& o : MenuObjects)
-    if (auto* popup = qobject_cast<QMenu*>(o.data()))
-      for (QAction* a : popup->actions())
-        if (CommandOf(a) == command) {
-          a->setCheckable(true);
-          a->setChecked(checked);
-        }
 }
 
 void TQtFrame::AddButton(int32_t command, const QString& picture) {

@@ -109,7 +109,6 @@ class TQtFrame : public QMainWindow {
   // Command actions of the menu bar and its popups.
   void BuildMenu(const TMenuResource& menu);
   void GreyCommand(int32_t command);
-  void CheckCommand(int32_t command, bool checked);
   void AddButton(int32_t command, const QString& picture);
   void RefreshButtons();
 

@@ -288,4 +288,61 @@ TEST_F(DrawingTest, SubscriptIgnoresOtherElementsAndBadIndices) {
   EXPECT_TRUE(Dc.Calls().empty());
 }
 
+// ---------------------------------------------------------------- formal charges
+
+TEST(FormalCharges, AreWrittenAsTheLessonsWriteThem) {
+  struct TCase {
+    int32_t Charge;
+    const char* Text;
+  };
+  const TCase cases[] = {{1, "+"}, {-1, "-"}, {2, "2+"}, {-2, "2-"}, {3, "3+"}, {-4, "4-"}};
+  for (const auto& c : cases) EXPECT_EQ(FormalChargeText(c.Charge), c.Text) << c.Charge;
+}
+
+// Whatever the atom's place in its bracket, the charge keeps two free
+// pixels from the bracket's sides and hooks, and stays at the atom's
+// upper right.
+TEST(FormalCharges, StayClearOfTheBracket) {
+  for (const char* text : {"+", "-", "2+", "2-"})
+    for (int32_t dx : {0, 30, 60})
+      for (int32_t dy : {0, 30, 60}) {
+        const TAtom atom(100 + dx, 100 + dy, ELEMENT_O);
+        TIArray<TBrackett> brackets;
+        brackets.push_back(std::make_unique<TBrackett>());
+        TBrackett& b = *brackets[0];
+        b.Left = 95;
+        b.Top = 95;
+        b.Right = 100 + 60 + 25;
+        b.Bottom = 100 + 60 + 25;
+        const TBox box = FormalChargeBox(atom, text, TListView<TBrackett>(brackets));
+        SCOPED_TRACE(std::string(text) + " at " + std::to_string(dx) + "," + std::to_string(dy));
+        EXPECT_LE(box.Right + 2, b.Right);
+        const bool underHook = box.Right > b.Right - 10 || box.Left < b.Left + 10;
+        if (underHook) {
+          EXPECT_GE(box.Top - 2, b.Top);
+        }
+        EXPECT_GE(box.Left, atom.X + 8);  // the right half of the cell and beyond
+        EXPECT_LE(box.Top, atom.Y + 2);
+      }
+}
+
+TEST(FormalCharges, DrawnOnlyWhenAskedAndOnlyWhereNonZero) {
+  TNamedSystem system;
+  TIArray<TAtom> atoms;
+  auto add = [&](int32_t x, int32_t element, int32_t freeElectrons) {
+    atoms.push_back(std::make_unique<TAtom>(x, 100, element));
+    atoms.back()->FreeElectrons = freeElectrons;
+  };
+  add(100, ELEMENT_O, 8);  // oxide: 6 - 8 = -2
+  add(200, ELEMENT_N, 4);  // 5 - 4 = +1
+  add(300, ELEMENT_C, 4);  // 4 - 4 = 0
+  TBondStructure s;
+  s.Load(std::move(atoms), {}, {}, 0, 0);
+  TRecordingDC plain, shown;
+  DrawStructure(plain, s);
+  DrawStructure(shown, s, true);
+  EXPECT_TRUE(plain.CallsOf("small").empty());
+  EXPECT_EQ(shown.CallsOf("small"), (Calls{"small 118 92 2-", "small 218 92 +"}));
+}
+
 }  // namespace

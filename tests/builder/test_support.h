@@ -58,6 +58,9 @@ class TRecordingDC : public TDC {
   void TextOut(int32_t x, int32_t y, const std::string& text) override {
     Add("text " + Num(x) + " " + Num(y) + " " + text);
   }
+  void SmallTextOut(int32_t x, int32_t y, const std::string& text) override {
+    Add("small " + Num(x) + " " + Num(y) + " " + text);
+  }
   bool SetTransparent(bool transparent) override {
     const bool was = Transparent;
     Transparent = transparent;

@@ -137,18 +137,18 @@ TEST_F(InvariantsTest, TheModelOfAStructureHasOneAtomForEachAndDamageShows) {
   Show(Methane());
   TShapeWindow& view = *App.Frame()->ShapeWin();
   TShapeModel& shape = view.Shape;
-  view.BuildModel(Builder().Structure.Atoms().Owned(), 0, 0, 600, 400);
+  view.BuildModel(Builder().Structure, 0, 0, 600, 400);
   EXPECT_EQ(Lines(ModelFaults(shape)), "");
 
   shape.Model.pop_back();
   EXPECT_TRUE(Names(ModelFaults(shape), "model"));
-  view.BuildModel(Builder().Structure.Atoms().Owned(), 0, 0, 600, 400);
+  view.BuildModel(Builder().Structure, 0, 0, 600, 400);
   shape.Model[0]->Element = ELEMENT_O;
   EXPECT_TRUE(Names(ModelFaults(shape), "model"));
-  view.BuildModel(Builder().Structure.Atoms().Owned(), 0, 0, 600, 400);
+  view.BuildModel(Builder().Structure, 0, 0, 600, 400);
   shape.Model[2]->YawAngle = std::nanf("");
   EXPECT_TRUE(Names(ModelFaults(shape), "model"));
-  view.BuildModel(Builder().Structure.Atoms().Owned(), 0, 0, 600, 400);
+  view.BuildModel(Builder().Structure, 0, 0, 600, 400);
   shape.SizeFactor = 2;  // without the larger atoms
   EXPECT_TRUE(Names(ModelFaults(shape), "model"));
 }
@@ -163,7 +163,7 @@ TEST_F(InvariantsTest, TheFrameAndItsWindowsMustAgree) {
   EXPECT_EQ(Lines(ProgramFaults(f, System)), "");
 
   Show(Methane());
-  f.ShapeWin()->BuildModel(Builder().Structure.Atoms().Owned(), 0, 0, 600, 400);
+  f.ShapeWin()->BuildModel(Builder().Structure, 0, 0, 600, 400);
   EXPECT_TRUE(Names(ProgramFaults(f, System), "frame"));  // a model outside the 3-D view
   f.ShapeWin()->Shape.ResetView();
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/headless/headless_system.h"
 #include "platform/paint/qt_dc.h"
@@ -27,8 +28,10 @@ class HeadlessPaintTest : public ::testing::Test {
   }
 
   // A ball is shaded, so its pixels are its colour lightened or darkened:
-  // the element whose colour lies nearest, white counting as none (-1).
-  static int32_t ElementAt(const QImage& image, QPoint p) {
+  // the element whose colour lies nearest, white counting as none (-1);
+  // only the elements named in `among`, when it names any (a lit blue
+  // nitrogen lies nearer phosphorus's paler blue than its own).
+  static int32_t ElementAt(const QImage& image, QPoint p, std::vector<int32_t> among = {}) {
     const QColor c = image.pixelColor(p * image.devicePixelRatio());
     auto distance = [&c](const QColor& e) {
       // Compared by direction as well as by value, so a darkened red is red.
@@ -43,6 +46,7 @@ class HeadlessPaintTest : public ::testing::Test {
     int32_t best = -1;
     double bestDistance = 1e9;
     for (int32_t e = 0; e < ELEMENT_COUNT; ++e) {
+      if (!among.empty() && std::find(among.begin(), among.end(), e) == among.end()) continue;
       // Black has no direction: it is near only when dark.
       const double d = e == ELEMENT_C ? (c.valueF() < 0.6 ? 0.0 : 1e6) : distance(Colour(e));
       if (d < bestDistance && (e == ELEMENT_C || c.valueF() >= 0.6 || d < 0.5)) {
@@ -71,23 +75,30 @@ TEST_F(HeadlessPaintTest, TheNearerOfTwoOverlappingDiscsShows) {
   struct TCase {
     const char* Name;
     TIArray<TAtom> (*Make)();
-    int32_t Centre, Hydrogen, Shown;  // build indices; the element seen between them
+    bool Front;  // the hydrogen nearest the viewer, else the farthest
+    int32_t Shown;
   };
   const TCase cases[] = {
-      // Ammonia's hydrogen in direction 21 lies behind the nitrogen.
-      {"ammonia", [] { return Ammonia(); }, 0, 3, ELEMENT_N},
-      // Methane's hydrogen in direction 22 lies in front of the carbon.
-      {"methane", [] { return Methane(); }, 0, 4, ELEMENT_H},
+      {"ammonia", [] { return Ammonia(); }, false, ELEMENT_N},
+      {"methane", [] { return Methane(); }, true, ELEMENT_H},
   };
   for (const auto& c : cases) {
     View->BuildModel(c.Make(), 0, 0, 1000, 700);
-    const TList& centre = *View->Shape.Model[c.Centre];
-    const QPoint p = Between(centre, *View->Shape.Model[c.Hydrogen]);
+    const TList& centre = *View->Shape.Model[0];
+    // The hydrogen nearest the viewer, or the farthest.
+    int32_t hydrogen = 1;
+    for (int32_t i = 1; i < static_cast<int32_t>(View->Shape.Model.size()); ++i)
+      if ((View->Shape.Model[i]->Z < View->Shape.Model[hydrogen]->Z) == c.Front) hydrogen = i;
+    // A point inside both discs on the way to the hydrogen.
+    const TList& h = *View->Shape.Model[hydrogen];
+    const int32_t q = c.Front ? 3 : 1;
+    const QPoint p = At(centre.X + (h.X - centre.X) * q / 4, centre.Y + (h.Y - centre.Y) * q / 4);
     const QPoint middle = At(centre.X, centre.Y);
     const int32_t centreElement = centre.Element;
     const QImage image = System.PaintWindow(*View);  // sorts the model
-    EXPECT_EQ(ElementAt(image, p), c.Shown) << c.Name;
-    EXPECT_EQ(ElementAt(image, middle), centreElement) << c.Name;
+    const std::vector<int32_t> drawn = {centreElement, ELEMENT_H};
+    EXPECT_EQ(ElementAt(image, p, drawn), c.Shown) << c.Name;
+    EXPECT_EQ(ElementAt(image, middle, drawn), centreElement) << c.Name;
   }
 }
 
@@ -96,8 +107,9 @@ TEST_F(HeadlessPaintTest, LegendAndStepsReachTheWindow) {
   const QImage image = System.PaintWindow(*View);
   EXPECT_EQ(ElementAt(image, {35, 35}), ELEMENT_O);  // first legend disc
   EXPECT_EQ(ElementAt(image, {36, 82}), ELEMENT_H);  // hydrogen's, offset (8, 4)
-  // The oxygen, the root, stands at (500, 233) in the model.
-  const QPoint oxygen = At(500, 233);
+  const TList& oxygenAtom = *View->Shape.EntryOf(0);
+  const int32_t x = oxygenAtom.X;
+  const QPoint oxygen = At(oxygenAtom.X, oxygenAtom.Y);
   EXPECT_EQ(ElementAt(image, oxygen), ELEMENT_O);
 
   // A step is drawn on the window at once, without a paint, and only
@@ -105,8 +117,8 @@ TEST_F(HeadlessPaintTest, LegendAndStepsReachTheWindow) {
   System.ClearDamage();
   for (int i = 0; i < 3; ++i) View->MoveStep(TArrow::Right);
   const QImage& shown = System.Backing(*View);
-  EXPECT_EQ(ElementAt(shown, oxygen + QPoint(15, 0)), ELEMENT_O);
-  EXPECT_EQ(ElementAt(shown, oxygen - QPoint(1, 0)), -1);
+  EXPECT_EQ(oxygenAtom.X, x + 15);
+  EXPECT_EQ(ElementAt(shown, At(oxygenAtom.X, oxygenAtom.Y)), ELEMENT_O);
   const TRect damage = System.Damage();
   EXPECT_GT(damage.Left, 100);
   EXPECT_LT(damage.Width(), 200);
@@ -121,7 +133,8 @@ TEST_F(HeadlessPaintTest, CopyHandsTheClipboardTheModelsArea) {
   ASSERT_NE(picture, nullptr);
   const TRect& r = View->CopyRect;
   ASSERT_EQ(picture->Image.width(), r.Width());
-  EXPECT_EQ(ElementAt(picture->Image, At(500, 233) - QPoint(r.Left, r.Top)), ELEMENT_O);
+  const TList& oxygen = *View->Shape.EntryOf(0);
+  EXPECT_EQ(ElementAt(picture->Image, At(oxygen.X, oxygen.Y) - QPoint(r.Left, r.Top)), ELEMENT_O);
   ASSERT_EQ(System.Messages().size(), 1u);
   EXPECT_EQ(System.Messages()[0].Caption, "Information");
 }

@@ -61,12 +61,13 @@ class TFakeBitmap : public TBitmap {
 struct TDrawCall {
   explicit TDrawCall(std::string op, TRect r = {}, TColor colour = {})
       : Op(std::move(op)), R(r), Colour(colour) {}
-  std::string Op;  // "fill", "disc", "sphere", "bitmap", "copy", "line", "text"
+  std::string Op;  // "fill", "disc", "sphere", "lobe", "bitmap", "copy", "line", "text", "small"
   TRect R{};       // fill, disc; copy: (x, y, x + w, y + h) of the target
   TColor Colour{};
   std::string Picture;
   TPoint Source{};
   const TDC* From = nullptr;
+  std::string Text;  // small
 };
 
 class TRecordingDC : public TImageDC {
@@ -90,6 +91,13 @@ class TRecordingDC : public TImageDC {
   }
   void Sphere(const TRect& r, TColor colour) override {
     Sink->push_back(TDrawCall("sphere", r, colour));
+  }
+  void TranslucentDisc(const TRect& r, TColor colour, int32_t) override {
+    Sink->push_back(TDrawCall("lobe", r, colour));
+  }
+  void SmallTextOut(int32_t x, int32_t y, const std::string& text) override {
+    Sink->push_back(TDrawCall("small", {x, y, x, y}));
+    Sink->back().Text = text;
   }
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,

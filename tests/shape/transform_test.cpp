@@ -439,6 +439,12 @@ TEST(Size, IncreaseDoublesUpToTwelveAtoms) {
   }
 }
 
+double BondPixels(const TShapeModel& m, size_t a, size_t b) {
+  const double dx = m.Model[a]->X - m.Model[b]->X, dy = m.Model[a]->Y - m.Model[b]->Y,
+               dz = m.Model[a]->Z - m.Model[b]->Z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 TEST(Size, DecreaseGoesBackToTheBaseSize) {
   TShapeModel m;
   m.BuildModel(Methane(), 0, 0, 1000, 700);
@@ -448,14 +454,14 @@ TEST(Size, DecreaseGoesBackToTheBaseSize) {
 
   ASSERT_TRUE(m.IncreaseSize());
   m.BuildModel(Methane(), 0, 0, 1000, 700);
-  EXPECT_EQ(m.Model[1]->Y - m.Model[0]->Y, -46);
+  EXPECT_NEAR(BondPixels(m, 0, 1), 46.0, 1.0);
   EXPECT_TRUE(m.DecreaseSize());
   EXPECT_EQ(m.SizeFactor, 1);
   for (int32_t e = 0; e < ELEMENT_COUNT; ++e)
     EXPECT_EQ(m.AtomSize[e], TShapeModel::BaseAtomSize[e]);
   EXPECT_TRUE(m.Model.empty());
   m.BuildModel(Methane(), 0, 0, 1000, 700);
-  EXPECT_EQ(m.Model[1]->Y - m.Model[0]->Y, -23);
+  EXPECT_NEAR(BondPixels(m, 0, 1), 23.0, 1.0);
   EXPECT_FALSE(m.DecreaseSize());
 }
 

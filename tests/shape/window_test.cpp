@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,25 +173,29 @@ TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
   struct TCase {
     std::string Name;
     TIArray<TAtom> (*Make)();
-    std::vector<int32_t> Order;  // build indices, first drawn first
   };
   const TCase cases[] = {
-      // Direction 21 lies behind the screen, 22 in front of it.
-      {"ammonia", [] { return Ammonia(); }, {3, 0, 1, 2}},
-      {"methane", [] { return Methane(); }, {3, 0, 1, 2, 4}},
-      {"water", [] { return Water(); }, {0, 1, 2}},
+      {"ammonia", [] { return Ammonia(); }},
+      {"methane", [] { return Methane(); }},
+      {"water", [] { return Water(); }},
   };
   for (const auto& c : cases) {
     Build(c.Make());
     std::vector<TPoint> centres;
     for (const auto& a : View.Shape.Model) centres.push_back(View.ViewPoint(a->X, a->Y));
+    // Farthest first; equal depths in build order.
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < static_cast<int32_t>(View.Shape.Model.size()); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+      return View.Shape.Model[a]->Z > View.Shape.Model[b]->Z;
+    });
     const auto discs = Only(Paint(), "sphere");
     const size_t legend = discs.size() - centres.size();
-    ASSERT_EQ(discs.size() - legend, c.Order.size()) << c.Name;
-    for (size_t i = 0; i < c.Order.size(); ++i) {
+    ASSERT_EQ(discs.size() - legend, order.size()) << c.Name;
+    for (size_t i = 0; i < order.size(); ++i) {
       const TRect& r = discs[legend + i].R;
-      EXPECT_EQ((r.Left + r.Right) / 2, centres[c.Order[i]].X) << c.Name << " disc " << i;
-      EXPECT_EQ((r.Top + r.Bottom) / 2, centres[c.Order[i]].Y) << c.Name << " disc " << i;
+      EXPECT_EQ((r.Left + r.Right) / 2, centres[order[i]].X) << c.Name << " disc " << i;
+      EXPECT_EQ((r.Top + r.Bottom) / 2, centres[order[i]].Y) << c.Name << " disc " << i;
     }
   }
 }
@@ -490,6 +495,69 @@ TEST(ShapeWindow, AWindowNotYetCreatedDrawsNothing) {
   view.MoveStep(TArrow::Left);
   EXPECT_TRUE(sys.Images.empty());
   EXPECT_TRUE(sys.WindowCalls.empty());
+}
+
+// Show|Lone Pairs: one lobe per lone pair, in among the discs so that the
+// depths drawn never grow nearer-then-farther; Show|Angles: every angle
+// at its centre, one decimal. Both off until chosen, and each choice
+// flips its own setting only.
+TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
+  struct TCase {
+    const char* Name;
+    TIArray<TAtom> (*Make)();
+    size_t Pairs, Angles;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"water", [] { return Water(); }, 2, 1, "109.5\xC2\xB0"},
+      {"ammonia", [] { return Ammonia(); }, 1, 3, "109.5\xC2\xB0"},
+      {"methane", [] { return Methane(); }, 0, 6, "109.5\xC2\xB0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    View.ShowLonePairs = View.ShowAngles = 0;
+    Build(c.Make());
+    EXPECT_TRUE(Only(Paint(), "lobe").empty());
+    EXPECT_TRUE(Only(Paint(), "small").empty());
+    ASSERT_TRUE(View.Dispatch(CM_SHOWLONEPAIRS));
+    EXPECT_EQ(View.ShowLonePairs, 1);
+    EXPECT_EQ(View.ShowAngles, 0);
+    const auto calls = Paint();
+    EXPECT_EQ(Only(calls, "lobe").size(), c.Pairs);
+    EXPECT_TRUE(Only(calls, "small").empty());
+    // The depth of each drawn disc and lobe, found by its centre.
+    std::vector<int32_t> depths;
+    std::set<const TList*> used;
+    const size_t legend = Only(calls, "sphere").size() - View.Shape.Model.size();
+    size_t discs = 0;
+    for (const auto& d : calls) {
+      if (d.Op != "sphere" && d.Op != "lobe") continue;
+      if (d.Op == "sphere" && discs++ < legend) continue;
+      const int32_t x = (d.R.Left + d.R.Right) / 2, y = (d.R.Top + d.R.Bottom) / 2;
+      // Two lobes may share a centre (water's, in front and behind): they
+      // look the same, so each takes the farthest one not yet drawn.
+      const TList* found = nullptr;
+      auto match = [&](const TList& m) {
+        const TPoint v = View.ViewPoint(m.X, m.Y);
+        if (v.X == x && v.Y == y && !used.count(&m) && (!found || m.Z > found->Z)) found = &m;
+      };
+      if (d.Op == "sphere")
+        for (const auto& m : View.Shape.Model) match(*m);
+      else
+        for (const auto& p : View.Shape.LonePairs) match(*p);
+      ASSERT_TRUE(found) << d.Op << " at " << x << "," << y;
+      used.insert(found);
+      depths.push_back(found->Z);
+    }
+    EXPECT_TRUE(std::is_sorted(depths.rbegin(), depths.rend())) << ::testing::PrintToString(depths);
+    ASSERT_TRUE(View.Dispatch(CM_SHOWANGLES));
+    const auto texts = Only(Paint(), "small");
+    ASSERT_EQ(texts.size(), c.Angles);
+    for (const auto& t : texts) EXPECT_EQ(t.Text, c.Text);
+    ASSERT_TRUE(View.Dispatch(CM_SHOWLONEPAIRS));
+    EXPECT_TRUE(Only(Paint(), "lobe").empty());
+    EXPECT_EQ(Only(Paint(), "small").size(), c.Angles);
+  }
 }
 
 }  // namespace

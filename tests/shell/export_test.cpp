@@ -211,7 +211,7 @@ TEST_F(ExportTest, TheModelsFilesFollowRealGeometry) {
   const double ideal = angle(Read(Export("ideal.xyz", CM_EXPORT3D)));
   App.RouteCommand(CM_REALGEOMETRY);
   EXPECT_EQ(view.Shape.RealGeometry, 1);
-  EXPECT_TRUE(System.IsChecked(CM_REALGEOMETRY));
+  EXPECT_TRUE(App.Frame()->IsChecked(CM_REALGEOMETRY));
   EXPECT_NEAR(angle(Read(Export("real.xyz", CM_EXPORT3D))), 104.5, 2.5);
   App.RouteCommand(CM_REALGEOMETRY);
   EXPECT_EQ(view.Shape.RealGeometry, 0);
