@@ -25,9 +25,9 @@ std::string RefusalText(TRefusal refusal) {
     case TRefusal::ColumnArea:
       return "You cannot bond atoms in this area.  Move them to the center of the screen!!";
     case TRefusal::ReleaseOnAtom:
-      return "You must release the atom on top of another to tarvik!!";
+      return "You must release the atom on top of another to bond!!";
     case TRefusal::NoSpace:
-      return "There is no space for the atom to be bonded.  Use Edit|Abbreviate H''s to make "
+      return "There is no space for the atom to be bonded.  Use Edit|Abbreviate H's to make "
              "more space available.";
     case TRefusal::NotOnAtom:
       return "You need to click on an atom!!";

@@ -97,7 +97,7 @@ std::string HintFor(int32_t command) {
       {457, "Goes to the next molecule"},
       {458, "Starts the present molecule again"},
       {501, "Goes back to Tarvik"},
-      {625, "Copies the molecule to the Clipboard for pasting in another Windows application"},
+      {625, "Copies the molecule to the Clipboard for pasting in another application"},
       {651, "Increases the size of the atoms"},
       {652, "Decreases the size of the atoms"},
       {709, "Rotates the molecule in 3-dimensions automatically"},

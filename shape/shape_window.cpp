@@ -132,8 +132,8 @@ void TShapeWindow::CopyModel() {
     }
   }
   WS().MessageBox(this,
-                  "You can now start another Windows application and Paste the molecule by "
-                  "choosing Edit|Paste from the application''s menu.",
+                  "You can now start another application and Paste the molecule by "
+                  "choosing Edit|Paste from the application's menu.",
                   "Information", TMessageKind::Exclamation);
 }
 

@@ -39,8 +39,8 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
     if (Builder->Structure.Atoms().empty()) return;
     Builder->CopyStructure();
     WS().MessageBox(this,
-                    "You can now start another Windows application and Paste the molecule by "
-                    "choosing Edit|Paste from the application''s menu.",
+                    "You can now start another application and Paste the molecule by "
+                    "choosing Edit|Paste from the application's menu.",
                     "Information", TMessageKind::Exclamation);
   });
   SetHandler(CM_STARTLAB, [this] { StartPractice(false); });
