@@ -132,6 +132,8 @@ void TBondWindow::UndoStep() {
   // here, and the coming button release finds nothing to drop.
   if (Drag.Dragging) FinishDrag();
   Structure.UndoStep();
+  // A step from before a resize holds the column where it stood then.
+  Structure.MoveColumn(ColumnX());
   Invalidate(true);
 }
 
@@ -156,7 +158,8 @@ void TBondWindow::CopyStructure() {
   // window; one read from a file may be spread over a million pixels, whose
   // box would ask for a picture of any size. Such a box keeps only what the
   // working picture holds.
-  TBox box = Structure.StructureBounds();
+  // The molecule without the atoms still waiting in the column.
+  TBox box = Structure.MoleculeBounds();
   if (box.Width() > 2 * outer.Width() || box.Height() > 2 * outer.Height()) {
     box.Left = std::max(box.Left, 0);
     box.Top = std::max(box.Top, 0);
@@ -210,6 +213,13 @@ void TBondWindow::EvRButtonDown(int32_t x, int32_t y) {
   const TOutcome outcome = Structure.RightClick(x, y);
   if (outcome.Action != TAction::Nothing || outcome.Refused() || outcome.Completed)
     Report(outcome, wording);
+}
+
+void TBondWindow::EvSize() {
+  // A picked-up atom moves too: a release that does nothing returns it to
+  // the column it came from, which is now here.
+  Structure.MoveColumn(ColumnX());
+  Invalidate(true);
 }
 
 void TBondWindow::FinishDrag() {
@@ -281,6 +291,8 @@ bool TBondWindow::OpenMolecule() {
   ClearStructure();
   switch (Document.Open(FileData.FileName, Structure)) {
     case TReadOutcome::Read:
+      // The file's column stood where the window that saved it put it.
+      Structure.MoveColumn(ColumnX());
       break;
     case TReadOutcome::NotFound:
       Warn(kNotFound);
