@@ -167,7 +167,14 @@ void TFrame::StartPractice(bool organic) {
 }
 
 void TFrame::QuitPractice() {
-  ModeWindow()->CancelDrag();
+  TBondWindow* lesson = ModeWindow();
+  lesson->CancelDrag();
+  if (PracticeMode() || OrganicMode()) {
+    // Asked while the lesson molecule still shows, as New asks; once
+    // answered, the lesson's changes are settled and Exit asks no more.
+    if (!lesson->AskToSave()) return;
+    lesson->Structure.MarkSaved();
+  }
   if (PracticeMode()) Lab->Show(false);
   if (OrganicMode()) Organic->Show(false);
   FileNew();
