@@ -260,10 +260,14 @@ void TBondStructure::CheckCompleted(TOutcome& outcome, bool stepAfterBracket) {
   if (!CompletedFlag) return;
   int32_t charge = 0;
   for (const auto& a : AtomList) charge += a->Charge;
-  if (charge != 0) {
-    const TBox box = StructureBounds();
-    BracketList.push_back(
-        std::make_unique<TBrackett>(box.Left, box.Right, box.Top, box.Bottom, charge));
+  const TBox box = StructureBounds();
+  const TBrackett bracket(box.Left, box.Right, box.Top, box.Bottom, charge);
+  // An ion checked again already has its bracket: one round an ion is what
+  // a student draws, and the list never reaches past what a file holds.
+  const bool bracketed = std::any_of(BracketList.begin(), BracketList.end(),
+                                     [&](const auto& b) { return *b == bracket; });
+  if (charge != 0 && !bracketed && BracketList.size() < static_cast<size_t>(kMaxBrackets)) {
+    BracketList.push_back(std::make_unique<TBrackett>(bracket));
     outcome.BracketCharge = charge;
     if (stepAfterBracket) RecordStep();
   }
