@@ -26,10 +26,10 @@ std::string RefusalText(TRefusal refusal) {
     case TRefusal::ColumnArea:
       return N_("You cannot bond atoms in this area.  Move them to the center of the screen!!");
     case TRefusal::ReleaseOnAtom:
-      return N_("You must release the atom on top of another to tarvik!!");
+      return N_("You must release the atom on top of another to bond!!");
     case TRefusal::NoSpace:
       return N_(
-          "There is no space for the atom to be bonded.  Use Edit|Abbreviate H''s to make "
+          "There is no space for the atom to be bonded.  Use Edit|Abbreviate H's to make "
           "more space available.");
     case TRefusal::NotOnAtom:
       return N_("You need to click on an atom!!");
@@ -136,6 +136,8 @@ void TBondWindow::UndoStep() {
   // here, and the coming button release finds nothing to drop.
   if (Drag.Dragging) FinishDrag();
   Structure.UndoStep();
+  // A step from before a resize holds the column where it stood then.
+  Structure.MoveColumn(ColumnX());
   Invalidate(true);
 }
 
@@ -170,7 +172,8 @@ void TBondWindow::CopyStructure() {
   // window; one read from a file may be spread over a million pixels, whose
   // box would ask for a picture of any size. Such a box keeps only what the
   // working picture holds.
-  TBox box = Structure.StructureBounds();
+  // The molecule without the atoms still waiting in the column.
+  TBox box = Structure.MoleculeBounds();
   if (box.Width() > 2 * outer.Width() || box.Height() > 2 * outer.Height()) {
     box.Left = std::max(box.Left, 0);
     box.Top = std::max(box.Top, 0);
@@ -224,6 +227,13 @@ void TBondWindow::EvRButtonDown(int32_t x, int32_t y) {
   const TOutcome outcome = Structure.RightClick(x, y);
   if (outcome.Action != TAction::Nothing || outcome.Refused() || outcome.Completed)
     Report(outcome, wording);
+}
+
+void TBondWindow::EvSize() {
+  // A picked-up atom moves too: a release that does nothing returns it to
+  // the column it came from, which is now here.
+  Structure.MoveColumn(ColumnX());
+  Invalidate(true);
 }
 
 void TBondWindow::FinishDrag() {
@@ -307,6 +317,8 @@ bool TBondWindow::ReadFile() {
   ClearStructure();
   switch (Document.Open(FileData.FileName, Structure)) {
     case TReadOutcome::Read:
+      // The file's column stood where the window that saved it put it.
+      Structure.MoveColumn(ColumnX());
       break;
     case TReadOutcome::NotFound:
       Warn(kNotFound);

@@ -82,6 +82,8 @@ class TBondWindow : public TWindow {
   void EvLButtonDown(int32_t x, int32_t y) override;
   void EvLButtonUp(int32_t x, int32_t y) override;
   void EvRButtonDown(int32_t x, int32_t y) override;
+  // A new width moves the column: its waiting atoms follow it.
+  void EvSize() override;
   // Ends a drag under way as a release outside the window would: the
   // capture, the cursor and the drag's context go, the atom stays put.
   // Done before the lists are replaced or the window is hidden, so no

@@ -43,8 +43,20 @@ TAtom* TBondStructure::PartnerOf(const TAtom& hydrogen) const {
   return nullptr;
 }
 
+namespace {
+
+// Written beside its partner: where a collapse puts a hydrogen.
+bool CollapsedBeside(const TAtom& h, const TAtom& p) { return h.X == p.X + 15 && h.Y == p.Y; }
+
+}  // namespace
+
 void TBondStructure::CollapseHydrogen(TAtom& h) {
   if (h.Element != ELEMENT_H) return;
+  // Already written beside its partner, or the partner (the other half of
+  // an H2) is written beside it: moving it again would walk the pair across
+  // the board on every run.
+  if (const TAtom* p = PartnerOf(h); p && (CollapsedBeside(h, *p) || CollapsedBeside(*p, h)))
+    return;
   for (auto it = BondList.begin(); it != BondList.end(); ++it)
     if (BondTouchesCell(**it, h)) {
       BondList.erase(it);

@@ -203,17 +203,40 @@ TOutcome TBondStructure::DropAtom(const TAtom* dragged, int32_t x, int32_t y, co
   return outcome;
 }
 
-TBox TBondStructure::StructureBounds() const {
-  if (AtomList.empty()) return {};
+namespace {
+
+// The cells of the atoms `counts` accepts, with the margin; empty for none.
+template <class TCounts>
+TBox CellBox(const TIArray<TAtom>& atoms, TCounts counts) {
   int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
-  for (const auto& a : AtomList) {
+  for (const auto& a : atoms) {
+    if (!counts(*a)) continue;
     minX = std::min(minX, a->X);
     maxX = std::max(maxX, a->X);
     minY = std::min(minY, a->Y);
     maxY = std::max(maxY, a->Y);
   }
+  if (minX > maxX) return {};
   return {minX - kBoundsMargin, minY - kBoundsMargin, maxX + kCellSize + kBoundsMargin,
           maxY + kCellSize + kBoundsMargin};
+}
+
+}  // namespace
+
+TBox TBondStructure::StructureBounds() const {
+  return CellBox(AtomList, [](const TAtom&) { return true; });
+}
+
+TBox TBondStructure::MoleculeBounds() const {
+  TBox box = CellBox(AtomList, [this](const TAtom& a) { return !IsSupply(a); });
+  if (box == TBox{}) return StructureBounds();
+  for (const auto& b : BracketList) {
+    box.Left = std::min(box.Left, b->Left);
+    box.Top = std::min(box.Top, b->Top);
+    box.Right = std::max(box.Right, b->Right);
+    box.Bottom = std::max(box.Bottom, b->Bottom);
+  }
+  return box;
 }
 
 void TBondStructure::PairElectrons() {
@@ -237,10 +260,14 @@ void TBondStructure::CheckCompleted(TOutcome& outcome, bool stepAfterBracket) {
   if (!CompletedFlag) return;
   int32_t charge = 0;
   for (const auto& a : AtomList) charge += a->Charge;
-  if (charge != 0) {
-    const TBox box = StructureBounds();
-    BracketList.push_back(
-        std::make_unique<TBrackett>(box.Left, box.Right, box.Top, box.Bottom, charge));
+  const TBox box = StructureBounds();
+  const TBrackett bracket(box.Left, box.Right, box.Top, box.Bottom, charge);
+  // An ion checked again already has its bracket: one round an ion is what
+  // a student draws, and the list never reaches past what a file holds.
+  const bool bracketed = std::any_of(BracketList.begin(), BracketList.end(),
+                                     [&](const auto& b) { return *b == bracket; });
+  if (charge != 0 && !bracketed && BracketList.size() < static_cast<size_t>(kMaxBrackets)) {
+    BracketList.push_back(std::make_unique<TBrackett>(bracket));
     outcome.BracketCharge = charge;
     if (stepAfterBracket) RecordStep();
   }

@@ -43,7 +43,8 @@ struct TOutcome {
   // The completion check ran and found every atom satisfied: the dots are
   // paired again and the student is told.
   bool Completed = false;
-  // A bracket went round the completed ion with this charge; 0 for none.
+  // A bracket went round the completed ion with this charge; 0 for none
+  // (also when the ion already had that bracket).
   int32_t BracketCharge = 0;
 
   bool Refused() const { return Refusal != TRefusal::None; }

@@ -77,13 +77,12 @@ class TBonds {
   bool operator==(const TBonds&) const = default;
 };
 
-// The most brackets a structure holds. Each completion check of a finished
-// ion adds one, behind a message box, so a student who keeps re-checking
-// by right clicks makes one every second or two; a lesson needs one, and no
-// sitting gives reason for more than a few dozen. The builder stops adding
-// there and the reader refuses more, so the program's own files read back.
-// At this count a repaint costs well under a millisecond more than with
-// none, and an undo step a few kilobytes.
+// The most brackets a structure holds. A completion check brackets an ion
+// once (checking it again adds none), so a lesson needs one and no sitting
+// gives reason for more than a few; the builder adds none past this count
+// and the reader refuses more, so the program's own files read back. At
+// this count a repaint costs well under a millisecond more than with none,
+// and an undo step a few kilobytes.
 constexpr int32_t kMaxBrackets = 64;
 
 class TBrackett {

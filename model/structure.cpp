@@ -1,6 +1,7 @@
 #include "model/structure.h"
 
 #include <algorithm>
+#include <vector>
 
 int32_t TBondStructure::IndexOf(const TAtom* atom) const {
   for (size_t i = 0; i < AtomList.size(); ++i)
@@ -52,6 +53,43 @@ void TBondStructure::CompactColumn(int32_t columnX) {
     // A bonded atom is never a supply: after a resize it may stand at the
     // column's x, and moving it would tear it from its bond lines.
     if (settling->X == columnX && !settling->Bonded) settling->Y = y;
+  }
+}
+
+bool TBondStructure::IsSupply(const TAtom& a) const {
+  if (a.Bonded) return false;
+  if (AtomList.empty() || AtomList.front().get() != &a || BondedBlockEnd() > 0) return true;
+  // The first atom while none is bonded: put down, unless it stands in the
+  // column with the others or, alone, in the column's top slot.
+  bool others = false;
+  for (const auto& o : AtomList)
+    if (o.get() != &a && !o->Bonded) {
+      if (o->X == a.X) return true;
+      others = true;
+    }
+  return !others && a.Y == kColumnTop;
+}
+
+void TBondStructure::MoveColumn(int32_t columnX) {
+  std::vector<TAtom*> waiting;
+  for (const auto& a : AtomList)
+    if (IsSupply(*a)) waiting.push_back(a.get());
+  // Each takes the first slot that no atom already settled and no atom
+  // staying put holds (a bonded atom may stand at the column's x).
+  std::vector<const TAtom*> settled;
+  auto taken = [&](int32_t y) {
+    return std::any_of(AtomList.begin(), AtomList.end(), [&](const auto& o) {
+      if (o->X != columnX || o->Y != y) return false;
+      const bool moving = std::find(waiting.begin(), waiting.end(), o.get()) != waiting.end();
+      return !moving || std::find(settled.begin(), settled.end(), o.get()) != settled.end();
+    });
+  };
+  for (TAtom* a : waiting) {
+    int32_t y = kColumnTop;
+    while (taken(y)) y += kSlotStep;
+    a->X = columnX;
+    a->Y = y;
+    settled.push_back(a);
   }
 }
 

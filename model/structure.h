@@ -50,6 +50,16 @@ class TBondStructure {
   // Closes the gaps the column's atoms left, keeping their order.
   void CompactColumn(int32_t columnX);
   bool InColumn(const TAtom& a, int32_t columnX) const { return a.X == columnX; }
+  // An atom waiting for its bond: every unbonded atom but the one put down
+  // on an empty board. That one is the first atom while none is bonded,
+  // unless another unbonded atom stands at its x (the column) or, with no
+  // other unbonded atom, it stands in a column's top slot (a lone atom is
+  // put down there only when released exactly on that row).
+  bool IsSupply(const TAtom& a) const;
+  // The waiting atoms, wherever they stand (a column of another window
+  // width, say), go to the column at columnX in their list order, in its
+  // first free slots. Nothing else moves.
+  void MoveColumn(int32_t columnX);
 
   // ---- ring templates: a whole ring, already bonded, on an empty board
   TOutcome StartRing(const TRingTemplate& ring, int32_t anchorX, int32_t anchorY);
@@ -101,6 +111,10 @@ class TBondStructure {
   const TAtom* AtomUnder(int32_t x, int32_t y) const;
   // The atoms' cells with a margin: the box a bracket takes.
   TBox StructureBounds() const;
+  // The molecule without its supply: the box of the atoms that are not
+  // waiting in the column, with the brackets; the whole structure's box
+  // when every atom is waiting.
+  TBox MoleculeBounds() const;
 
  private:
   enum class TListPlace { Front, Behind };

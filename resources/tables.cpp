@@ -113,7 +113,7 @@ std::string HintFor(int32_t command) {
       {457, "Goes to the next molecule"},
       {458, "Starts the present molecule again"},
       {501, "Goes back to Tarvik"},
-      {625, "Copies the molecule to the Clipboard for pasting in another Windows application"},
+      {625, "Copies the molecule to the Clipboard for pasting in another application"},
       {626, "Saves the 3-D model as a chemistry file or a picture"},
       {632, "Shows the model at the angles a force field gives it"},
       {651, "Increases the size of the atoms"},

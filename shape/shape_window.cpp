@@ -394,8 +394,8 @@ void TShapeWindow::CopyModel() {
     }
   }
   WS().MessageBox(this,
-                  Tr("You can now start another Windows application and Paste the molecule by "
-                     "choosing Edit|Paste from the application''s menu."),
+                  Tr("You can now start another application and Paste the molecule by "
+                     "choosing Edit|Paste from the application's menu."),
                   Tr("Information"), TMessageKind::Exclamation);
 }
 

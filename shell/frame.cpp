@@ -42,8 +42,8 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
     Builder->CopyStructure();
     OfferChemistryForms(*Builder);
     WS().MessageBox(this,
-                    Tr("You can now start another Windows application and Paste the molecule by "
-                       "choosing Edit|Paste from the application''s menu."),
+                    Tr("You can now start another application and Paste the molecule by "
+                       "choosing Edit|Paste from the application's menu."),
                     Tr("Information"), TMessageKind::Exclamation);
   });
   SetHandler(CM_EXPORT, [this] {
@@ -197,7 +197,14 @@ void TFrame::StartPractice(bool organic) {
 }
 
 void TFrame::QuitPractice() {
-  ModeWindow()->CancelDrag();
+  TBondWindow* lesson = ModeWindow();
+  lesson->CancelDrag();
+  if (PracticeMode() || OrganicMode()) {
+    // Asked while the lesson molecule still shows, as New asks; once
+    // answered, the lesson's changes are settled and Exit asks no more.
+    if (!lesson->AskToSave()) return;
+    lesson->Structure.MarkSaved();
+  }
   if (PracticeMode()) Lab->Show(false);
   if (OrganicMode()) Organic->Show(false);
   FileNew();

@@ -201,6 +201,31 @@ TEST_F(AbbreviateTest, ARootHydrogenFindsItsPartnerThroughItsFirstChild) {
   EXPECT_EQ(dc.CallsOf("text"), (Calls{"text 130 110 3"}));
 }
 
+// Two hydrogens that are each other's partner (an H2 from a file): the
+// first is written beside the second once, and further runs move nothing,
+// whichever side of its partner it stood on.
+TEST_F(AbbreviateTest, AnH2CollapsesOnceAndThenStays) {
+  const struct {
+    int32_t Dx, Dy;  // of the first hydrogen from the second
+  } sides[] = {{-30, 0}, {30, 0}, {0, -30}, {0, 30}};
+  for (const auto& side : sides) {
+    SCOPED_TRACE(std::to_string(side.Dx) + "," + std::to_string(side.Dy));
+    Builder.Structure.Clear();
+    TAtom& first = Put(200 + side.Dx, 200 + side.Dy, ELEMENT_H);
+    TAtom& second = Put(200, 200, ELEMENT_H);
+    first.Children[0] = 1;
+    second.Parent = 0;
+    Builder.AbbreviateHydrogens();
+    EXPECT_EQ(first.X, 215);
+    EXPECT_EQ(first.Y, 200);
+    EXPECT_EQ(second.X, 200);
+    EXPECT_EQ(second.Y, 200);
+    const TIArray<TAtom> once = CopyList(Atoms());
+    for (int run = 0; run < 3; ++run) Builder.AbbreviateHydrogens();
+    EXPECT_TRUE(SameList(Atoms(), once));
+  }
+}
+
 TEST_F(AbbreviateTest, AHydrogenWithoutPartnerStaysButLosesItsLine) {
   TAtom& h = Put(200, 200, ELEMENT_H);
   Line(190, 210, 200, 210);

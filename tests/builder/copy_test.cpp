@@ -47,7 +47,8 @@ TEST_F(CopyTest, ASingleAtomCopiesAsThirtyByThirty) {
 TEST_F(CopyTest, TheCopyIsThePaintedBoxFrom95And95) {
   TAtom& c = Put(100, 100, ELEMENT_C);
   c.FreeElectrons = 4;
-  Put(130, 100, ELEMENT_O);
+  c.Bonded = 1;
+  Put(130, 100, ELEMENT_O).Bonded = 1;
   Line(120, 110, 130, 110, "double");
   Builder.CopyStructure();
   ASSERT_NE(Sys.Clipboard(), nullptr);
@@ -73,8 +74,8 @@ TEST_F(CopyTest, TheBracketKeepsItsLeftAndTopStrokes) {
 }
 
 TEST_F(CopyTest, ABoxPastTheWindowEdgeStillCopiesWhole) {
-  Put(2, 1, ELEMENT_H);
-  Put(560, 380, ELEMENT_H);
+  Put(2, 1, ELEMENT_H).Bonded = 1;
+  Put(560, 380, ELEMENT_H).Bonded = 1;
   Builder.CopyStructure();
   ASSERT_NE(Sys.Clipboard(), nullptr);
   EXPECT_EQ(Sys.Clipboard()->Width(), 588);
@@ -82,6 +83,48 @@ TEST_F(CopyTest, ABoxPastTheWindowEdgeStillCopiesWhole) {
   // What lies outside the working picture comes out white.
   EXPECT_EQ(ClipboardImage(Sys).pixel(0, 0), qRgb(255, 255, 255));
   EXPECT_EQ(ClipboardImage(Sys).pixel(587, 408), qRgb(255, 255, 255));
+}
+
+// The atoms still waiting in the column stay out of the copy; with no
+// other atom the column is what is copied. Each case: the atoms, bonded or
+// not, and the box copied.
+TEST_F(CopyTest, TheCopyLeavesTheWaitingAtomsOut) {
+  struct TPut {
+    int32_t X, Y, Bonded;
+  };
+  const struct {
+    const char* Name;
+    std::vector<TPut> Atoms;
+    int32_t Width, Height;
+  } cases[] = {
+      {"a molecule and its column",
+       {{100, 100, 1}, {130, 100, 1}, {550, 10, 0}, {550, 40, 0}},
+       60,
+       30},
+      {"an atom put down and the column", {{100, 100, 0}, {550, 10, 0}, {550, 40, 0}}, 30, 30},
+      {"the column alone", {{550, 10, 0}, {550, 40, 0}, {550, 70, 0}}, 30, 90},
+      {"one atom in the column's top slot", {{550, 10, 0}}, 30, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Builder.Structure.Clear();
+    for (const TPut& p : c.Atoms) Put(p.X, p.Y, ELEMENT_H).Bonded = p.Bonded;
+    Builder.CopyStructure();
+    ASSERT_NE(Sys.Clipboard(), nullptr);
+    EXPECT_EQ(Sys.Clipboard()->Width(), c.Width);
+    EXPECT_EQ(Sys.Clipboard()->Height(), c.Height);
+  }
+}
+
+// An ion's bracket is part of the molecule's box.
+TEST_F(CopyTest, TheBracketWidensTheBox) {
+  Put(100, 100, ELEMENT_CL).Bonded = 1;
+  Put(550, 10, ELEMENT_H);
+  Brackets().push_back(std::make_unique<TBrackett>(80, 140, 90, 150, -1));
+  Builder.CopyStructure();
+  ASSERT_NE(Sys.Clipboard(), nullptr);
+  EXPECT_EQ(Sys.Clipboard()->Width(), 60);
+  EXPECT_EQ(Sys.Clipboard()->Height(), 60);
 }
 
 TEST_F(CopyTest, AnEmptyBoardCopiesNothing) {

@@ -98,7 +98,7 @@ TEST_F(DropTest, CyclohexaneSharedCellWaitsForAbbreviate) {
   DropOn(ELEMENT_H, 1);
   EXPECT_EQ(Texts(), (std::vector<std::string>{
                          "There is no space for the atom to be bonded.  Use Edit|Abbreviate "
-                         "H''s to make more space available."}));
+                         "H's to make more space available."}));
   EXPECT_EQ(Atoms().size(), 9u);
   EXPECT_EQ(Atoms()[8]->Bonded, 0);
   ExpectSoundIndices("after the refused drop");

@@ -53,6 +53,18 @@ TEST_F(ReportTest, ARefusalIsAWarning) {
   ExpectDragOver();
 }
 
+// The second free release tells the student to drop onto an atom to bond.
+TEST_F(ReportTest, AFreeReleaseAfterTheFirstAtomAsksForAnAtomToBondTo) {
+  Builder.AddAtom(ELEMENT_C);
+  Builder.AddAtom(ELEMENT_H);
+  DropAt(0, 300, 200);
+  ASSERT_TRUE(Sys.Messages().empty());
+  DropAt(1, 100, 300);
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"You must release the atom on top of another to bond!!"});
+  ExpectDragOver();
+}
+
 // Every refusal but the ring's (each ring has its own) has a text.
 TEST_F(ReportTest, EveryRefusalHasItsText) {
   for (int32_t r = static_cast<int32_t>(TRefusal::StartNewMolecule);

@@ -233,14 +233,26 @@ TEST_F(TDropTest, BareProtonTakesThePairOfTheOxygen) {
   ExpectSound();
 }
 
-TEST_F(TDropTest, ChargedCompletionGetsABracketAndAFurtherStep) {
-  TAtom* n = Add(ELEMENT_N);
-  TAtom* h[4];
-  for (auto& a : h) a = Add(ELEMENT_H);
-  S.ArmElectronChange(false);
-  RightClick(h[3]->X + 10, h[3]->Y + 10);  // H+
-  Place(n, 185, 135);
-  for (int k = 0; k < 3; ++k) DropOn(h[k], n);
+// An ammonium ion with three hydrogens on its nitrogen: the fourth, an
+// H+, still waits in the column.
+class TIonTest : public TStructureTest {
+ protected:
+  TAtom* N = nullptr;
+  TAtom* H[4] = {};
+  void OpenAmmonium() {
+    N = Add(ELEMENT_N);
+    for (auto& a : H) a = Add(ELEMENT_H);
+    S.ArmElectronChange(false);
+    RightClick(H[3]->X + 10, H[3]->Y + 10);  // H+
+    Place(N, 185, 135);
+    for (int k = 0; k < 3; ++k) DropOn(H[k], N);
+  }
+};
+
+TEST_F(TIonTest, ChargedCompletionGetsABracketAndAFurtherStep) {
+  OpenAmmonium();
+  TAtom* n = N;
+  TAtom** h = H;
   const TShot open = Shot(S);
   const size_t steps = S.HistorySize();
   ClearNotes();
@@ -260,6 +272,35 @@ TEST_F(TDropTest, ChargedCompletionGetsABracketAndAFurtherStep) {
   EXPECT_EQ(S.Completed(), 0);
   Note(S.UndoStep());
   EXPECT_EQ(Shot(S), open);
+  ExpectSound();
+}
+
+// A finished ion checked again by right clicks on its lines keeps its one
+// bracket; a check that would need another past the most a file holds
+// adds none.
+TEST_F(TIonTest, AnIonCheckedAgainKeepsItsBracketAndNeverPassesTheLimit) {
+  OpenAmmonium();
+  DropOn(H[3], N);
+  ASSERT_EQ(S.Completed(), 1);
+  ASSERT_EQ(Brackets().size(), 1u);
+  const TBrackett first = *Brackets()[0];
+  const TBonds& line = *Bonds()[0];
+  for (int k = 0; k < 5; ++k) {
+    ClearNotes();
+    RightClick((line.X1 + line.X2) / 2, (line.Y1 + line.Y2) / 2);
+    EXPECT_EQ(Completions, 1);
+    EXPECT_EQ(Last.BracketCharge, 0);
+    ASSERT_EQ(Brackets().size(), 1u);
+    EXPECT_EQ(*Brackets()[0], first);
+  }
+
+  // Brackets from a file, none of them this ion's, fill the list.
+  Brackets().clear();
+  for (int32_t k = 0; k < kMaxBrackets; ++k)
+    Brackets().push_back(std::make_unique<TBrackett>(k, k + 50, 0, 50, 1));
+  RightClick((line.X1 + line.X2) / 2, (line.Y1 + line.Y2) / 2);
+  EXPECT_EQ(S.Completed(), 1);
+  EXPECT_EQ(Brackets().size(), static_cast<size_t>(kMaxBrackets));
   ExpectSound();
 }
 

@@ -97,6 +97,17 @@ bool BracketStep(const TStructureCopy& step, const TStructureCopy& now, std::str
   return SameButLooseAtoms(paired, now, why);
 }
 
+// The lists as the window's column at columnX leaves them: its waiting
+// atoms follow the column after a resize or an undo.
+TStructureCopy ColumnMovedTo(const TStructureCopy& s, int32_t columnX) {
+  TBondStructure moved;
+  moved.Load(CopyList(s.Atoms), CopyList(s.Bonds), CopyList(s.Brackets), s.LastBonded, s.Completed);
+  moved.MoveColumn(columnX);
+  TStructureCopy copy(moved);
+  copy.RingLock = s.RingLock;
+  return copy;
+}
+
 bool HoldsStructure(const std::vector<uint8_t>& bytes, const TStructureCopy& s) {
   TMolecule m;
   if (!DecodeMolecule(bytes.data(), bytes.size(), m)) return false;
@@ -161,8 +172,9 @@ void TChecker::Steps(int32_t i) {
 
   if (Command == CM_UNDO && i == 0 && builderMode && b.History > 0) {
     Require(h == b.History - 1, "undo", i, "history ", b.History, " -> ", h);
-    Require(SameLists(now, *b.LastStep), "undo", i,
-            "Undo-Back did not restore the last step: ", ListDifference(now, *b.LastStep));
+    const TStructureCopy step = ColumnMovedTo(*b.LastStep, w.ColumnX());
+    Require(SameLists(now, step), "undo", i,
+            "Undo-Back did not restore the last step: ", ListDifference(now, step));
     Require(w.Structure.Completed() == 0, "undo", i, "Completed set after Undo-Back");
     return;
   }
@@ -187,6 +199,10 @@ void TChecker::Steps(int32_t i) {
               ListDifference(first, b.Structure));
     }
     Require(w.Structure.Modified() == 1, "step", i, "a change recorded without Modified");
+  } else if (Event.Kind == TEventKind::Client) {
+    const TStructureCopy moved = ColumnMovedTo(b.Structure, w.ColumnX());
+    Require(h == b.History && SameLists(now, moved), "resize", i,
+            "a resize did more than move the column: ", ListDifference(now, moved));
   } else if (h == b.History) {
     std::string why;
     Require(SameButLooseAtoms(b.Structure, now, why), "unrecorded", i,
@@ -302,7 +318,8 @@ void TChecker::Files() {
                 "Modified changed although the save was refused");
     }
   }
-  // A file opened is on the board as it was stored.
+  // A file opened is on the board as it was stored, its column moved to
+  // this window's.
   for (const auto& e : Log()) {
     if (!e.Dialog || e.Save || !e.Ok) continue;
     const TBondWindow& b = *P.Window(0);
@@ -317,6 +334,7 @@ void TChecker::Files() {
     read.Atoms = std::move(m.Atoms);
     read.Bonds = std::move(m.Bonds);
     read.Brackets = std::move(m.Brackets);
+    read = ColumnMovedTo(read, b.ColumnX());
     Require(SameLists(held, read) && b.Structure.LastBonded() == m.Flags.LastBonded &&
                 b.Structure.Completed() == m.Flags.Completed && b.Structure.RingLock() == 0 &&
                 b.Structure.HistorySize() == 0 && b.Structure.Modified() == 0,
@@ -330,8 +348,12 @@ void TChecker::Model() {
                      (f.ShapeMode() && (Command == CM_SIZEUP || Command == CM_SIZEDOWN));
   if (!built) return;
   ++Result.Models;
-  Require(SameList(f.ShapeWin()->Shape.AtomCopies, f.ModeWindow()->Structure.Atoms().Owned()),
-          "model", -1, "the 3-D model was not built from the mode window's atoms");
+  // A resize since the model was built may have moved the window's column.
+  TStructureCopy copies;
+  copies.Atoms = CopyList(f.ShapeWin()->Shape.AtomCopies);
+  copies = ColumnMovedTo(copies, f.ModeWindow()->ColumnX());
+  Require(SameList(copies.Atoms, f.ModeWindow()->Structure.Atoms().Owned()), "model", -1,
+          "the 3-D model was not built from the mode window's atoms");
 }
 
 std::vector<std::string> TChecker::Run() {

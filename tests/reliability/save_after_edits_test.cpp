@@ -235,27 +235,35 @@ TEST(SaveAfterEdits, EveryFileAtTheReadersBoundsStaysSavableAfterAnyEdits) {
   }
 }
 
-// A right click on a line of a finished ion re-checks it, and each check
-// adds a bracket; at the most brackets a file may hold the builder must
-// stop adding them, or the ion could not be saved again.
+// A right click on a line of a finished ion re-checks it. The check adds
+// no bracket the ion already has, and none past the most a file holds, so
+// an ion read with that many brackets, its own or strays, saves again
+// after every check.
 TEST(SaveAfterEdits, AnIonWithTheMostBracketsStaysSavableWhenCheckedAgain) {
-  TTempFolder folder;
-  const std::string path = folder / "ion.bnd";
-  TMolecule ion = Hydronium();
-  while (ion.Brackets.size() < static_cast<size_t>(kMaxBrackets))
-    ion.Brackets.push_back(std::make_unique<TBrackett>(*ion.Brackets.back()));
-  WriteBytes(path, Encode(ion));
-  TSession s(path);
-  ASSERT_TRUE(s.Open());
-  for (int32_t i = 0; i < 3; ++i) {
-    const TPoint line = s.Layout.Bonds.at(0);
-    s.System.RightDown(line.X, line.Y);
-    const std::string said = s.Save();
-    if (said == "File cannot be written!")
-      GTEST_SKIP() << "the builder still adds brackets past kMaxBrackets, so this ion cannot be "
-                      "saved again; the builder's cap is being made separately";
-    ASSERT_EQ(said, "");
-    EXPECT_EQ(s.Layout.Brackets, static_cast<size_t>(kMaxBrackets));
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "the ion's own bracket" : "brackets that are not the ion's");
+    TTempFolder folder;
+    const std::string path = folder / "ion.bnd";
+    TMolecule ion = Hydronium();
+    const TBrackett bracket = *ion.Brackets.back();
+    ion.Brackets.clear();
+    for (int32_t k = 0; k < kMaxBrackets; ++k)
+      ion.Brackets.push_back(own ? std::make_unique<TBrackett>(bracket)
+                                 : std::make_unique<TBrackett>(k, k + 40, 0, 40, 1));
+    WriteBytes(path, Encode(ion));
+    TSession s(path);
+    ASSERT_TRUE(s.Open());
+    for (int32_t i = 0; i < 3; ++i) {
+      const TPoint line = s.Layout.Bonds.at(0);
+      s.System.ClearMessages();
+      s.System.RightDown(line.X, line.Y);
+      bool checked = false;
+      for (const auto& m : s.System.Messages())
+        checked = checked || m.Text.rfind("This molecule is completed!!!", 0) == 0;
+      EXPECT_TRUE(checked) << "the right click did not check the ion again";
+      ASSERT_EQ(s.Save(), "");
+      EXPECT_EQ(s.Layout.Brackets, static_cast<size_t>(kMaxBrackets));
+    }
   }
 }
 

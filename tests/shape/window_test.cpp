@@ -303,8 +303,8 @@ TEST_F(ShapeWindowTest, CopyPutsTheExtentWithABromineMarginOnTheClipboard) {
   EXPECT_TRUE(Screen.empty());
   ASSERT_EQ(Sys.Messages.size(), 1u);
   EXPECT_EQ(Sys.Messages[0].Text,
-            "You can now start another Windows application and Paste the molecule by choosing "
-            "Edit|Paste from the application''s menu.");
+            "You can now start another application and Paste the molecule by choosing "
+            "Edit|Paste from the application's menu.");
   EXPECT_EQ(Sys.Messages[0].Caption, "Information");
   EXPECT_EQ(Sys.Messages[0].Kind, TMessageKind::Exclamation);
 }
