@@ -40,7 +40,7 @@ const TSyntax kSyntax[] = {
     {"ldown", 3, true},   {"lup", 3, true},     {"rdown", 3, true},    {"drag", 5, true},
     {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},   {"popup", 2, false},
     {"tick", 2, true},    {"dump", 1, false},   {"png", 2, false},     {"clipboard", 2, false},
-    {"close", 1, false},
+    {"close", 1, false},  {"wait", 2, true},    {"move", 3, true},
 };
 
 std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
@@ -57,7 +57,7 @@ std::string StructureJson(const TBondWindow& win) {
   std::ostringstream o;
   o << "{\"Modified\": " << w.Modified() << ", \"Completed\": " << w.Completed()
     << ", \"RingLock\": " << w.RingLock() << ", \"LastBonded\": " << w.LastBonded()
-    << ", \"History\": " << w.HistorySize() << ", \"Atoms\": [";
+    << ", \"History\": " << w.HistorySize() << ", \"Redo\": " << w.RedoSize() << ", \"Atoms\": [";
   for (size_t i = 0; i < w.Atoms().size(); ++i) {
     const TAtom& a = w.Atoms()[i];
     o << (i ? ", " : "") << "{\"X\": " << a.X << ", \"Y\": " << a.Y
@@ -113,11 +113,17 @@ std::string ShapeJson(const TShapeWindow& view) {
 std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
   const TBondWindow* mode = f.ModeWindow();
   const char* window = f.OrganicMode() ? "organic" : f.PracticeMode() ? "lab" : "builder";
+  const char* focus = ws.ToolBoxFocused() ? "toolbox" : f.ShapeMode() ? "view" : "board";
+  const TPoint* cursor = mode->Hand().Shown ? &mode->Hand().At : nullptr;
   std::ostringstream o;
   o << "{\"menu\": " << Json(ws.Menu() ? ws.Menu()->Name : "")
     << ", \"caption\": " << Json(ws.Caption()) << ", \"hint\": " << Json(ws.Hint())
     << ", \"PracticeMode\": " << f.PracticeMode() << ", \"OrganicMode\": " << f.OrganicMode()
     << ", \"ShapeMode\": " << f.ShapeMode() << ", \"window\": " << Json(window)
+    << ", \"focus\": " << Json(focus) << ", \"cursor\": "
+    << (cursor
+            ? "{\"X\": " + std::to_string(cursor->X) + ", \"Y\": " + std::to_string(cursor->Y) + "}"
+            : std::string("null"))
     << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin())
     << "}";
   return o.str();
@@ -201,6 +207,8 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
     if ((cmd == "screen" || cmd == "client") &&
         (!ToInt(line.Words[1], v) || v <= 0 || !ToInt(line.Words[2], v) || v <= 0))
       return fail("sizes must be positive");
+    if (cmd == "wait" && (!ToInt(line.Words[1], v) || v < 0 || v > 1000000))
+      return fail("wait out of range");
     if (cmd == "tick" && (!ToInt(line.Words[1], v) || v < 0 || v > 100000))
       return fail("tick count out of range");
     if (cmd == "command" && !CommandId(line.Words[1], v))
@@ -253,6 +261,10 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
     } else if (cmd == "drag") {
       ws.LeftDown(a[0], a[1]);
       ws.LeftUp(a[2], a[3]);
+    } else if (cmd == "move") {
+      ws.Move(a[0], a[1]);
+    } else if (cmd == "wait") {
+      ws.Wait(a[0]);
     } else if (cmd == "rdown") {
       ws.RightDown(a[0], a[1]);
     } else if (cmd == "answer") {

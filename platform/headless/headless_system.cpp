@@ -176,6 +176,8 @@ void THeadlessSystem::DestroyPeer(TWindow& w) {
   Timers.erase(
       std::remove_if(Timers.begin(), Timers.end(), [&](const auto& t) { return t.first == &w; }),
       Timers.end());
+  std::erase_if(TimerDue, [&](const auto& t) { return t.first.first == &w; });
+  if (Press.Window == &w) Press = {};
   if (Captured == &w) Captured = nullptr;
   if (MainFrame == &w) MainFrame = nullptr;
 }
@@ -266,6 +268,8 @@ void THeadlessSystem::AddToolButton(TFrameWindow& f, int32_t command, const std:
 TAnswer THeadlessSystem::MessageBox(TWindow* owner, const std::string& text,
                                     const std::string& caption, TMessageKind kind) {
   (void)owner;
+  // A modal box takes the pointer: a press under way ends there.
+  Press = {};
   TAnswer answer = TAnswer::Ok;
   bool unanswered = false;
   if (kind == TMessageKind::Question) {
@@ -342,6 +346,7 @@ bool THeadlessSystem::SetTimer(TWindow& w, int32_t id, int32_t milliseconds) {
   for (const auto& t : Timers)
     if (t.first == &w && t.second == id) return true;
   Timers.push_back({&w, id});
+  TimerDue[{&w, id}] = {std::max(milliseconds, 1), Millis + std::max(milliseconds, 1)};
   Emit("timer start " + std::to_string(id) + " " + std::to_string(milliseconds));
   return true;
 }
@@ -350,6 +355,7 @@ void THeadlessSystem::KillTimer(TWindow& w, int32_t id) {
   auto it = std::find(Timers.begin(), Timers.end(), std::pair<TWindow*, int32_t>{&w, id});
   if (it == Timers.end()) return;
   Timers.erase(it);
+  TimerDue.erase({&w, id});
   Emit("timer stop " + std::to_string(id));
 }
 
@@ -360,10 +366,20 @@ TWindow* THeadlessSystem::ClientUnder(int32_t x, int32_t y) const {
 }
 
 void THeadlessSystem::LeftDown(int32_t x, int32_t y) {
-  if (TWindow* w = ClientUnder(x, y)) w->EvLButtonDown(x, y);
+  TWindow* w = ClientUnder(x, y);
+  if (!w) return;
+  Press = {w, x, y, Millis};
+  w->EvLButtonDown(x, y);
+}
+
+void THeadlessSystem::Move(int32_t x, int32_t y) {
+  if (Press.Window &&
+      (std::abs(x - Press.X) > kLongPressSlop || std::abs(y - Press.Y) > kLongPressSlop))
+    Press = {};
 }
 
 void THeadlessSystem::LeftUp(int32_t x, int32_t y) {
+  Press = {};
   TWindow* w = Captured ? Captured : ClientUnder(x, y);
   if (w) w->EvLButtonUp(x, y);
 }
@@ -372,15 +388,97 @@ void THeadlessSystem::RightDown(int32_t x, int32_t y) {
   if (TWindow* w = ClientUnder(x, y)) w->EvRButtonDown(x, y);
 }
 
+bool THeadlessSystem::ToolBoxKey(TApplication& app, const std::string& key) {
+  const int32_t count = static_cast<int32_t>(Buttons.size());
+  if (key == "Up" || key == "Left") {
+    ToolIndex = (ToolIndex + count - 1) % count;
+  } else if (key == "Down" || key == "Right") {
+    ToolIndex = (ToolIndex + 1) % count;
+  } else if (key == "Space" || key == "Enter") {
+    // A button is enabled by a handler on the way, as on the screen.
+    const int32_t command = Buttons[ToolIndex].first;
+    if (app.CommandEnabled(command)) app.RouteCommand(command);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool THeadlessSystem::Key(const std::string& key) {
   TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
   if (!app) return false;
+  if (key == "Tab" || key == "Shift+Tab") {
+    // Two stops only: the tool box and the client window.
+    if (!Buttons.empty()) ToolBoxFocus = !ToolBoxFocus;
+    return true;
+  }
+  if (ToolBoxFocus && ToolBoxKey(*app, key)) return true;
   for (const TAccelerator& a : AcceleratorTable)
     if (a.Key == key) {
-      app->RouteCommand(a.Command);
-      return true;
+      if (const int32_t command = app->AcceleratorCommand(a)) {
+        app->RouteCommand(command);
+        return true;
+      }
     }
-  return false;
+  TWindow* client = MainFrame->GetClientWindow();
+  return !ToolBoxFocus && client && client->EvKeyDown(key);
+}
+
+void THeadlessSystem::Wait(int32_t milliseconds) {
+  const int64_t end = Millis + std::max(milliseconds, 0);
+  for (;;) {
+    // The next event due: a running timer's message or the long press.
+    int64_t next = end + 1;
+    std::pair<TWindow*, int32_t> timer{nullptr, 0};
+    for (const auto& t : Timers) {
+      const int64_t due = TimerDue[t].second;
+      if (due < next) next = due, timer = t;
+    }
+    const bool press =
+        Press.Window && Press.Since + kLongPressMs <= end && Press.Since + kLongPressMs < next;
+    if (press) next = Press.Since + kLongPressMs;
+    if (next > end) break;
+    FakeSeconds += next / 1000 - Millis / 1000;
+    Millis = next;
+    if (press) {
+      const TPress held = Press;
+      Press = {};
+      held.Window->EvLongPress(held.X, held.Y);
+    } else {
+      TimerDue[timer].second += TimerDue[timer].first;
+      timer.first->EvTimer(timer.second);
+    }
+  }
+  FakeSeconds += end / 1000 - Millis / 1000;
+  Millis = end;
+}
+
+void THeadlessSystem::SetToolButtonText(TFrameWindow& f, int32_t command, const std::string& name,
+                                        const std::string& tip) {
+  (void)f;
+  ButtonTexts[command] = {name, tip};
+}
+
+std::pair<std::string, std::string> THeadlessSystem::ToolButtonText(int32_t command) const {
+  auto it = ButtonTexts.find(command);
+  return it == ButtonTexts.end() ? std::pair<std::string, std::string>{} : it->second;
+}
+
+void THeadlessSystem::SetAccessibleText(TWindow& w, const std::string& name,
+                                        const std::string& description) {
+  TPeer& p = PeerOf(w);
+  p.Name = name;
+  p.Description = description;
+}
+
+std::string THeadlessSystem::AccessibleName(const TWindow& w) const {
+  auto it = Peers.find(&w);
+  return it == Peers.end() ? std::string() : it->second->Name;
+}
+
+std::string THeadlessSystem::AccessibleDescription(const TWindow& w) const {
+  auto it = Peers.find(&w);
+  return it == Peers.end() ? std::string() : it->second->Description;
 }
 
 void THeadlessSystem::TickTimers() {
