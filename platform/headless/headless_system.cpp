@@ -250,6 +250,7 @@ void THeadlessSystem::SetIcon(TFrameWindow& f, const std::string& picture) {
 void THeadlessSystem::AssignMenu(TFrameWindow& f, const TMenuResource& menu) {
   (void)f;
   CurrentMenu = &menu;
+  OpenPopup = nullptr;
   Greyed.clear();
   Emit("menu " + menu.Name);
 }
@@ -404,9 +405,58 @@ bool THeadlessSystem::ToolBoxKey(TApplication& app, const std::string& key) {
   return true;
 }
 
+namespace {
+
+// The letter after the '&' of a menu text, lower case; 0 for none.
+char Mnemonic(const std::string& text) {
+  const size_t amp = text.find('&');
+  if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
+  const char c = text[amp + 1];
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "Alt+p" or "Alt+P" -> 'p', "S" -> 's', "3" -> '3'; 0 for any other key.
+char KeyLetter(const std::string& key, bool alt) {
+  const std::string prefix = alt ? "Alt+" : "";
+  if (key.size() != prefix.size() + 1 || key.compare(0, prefix.size(), prefix) != 0) return 0;
+  const char c = key.back();
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool THeadlessSystem::MenuKey(TApplication& app, const std::string& key) {
+  if (OpenPopup) {
+    // An open popup takes every key.
+    const char letter = KeyLetter(key, false);
+    const TMenuItem* popup = OpenPopup;
+    if (key == "Escape") OpenPopup = nullptr;
+    if (!letter) return true;
+    for (const TMenuItem& entry : popup->Popup)
+      if (!entry.IsSeparator() && Mnemonic(entry.Text) == letter) {
+        OpenPopup = nullptr;
+        if (app.CommandEnabled(entry.Id)) app.RouteCommand(entry.Id);
+        break;
+      }
+    return true;
+  }
+  const char letter = KeyLetter(key, true);
+  if (!letter || !CurrentMenu) return false;
+  for (const TMenuItem& item : CurrentMenu->Bar)
+    if (Mnemonic(item.Text) == letter) {
+      if (item.IsPopup())
+        OpenPopup = &item;
+      else
+        app.RouteCommand(item.Id);
+      return true;
+    }
+  return false;
+}
+
 bool THeadlessSystem::Key(const std::string& key) {
   TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
   if (!app) return false;
+  if (OpenPopup) return MenuKey(*app, key);
   if (key == "Tab" || key == "Shift+Tab") {
     // Two stops only: the tool box and the client window.
     if (!Buttons.empty()) ToolBoxFocus = !ToolBoxFocus;
@@ -420,6 +470,7 @@ bool THeadlessSystem::Key(const std::string& key) {
         return true;
       }
     }
+  if (MenuKey(*app, key)) return true;
   TWindow* client = MainFrame->GetClientWindow();
   return !ToolBoxFocus && client && client->EvKeyDown(key);
 }

@@ -146,6 +146,10 @@ class THeadlessSystem : public TWindowSystem {
     int64_t Since = 0;  // on the millisecond clock
   };
   bool ToolBoxKey(TApplication& app, const std::string& key);
+  // The menu bar by its mnemonics, as the desktop gives it: Alt and a
+  // title's letter opens that popup (or sends a command on the bar), and
+  // an entry's letter then sends its command; Escape closes the popup.
+  bool MenuKey(TApplication& app, const std::string& key);
   TPeer& PeerOf(const TWindow& w);
   void Emit(const std::string& line);
   TRect SizeOf(const TWindow& w) const;
@@ -175,6 +179,7 @@ class THeadlessSystem : public TWindowSystem {
   std::map<std::pair<TWindow*, int32_t>, std::pair<int64_t, int64_t>> TimerDue;
   int64_t Millis = 0;
   TPress Press;
+  const TMenuItem* OpenPopup = nullptr;
   bool ToolBoxFocus = false;
   int32_t ToolIndex = 0;
   std::map<int32_t, std::pair<std::string, std::string>> ButtonTexts;
