@@ -159,5 +159,5 @@ void TBondWindow::DrawHand(TDC& dc) {
 void TBondWindow::PaintBoard(TDC& dc) {
   DrawStructure(dc, Structure);
   DrawHand(dc);
-  WS().SetAccessibleText(*this, "Board", DescribeStructure(Structure, MoleculeName()));
+  WS().SetAccessibleText(*this, "Board", DescribeStructure(Structure, MoleculeName(), ColumnX()));
 }

@@ -1,6 +1,7 @@
 #include "model/describe.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -40,7 +41,8 @@ struct TGraph {
   std::vector<bool> OnBoard;
   std::vector<std::string> Label;  // how a central atom is named
 
-  explicit TGraph(const TBondStructure& s) : Bonds(BondsOf(s)) {
+  // An atom in the column waits there unless something is bonded to it.
+  TGraph(const TBondStructure& s, int32_t columnX) : Bonds(BondsOf(s)) {
     const auto atoms = s.Atoms();
     const size_t n = atoms.size();
     Next.resize(n);
@@ -51,7 +53,7 @@ struct TGraph {
     }
     std::map<int32_t, int32_t> centres;  // element -> atoms with two or more neighbours
     for (size_t i = 0; i < n; ++i) {
-      OnBoard[i] = atoms[i].Bonded || !Next[i].empty();
+      OnBoard[i] = atoms[i].Bonded || !Next[i].empty() || atoms[i].X != columnX;
       if (Central(i)) ++centres[atoms[i].Element];
     }
     std::map<int32_t, int32_t> seen;
@@ -119,8 +121,8 @@ std::string LonePairClauses(const TBondStructure& s, const TGraph& g) {
 
 }  // namespace
 
-std::string BoardFormula(const TBondStructure& s) {
-  const TGraph g(s);
+std::string BoardFormula(const TBondStructure& s, int32_t columnX) {
+  const TGraph g(s, columnX);
   std::map<int32_t, int32_t> counts;
   const auto atoms = s.Atoms();
   for (size_t i = 0; i < atoms.size(); ++i)
@@ -139,10 +141,10 @@ std::string BoardFormula(const TBondStructure& s) {
   return formula;
 }
 
-std::string DescribeStructure(const TBondStructure& s, const std::string& name) {
+std::string DescribeStructure(const TBondStructure& s, const std::string& name, int32_t columnX) {
   const auto atoms = s.Atoms();
   if (atoms.empty()) return "The board is empty";
-  const TGraph g(s);
+  const TGraph g(s, columnX);
   std::vector<std::string> clauses;
   std::vector<bool> told(atoms.size(), false);
   bool anyCentre = false;
@@ -177,12 +179,12 @@ std::string DescribeStructure(const TBondStructure& s, const std::string& name) 
   if (charge != 0)
     text += "; charge " + std::string(charge > 0 ? "+" : "") + std::to_string(charge);
   text += s.Completed() ? "; completed" : "; not completed";
-  const std::string title = name.empty() ? BoardFormula(s) : Capitalised(name);
+  const std::string title = name.empty() ? BoardFormula(s, columnX) : Capitalised(name);
   return title.empty() ? Capitalised(text) : title + ": " + text;
 }
 
 std::string DescribeShape(const TBondStructure& s) {
-  const TGraph g(s);
+  const TGraph g(s, INT32_MIN);  // a completed structure: every atom is on the board
   const auto atoms = s.Atoms();
   std::vector<std::string> parts;
   size_t centres = 0;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only those missing.
-#   scripts/deps.sh run|test|shots
+#   scripts/deps.sh run|test|shots|a11y
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev)
 run=(xvfb xauth)
 shots=(xvfb xauth xdotool imagemagick)
+# The accessibility tree over AT-SPI, read as a screen reader would (scripts/a11y-dump.sh).
+a11y=(xvfb xauth dbus-x11 at-spi2-core python3-pyatspi)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
 
 want=("${build[@]}")
@@ -13,7 +15,8 @@ case "${1:-run}" in
   run) want+=("${run[@]}") ;;
   test) want+=("${test[@]}") ;;
   shots) want+=("${shots[@]}") ;;
-  *) echo "usage: $0 run|test|shots" >&2; exit 2 ;;
+  a11y) want+=("${a11y[@]}") ;;
+  *) echo "usage: $0 run|test|shots|a11y" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -12,6 +12,8 @@
 #include "platform/window_system.h"
 
 class QAction;
+class QKeyEvent;
+class QTimer;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -46,6 +48,8 @@ class TQtPane : public QWidget {
   void Invalidate(bool erase);
   // The backing image at the widget's size; shared with every client context.
   const std::shared_ptr<QImage>& Backing();
+  // A press under way no longer becomes a long press (a modal box took it).
+  void CancelLongPress();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -53,9 +57,15 @@ class TQtPane : public QWidget {
   void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   TWindow* Window;
+  // The left press that becomes a long press when held still; a finger on
+  // a touch screen arrives here as the mouse Qt makes of it.
+  QTimer* LongPress;
+  QPoint PressAt;
   std::shared_ptr<QImage> Image;
   bool PaintPending = true;
   bool ErasePending = true;
@@ -95,6 +105,7 @@ class TQtFrame : public QMainWindow {
   void BuildMenu(const TMenuResource& menu);
   void GreyCommand(int32_t command);
   void AddButton(int32_t command, const QString& picture);
+  void SetButtonText(int32_t command, const QString& name, const QString& tip);
   void RefreshButtons();
 
   QMenu* createPopupMenu() override { return nullptr; }  // no tool-bar toggles
@@ -109,6 +120,9 @@ class TQtFrame : public QMainWindow {
   void AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries);
   QAction* CommandAction(QAction* action, int32_t command);
   void Route(int32_t command);
+  // The tool box is one stop of Tab: the button that has been focused last
+  // takes the focus, and the arrows move it along the column.
+  bool ButtonKey(QWidget* button, QKeyEvent* key);
   // Menu selection as the program hears of it: each change once, and the
   // end only after something was selected.
   void Select(int32_t command);
