@@ -94,27 +94,32 @@ std::string BondClause(const TBondStructure& s, const TGraph& g, size_t i,
   return parts.empty() ? "" : g.Label[i] + " " + JoinAnd(parts);
 }
 
+// The electrons each atom keeps to itself: lone pairs once the structure is
+// completed and its dots are paired, unshared electrons before.
 std::string LonePairClauses(const TBondStructure& s, const TGraph& g) {
   const auto atoms = s.Atoms();
+  const bool paired = s.Completed() != 0;
+  auto countOf = [&](size_t i) {
+    const int32_t free = std::max(atoms[i].FreeElectrons, 0);
+    return paired ? free / 2 : free;
+  };
+  auto told = [&](int32_t n) { return Count(n, paired ? "lone pair" : "unshared electron"); };
   std::vector<std::string> clauses;
-  // Terminal atoms alike in element and pairs are told together.
+  // Terminal atoms alike in element and count are told together.
   std::map<std::pair<int32_t, int32_t>, int32_t> ends;
-  auto pairsOf = [&](size_t i) { return std::max(atoms[i].FreeElectrons, 0) / 2; };
   for (size_t i = 0; i < atoms.size(); ++i) {
-    if (!g.OnBoard[i]) continue;
-    const int32_t pairs = pairsOf(i);
-    if (g.Central(i) || g.Next[i].empty()) {
-      if (pairs > 0) clauses.push_back(Count(pairs, "lone pair") + " on " + g.Label[i]);
-    } else if (pairs > 0) {
-      ++ends[{atoms[i].Element, pairs}];
-    }
-    if (atoms[i].FreeElectrons > 0 && atoms[i].FreeElectrons % 2)
+    if (!g.OnBoard[i] || countOf(i) == 0) continue;
+    if (g.Central(i) || g.Next[i].empty())
+      clauses.push_back(told(countOf(i)) + " on " + g.Label[i]);
+    else
+      ++ends[{atoms[i].Element, countOf(i)}];
+    if (paired && atoms[i].FreeElectrons % 2)
       clauses.push_back("an unpaired electron on " + g.Label[i]);
   }
   for (const auto& [key, n] : ends) {
     const std::string on =
         n == 1 ? ElementWord(key.first) : "each of " + Count(n, ElementWord(key.first));
-    clauses.push_back(Count(key.second, "lone pair") + " on " + on);
+    clauses.push_back(told(key.second) + " on " + on);
   }
   return JoinAnd(clauses);
 }
@@ -170,7 +175,8 @@ std::string DescribeStructure(const TBondStructure& s, const std::string& name, 
     if (!g.OnBoard[i]) ++waiting[atoms[i].Element];
     charge += atoms[i].Charge;
   }
-  std::string text = JoinAnd(clauses);
+  std::string text;
+  for (size_t i = 0; i < clauses.size(); ++i) text += (i ? ", " : "") + clauses[i];
   if (!waiting.empty()) {
     std::vector<std::string> supply;
     for (const auto& [element, n] : waiting) supply.push_back(Count(n, ElementWord(element)));
