@@ -479,6 +479,18 @@ TEST_F(QtSystemTest, LongPressFiresOnlyWhenHeldStill) {
                                       "lup 60 40", "ldown 30 40", "lup 30 40"}));
 }
 
+// A finger on a touch screen: Qt makes a left press of it, and held still
+// it is a long press like the mouse's.
+TEST_F(QtSystemTest, TouchHeldStillIsALongPress) {
+  static QPointingDevice* screen = QTest::createTouchDevice();
+  QWidget* pane = Pane(Child);
+  QTest::touchEvent(pane, screen).press(0, QPoint(20, 30), pane);
+  QTest::qWait(kLongPressMs + 150);
+  QTest::touchEvent(pane, screen).release(0, QPoint(20, 30), pane);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Child.Events, (std::vector<std::string>{"ldown 20 30", "long 20 30", "lup 20 30"}));
+}
+
 TEST_F(QtSystemTest, AcceleratorsBelongToTheMainWindowOnly) {
   Sys().SetAccelerators(Accelerators());
   Record(Frame, CM_RETURN);
