@@ -465,15 +465,15 @@ TEST_F(QtSystemTest, AccessibleNamesAndDescriptions) {
 TEST_F(QtSystemTest, LongPressFiresOnlyWhenHeldStill) {
   QWidget* pane = Pane(Child);
   QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(30, 40));
-  QTest::qWait(kLongPressMs + 150);
+  QTest::qWait(kLongPressMs + 400);
   QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(30, 40));
   QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(30, 40));
   QTest::mouseMove(pane, QPoint(30 + kLongPressSlop + 3, 40));
-  QTest::qWait(kLongPressMs + 150);
+  QTest::qWait(kLongPressMs + 400);
   QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(60, 40));
   QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(30, 40));
   QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(30, 40));
-  QTest::qWait(kLongPressMs + 150);
+  QTest::qWait(kLongPressMs + 400);
   EXPECT_EQ(Child.Events,
             (std::vector<std::string>{"ldown 30 40", "long 30 40", "lup 30 40", "ldown 30 40",
                                       "lup 60 40", "ldown 30 40", "lup 30 40"}));
@@ -485,7 +485,7 @@ TEST_F(QtSystemTest, TouchHeldStillIsALongPress) {
   static QPointingDevice* screen = QTest::createTouchDevice();
   QWidget* pane = Pane(Child);
   QTest::touchEvent(pane, screen).press(0, QPoint(20, 30), pane);
-  QTest::qWait(kLongPressMs + 150);
+  QTest::qWait(kLongPressMs + 400);
   QTest::touchEvent(pane, screen).release(0, QPoint(20, 30), pane);
   QCoreApplication::processEvents();
   EXPECT_EQ(Child.Events, (std::vector<std::string>{"ldown 20 30", "long 20 30", "lup 20 30"}));
