@@ -135,9 +135,18 @@ void TBondWindow::UndoStep() {
   // The dragged atom is about to be deleted with the list: the drag ends
   // here, and the coming button release finds nothing to drop.
   if (Drag.Dragging) FinishDrag();
+  Keys.Held = nullptr;
   Structure.UndoStep();
   // A step from before a resize holds the column where it stood then.
   Structure.MoveColumn(ColumnX());
+  Invalidate(true);
+}
+
+void TBondWindow::RedoStep() {
+  if (Structure.RedoSize() == 0) return;
+  if (Drag.Dragging) FinishDrag();
+  Keys.Held = nullptr;
+  Structure.RedoStep();
   Invalidate(true);
 }
 
@@ -146,7 +155,7 @@ void TBondWindow::UndoStep() {
 void TBondWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   (void)erase;
   (void)area;  // the whole structure is drawn whatever needs repainting
-  DrawStructure(dc, Structure, FormalChargesShown());
+  PaintBoard(dc);
 }
 
 bool TBondWindow::FormalChargesShown() {
@@ -194,7 +203,10 @@ void TBondWindow::EvLButtonDown(int32_t x, int32_t y) {
   const TAtom* hit = Structure.AtomUnder(x, y);
   if (!hit) return;
   if (hit->Bonded) {
-    Warn(RefusalText(TRefusal::BondedAtom));
+    if (Structure.ElectronMode())
+      BondedPress = true;
+    else
+      Warn(RefusalText(TRefusal::BondedAtom));
     return;
   }
 
@@ -214,6 +226,14 @@ void TBondWindow::EvLButtonDown(int32_t x, int32_t y) {
 }
 
 void TBondWindow::EvLButtonUp(int32_t x, int32_t y) {
+  if (PressSign) {
+    PressSign = false;
+    Invalidate(true);
+  }
+  if (BondedPress) {
+    BondedPress = false;
+    Warn(RefusalText(TRefusal::BondedAtom));
+  }
   if (!Drag.Dragging) return;
   const TOutcome outcome = Structure.DropAtom(Drag.DraggedAtom, x, y, Board());
   Report(outcome, TCompletionText::Drop);
@@ -236,6 +256,16 @@ void TBondWindow::EvSize() {
   Invalidate(true);
 }
 
+void TBondWindow::EvLongPress(int32_t x, int32_t y) {
+  // Held still, the press was never a drag: the atom goes back untouched.
+  BondedPress = false;
+  CancelDrag();
+  PressSign = true;
+  PressAt = {x, y};
+  Invalidate(true);
+  EvRButtonDown(x, y);
+}
+
 void TBondWindow::FinishDrag() {
   WS().ReleaseCapture();
   Drag.Dragging = 0;
@@ -247,6 +277,10 @@ void TBondWindow::FinishDrag() {
 }
 
 void TBondWindow::CancelDrag() {
+  if (Keys.Held) {
+    Keys.Held = nullptr;  // the keyboard's atom goes back too
+    Invalidate(true);
+  }
   if (!Drag.Dragging) return;
   FinishDrag();
   Invalidate(true);
@@ -286,6 +320,7 @@ bool TBondWindow::AskToSave() {
 
 void TBondWindow::ClearStructure() {
   CancelDrag();
+  Keys.Shown = false;
   Structure.Clear();
 }
 

@@ -42,6 +42,14 @@ struct TDrag {
   int32_t DragCursor = 0;
 };
 
+// The keyboard's hand on the board: a cursor over the atoms and bonds, and
+// the atom it picked up, which the arrows move cell by cell.
+struct TKeyboardHand {
+  bool Shown = false;  // no cursor until the board hears a key
+  TPoint At{};         // an atom's centre, a bond's middle or, holding, anywhere
+  const TAtom* Held = nullptr;
+};
+
 // Which of the two wordings the completion message takes.
 enum class TCompletionText { Drop, Bond };
 
@@ -69,6 +77,7 @@ class TBondWindow : public TWindow {
   void StartCyclobutane();
   void AbbreviateHydrogens();
   void UndoStep();
+  void RedoStep();
 
   // Drawing.
   // Edit|Formal Charges: one state for the frame's three structure
@@ -84,6 +93,13 @@ class TBondWindow : public TWindow {
   void EvRButtonDown(int32_t x, int32_t y) override;
   // A new width moves the column: its waiting atoms follow it.
   void EvSize() override;
+  // The press held still: what the right button does there, with a ring
+  // drawn where it took until the button comes up.
+  void EvLongPress(int32_t x, int32_t y) override;
+
+  // Keyboard: arrows, Enter, Escape, M and Space on the board.
+  bool EvKeyDown(const std::string& key) override;
+  const TKeyboardHand& Hand() const { return Keys; }
   // Ends a drag under way as a release outside the window would: the
   // capture, the cursor and the drag's context go, the atom stays put.
   // Done before the lists are replaced or the window is hidden, so no
@@ -105,6 +121,9 @@ class TBondWindow : public TWindow {
   // the greying it brings, and the repaint.
   void Report(const TOutcome& outcome, TCompletionText completion = TCompletionText::Drop);
 
+  // The name of the molecule on the board, where the window knows it.
+  virtual std::string MoleculeName() const { return ""; }
+
   // A message box owned by this window.
   TAnswer Message(const std::string& text, const std::string& caption, TMessageKind kind);
   void Warn(const std::string& text) { Message(text, "Warning", TMessageKind::Exclamation); }
@@ -113,6 +132,9 @@ class TBondWindow : public TWindow {
  protected:
   // The board emptied for New and Open, a drag under way ended first.
   void ClearStructure();
+  // The structure with the keyboard's cursor, the held atom and the long
+  // press's ring over it; tells a screen reader what is on the board.
+  void PaintBoard(TDC& dc);
 
  private:
   enum class TSaveStep { Saved, Cancelled, Failed };
@@ -124,6 +146,18 @@ class TBondWindow : public TWindow {
   void StartRing(const TRingTemplate& ring, const char* refusal);
   // Releases the capture and the drag's cursor and context.
   void FinishDrag();
+  // Keyboard: the cursor's moves, the pick-up and the drop.
+  void MoveCursor(int32_t dx, int32_t dy);
+  void KeyEnter();
+  void DrawHand(TDC& dc);
+
+  TKeyboardHand Keys;
+  // Where the last long press took, shown while the button is down.
+  bool PressSign = false;
+  TPoint PressAt{};
+  // In electron mode a press on a bonded atom may become a long press;
+  // the refusal to move it waits for the release.
+  bool BondedPress = false;
 };
 
 // The program's text for a refusal; empty for none.

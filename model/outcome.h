@@ -15,6 +15,7 @@ enum class TAction {
   ElectronChanged,  // an atom gained or lost an electron
   Abbreviated,      // the hydrogens written beside their partners
   Undone,           // one step taken back
+  Redone,           // a step taken back applied again
 };
 
 enum class TRefusal {

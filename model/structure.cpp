@@ -93,29 +93,66 @@ void TBondStructure::MoveColumn(int32_t columnX) {
   }
 }
 
-void TBondStructure::RecordStep() {
+namespace {
+
+std::unique_ptr<TAll> Snapshot(const TIArray<TAtom>& atoms, const TIArray<TBonds>& bonds,
+                               const TIArray<TBrackett>& brackets) {
   auto step = std::make_unique<TAll>();
-  step->Atoms = CopyList(AtomList);
-  step->Bonds = CopyList(BondList);
-  step->Brackets = CopyList(BracketList);
-  ModifiedFlag = 1;
-  History.push_back(std::move(step));
+  step->Atoms = CopyList(atoms);
+  step->Bonds = CopyList(bonds);
+  step->Brackets = CopyList(brackets);
+  return step;
 }
 
-TOutcome TBondStructure::UndoStep() {
-  TOutcome outcome;
-  if (History.empty()) return outcome;
-  CompletedFlag = 0;
-  std::unique_ptr<TAll> step = std::move(History.back());
-  History.pop_back();
+}  // namespace
+
+void TBondStructure::RecordStep() {
+  ModifiedFlag = 1;
+  History.push_back(Snapshot(AtomList, BondList, BracketList));
+  RedoSteps.clear();
+  RedoCompleted.clear();
+}
+
+void TBondStructure::Restore(std::unique_ptr<TAll> step) {
   AtomList = std::move(step->Atoms);
   BondList = std::move(step->Bonds);
   BracketList = std::move(step->Brackets);
   // The bond count is not the block's end after a ring template or
   // Abbreviate H's; the restored atoms say where the block ends.
   LastBondedIndex = std::max(BondedBlockEnd() - 1, 0);
+}
+
+TOutcome TBondStructure::UndoStep() {
+  TOutcome outcome;
+  if (History.empty()) return outcome;
+  RedoSteps.push_back(Snapshot(AtomList, BondList, BracketList));
+  RedoCompleted.push_back(CompletedFlag);
+  CompletedFlag = 0;
+  std::unique_ptr<TAll> step = std::move(History.back());
+  History.pop_back();
+  Restore(std::move(step));
   outcome.Action = TAction::Undone;
   return outcome;
+}
+
+TOutcome TBondStructure::RedoStep() {
+  TOutcome outcome;
+  if (RedoSteps.empty()) return outcome;
+  History.push_back(Snapshot(AtomList, BondList, BracketList));
+  std::unique_ptr<TAll> step = std::move(RedoSteps.back());
+  RedoSteps.pop_back();
+  CompletedFlag = RedoCompleted.back();
+  RedoCompleted.pop_back();
+  Restore(std::move(step));
+  ModifiedFlag = 1;
+  outcome.Action = TAction::Redone;
+  outcome.StepRecorded = true;
+  return outcome;
+}
+
+void TBondStructure::ForgetRedo() {
+  RedoSteps.clear();
+  RedoCompleted.clear();
 }
 
 void TBondStructure::ClearBoard() {
@@ -124,6 +161,7 @@ void TBondStructure::ClearBoard() {
   BracketList.clear();
   LastBondedIndex = 0;
   CompletedFlag = 0;
+  ForgetRedo();
 }
 
 void TBondStructure::Clear() {
@@ -148,6 +186,7 @@ void TBondStructure::Load(TIArray<TAtom> atoms, TIArray<TBonds> bonds, TIArray<T
   BondList = std::move(bonds);
   BracketList = std::move(brackets);
   History.clear();
+  ForgetRedo();
   LastBondedIndex = lastBonded;
   CompletedFlag = completed;
   RingLockFlag = 0;  // a ring read back is no longer protected

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/grid.h"
 #include "model/list_view.h"
@@ -31,6 +32,8 @@ class TBondStructure {
   TListView<TBonds> Bonds() const { return TListView<TBonds>(BondList); }
   TListView<TBrackett> Brackets() const { return TListView<TBrackett>(BracketList); }
   size_t HistorySize() const { return History.size(); }
+  // Steps Undo-Back took back that Redo can apply again.
+  size_t RedoSize() const { return RedoSteps.size(); }
   // Changed since it was read, saved or set up.
   int32_t Modified() const { return ModifiedFlag; }
   int32_t Completed() const { return CompletedFlag; }
@@ -81,9 +84,13 @@ class TBondStructure {
   // ---- Abbreviate H's
   TOutcome AbbreviateHydrogens();
 
-  // ---- undo
+  // ---- undo and redo
+  // Every change records a step first; a new step ends what Redo could
+  // apply again.
   void RecordStep();
   TOutcome UndoStep();
+  // Applies again the last step Undo-Back took back; a change, so Modified.
+  TOutcome RedoStep();
 
   // ---- whole structures
   // The board emptied: lists, the bonded block and the completed flag. The
@@ -136,11 +143,17 @@ class TBondStructure {
   // The y of the column's first slot that no atom but `settling` holds.
   int32_t FreeSlotY(int32_t columnX, const TAtom* settling) const;
   TAtom* Mutable(const TAtom* atom) const;
+  // The lists of an undo or redo step become the structure's.
+  void Restore(std::unique_ptr<TAll> step);
+  void ForgetRedo();
 
   TIArray<TAtom> AtomList;
   TIArray<TBonds> BondList;
   TIArray<TBrackett> BracketList;
   TIArray<TAll> History;
+  // What Undo-Back took back, with the completed flag each state had.
+  TIArray<TAll> RedoSteps;
+  std::vector<int32_t> RedoCompleted;
 
   int32_t ModifiedFlag = 0;
   int32_t CompletedFlag = 0;

@@ -125,9 +125,12 @@ void TFrameWindow::SetIcon(const std::string& picture) {
   if (IsCreated()) WS().SetIcon(*this, picture);
 }
 
-void TFrameWindow::AddToolButton(int32_t command, const std::string& picture) {
-  ToolButtons.push_back({command, picture});
-  if (IsCreated()) WS().AddToolButton(*this, command, picture);
+void TFrameWindow::AddToolButton(int32_t command, const std::string& picture,
+                                 const std::string& name, const std::string& tip) {
+  ToolButtons.push_back({command, picture, name, tip});
+  if (!IsCreated()) return;
+  WS().AddToolButton(*this, command, picture);
+  if (!name.empty()) WS().SetToolButtonText(*this, command, name, tip);
 }
 
 void TFrameWindow::AssignMenu(const TMenuResource& menu) {
@@ -155,7 +158,10 @@ void TFrameWindow::SetHintText(const std::string& text) {
 void TFrameWindow::PeerCreated() {
   WS().SetFrameGeometry(*this, Geometry);
   if (!Icon.empty()) WS().SetIcon(*this, Icon);
-  for (const auto& [command, picture] : ToolButtons) WS().AddToolButton(*this, command, picture);
+  for (const TToolButton& b : ToolButtons) {
+    WS().AddToolButton(*this, b.Command, b.Picture);
+    if (!b.Name.empty()) WS().SetToolButtonText(*this, b.Command, b.Name, b.Tip);
+  }
   if (Menu) WS().AssignMenu(*this, *Menu);
   if (!CaptionText.empty()) WS().SetCaption(*this, CaptionText);
   if (!Hint.empty()) WS().SetHintText(*this, Hint);
@@ -188,6 +194,24 @@ bool TApplication::CommandEnabled(int32_t command) const {
   }
   return Responses.count(command) != 0;
 }
+
+int32_t TApplication::AcceleratorCommand(const TAccelerator& row) const {
+  if (row.MenuOnly) {
+    const TMenuResource* menu = Main ? Main->CurrentMenu() : nullptr;
+    if (!menu || !MenuHas(*menu, row.Command)) return 0;
+  }
+  return CommandEnabled(row.Command) ? row.Command : 0;
+}
+
+namespace {
+bool ItemsHave(const std::vector<TMenuItem>& items, int32_t command) {
+  for (const TMenuItem& item : items)
+    if (item.Id == command || ItemsHave(item.Popup, command)) return true;
+  return false;
+}
+}  // namespace
+
+bool MenuHas(const TMenuResource& menu, int32_t command) { return ItemsHave(menu.Bar, command); }
 
 bool TApplication::CloseMainWindow(int result) {
   ++CloseCount;

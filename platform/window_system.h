@@ -137,6 +137,7 @@ struct TMenuItem {
   std::string Text;              // with its '&' mnemonic; empty for a separator
   std::vector<TMenuItem> Popup;  // entries of a popup; empty for a command
   bool Checkable = false;        // shows a check mark while the frame says it is on
+  std::string Shortcut;          // shown in the entry's shortcut column: "Ctrl+N"; may be empty
   bool IsSeparator() const { return Id == 0 && Text.empty() && Popup.empty(); }
   bool IsPopup() const { return !Popup.empty(); }
 };
@@ -151,7 +152,18 @@ struct TMenuResource {
 struct TAccelerator {
   std::string Key;
   int32_t Command = 0;
+  // Sent only while the current menu bar offers the command, so a shortcut
+  // does nothing where its menu entry is not to be had.
+  bool MenuOnly = false;
 };
+
+// True when the menu bar holds the command, in a popup or on the bar.
+bool MenuHas(const TMenuResource& menu, int32_t command);
+
+// A press of the left button (or a finger) held this long without moving
+// further than the slop does what the right button does there.
+constexpr int32_t kLongPressMs = 600;
+constexpr int32_t kLongPressSlop = 4;
 
 // ---------------------------------------------------------------- dialogs
 
@@ -194,6 +206,21 @@ class TWindowSystem {
   virtual void GreyMenuEntry(TFrameWindow& f, int32_t command) = 0;
   // Tool box buttons in one column at the left edge, in the order added.
   virtual void AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) = 0;
+  // What a screen reader says of a tool button and its tool tip.
+  virtual void SetToolButtonText(TFrameWindow& f, int32_t command, const std::string& name,
+                                 const std::string& tip) {
+    (void)f;
+    (void)command;
+    (void)name;
+    (void)tip;
+  }
+  // A window's accessible name and the description a screen reader reads.
+  virtual void SetAccessibleText(TWindow& w, const std::string& name,
+                                 const std::string& description) {
+    (void)w;
+    (void)name;
+    (void)description;
+  }
 
   // Modal boxes and dialogs.
   virtual TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
@@ -328,6 +355,18 @@ class TWindow {
     (void)y;
     (void)delta;
   }
+  // The left button held still for kLongPressMs at (x, y), still down.
+  virtual void EvLongPress(int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+  }
+  // A key press the accelerators left, for the window with the focus; key
+  // is named as in the accelerator table ("Enter", "M", "Ctrl+Shift+Z").
+  // True when the window used it.
+  virtual bool EvKeyDown(const std::string& key) {
+    (void)key;
+    return false;
+  }
   virtual void EvTimer(int32_t id) { (void)id; }
   virtual void EvSize() {}
 
@@ -356,7 +395,8 @@ class TFrameWindow : public TWindow {
   // frame gets them when it is made.
   void SetGeometry(const TRect& outer);
   void SetIcon(const std::string& picture);
-  void AddToolButton(int32_t command, const std::string& picture);
+  void AddToolButton(int32_t command, const std::string& picture, const std::string& name = "",
+                     const std::string& tip = "");
   void AssignMenu(const TMenuResource& menu);
   const TMenuResource* CurrentMenu() const { return Menu; }
   void SetCaption(const std::string& text);
@@ -381,7 +421,11 @@ class TFrameWindow : public TWindow {
   TApplication* App;
   TRect Geometry{};
   std::string Icon;
-  std::vector<std::pair<int32_t, std::string>> ToolButtons;
+  struct TToolButton {
+    int32_t Command;
+    std::string Picture, Name, Tip;
+  };
+  std::vector<TToolButton> ToolButtons;
   TWindow* ClientWindow = nullptr;
   const TMenuResource* Menu = nullptr;
   std::string CaptionText;
@@ -405,6 +449,9 @@ class TApplication {
   bool RouteCommand(int32_t command);
   // Enabled when some window on that way, or the application, has a handler.
   bool CommandEnabled(int32_t command) const;
+  // The command an accelerator row sends now, or 0: its command must have a
+  // handler on the way, and a menu-only row its entry in the current menu.
+  int32_t AcceleratorCommand(const TAccelerator& row) const;
 
   // Asks the main window to close; ends the run when its close check allows.
   // Returns true when the frame closed.

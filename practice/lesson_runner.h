@@ -18,6 +18,12 @@ class TLessonRunner {
   std::array<std::string, kLessonLines> LessonText;
 
   int32_t Count() const { return static_cast<int32_t>(List.size()); }
+  // The name of the molecule set up last; "" for one the student has to
+  // identify, and before the first set-up.
+  std::string CurrentName() const {
+    const int32_t shown = MoleculeIndex - 1;
+    return shown >= 1 && shown <= Count() ? List[shown - 1].Name : "";
+  }
 
   // Molecule n on an emptied board: its lesson, its atoms in the column at
   // columnX, the ion's electrons. The set-up is the lesson's, not the

@@ -38,11 +38,13 @@ void TPracticeWindow::Previous() {
 void TPracticeWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   (void)erase;
   (void)area;
-  DrawStructure(dc, Structure, FormalChargesShown());
+  PaintBoard(dc);
   const TRect r = GetClientRect();
   for (int32_t i = 0; i < kLessonLines; ++i)
     dc.TextOut(r.Left + 5, r.Bottom - 100 + 15 * i, Tr(Lessons.LessonText[i]));
 }
+
+std::string TPracticeWindow::MoleculeName() const { return Lessons.CurrentName(); }
 
 std::unique_ptr<TPracticeWindow> MakeLabWindow(TWindow* parent) {
   return std::make_unique<TPracticeWindow>(

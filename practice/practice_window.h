@@ -21,6 +21,7 @@ class TPracticeWindow : public TBondWindow {
   void Previous();
 
   void Paint(TDC& dc, bool erase, const TRect& area) override;
+  std::string MoleculeName() const override;
 
  private:
   const char* EndMessage;

@@ -16,6 +16,7 @@ constexpr int32_t CM_SUBELECTRON = 203;
 constexpr int32_t CM_ABBREVIATE = 205;
 constexpr int32_t CM_COPYMOLECULE = 206;
 constexpr int32_t CM_FORMALCHARGES = 207;
+constexpr int32_t CM_REDO = 208;
 constexpr int32_t CM_TOOL_C = 250;
 constexpr int32_t CM_TOOL_H = 251;
 constexpr int32_t CM_TOOL_O = 252;

@@ -6,23 +6,26 @@
 
 namespace {
 
-TMenuItem Cmd(int32_t id, const char* text) { return {id, text, {}}; }
+TMenuItem Cmd(int32_t id, const char* text, const char* shortcut = "") {
+  return {id, text, {}, shortcut};
+}
 TMenuItem Sep() { return {}; }
 // An entry that shows a check mark while its state is on.
 TMenuItem Check(int32_t id, const char* text) { return {id, text, {}, true}; }
 TMenuItem Pop(const char* title, std::vector<TMenuItem> entries) {
-  return {0, title, std::move(entries)};
+  return {0, title, std::move(entries), ""};
 }
 
 TMenuItem MoleculeShort() {
-  return Pop("&Molecule", {Cmd(CM_FILENEW, "&New"), Cmd(CM_FILEOPEN, "&Open ...  F3"), Sep(),
-                           Cmd(CM_EXIT, "E&xit...Alt-X")});
+  return Pop("&Molecule",
+             {Cmd(CM_FILENEW, "&New", "Ctrl+N"), Cmd(CM_FILEOPEN, "&Open ...  F3", "Ctrl+O"), Sep(),
+              Cmd(CM_EXIT, "E&xit...Alt-X", "Ctrl+Q")});
 }
 TMenuItem PracticePopup() {
   return Pop("&Practice", {Cmd(CM_STARTLAB, " &Start Lab"), Cmd(CM_ORGANIC, "&Organic Chemistry")});
 }
 TMenuItem HelpPopup() {
-  return Pop("&Help", {Cmd(CM_HELPINDEX, "&Index"), Sep(), Cmd(CM_HELPUSING, "&Using Help")});
+  return Pop("&Help", {Cmd(CM_HELPINDEX, "&Index", "F1"), Sep(), Cmd(CM_HELPUSING, "&Using Help")});
 }
 
 TMenuItem FormalChargesEntry() { return Check(CM_FORMALCHARGES, "&Formal Charges"); }
@@ -36,14 +39,16 @@ const std::vector<TMenuResource>& Menus() {
   static const std::vector<TMenuResource> menus = {
       {"500", {MoleculeShort(), PracticePopup(), HelpPopup()}},
       {"100",
-       {Pop("&Molecule", {Cmd(CM_FILENEW, "&New"), Cmd(CM_FILEOPEN, "&Open ...  F3"),
-                          Cmd(CM_FILESAVE, "&Save ... F2"), Cmd(CM_FILESAVEAS, "Save &as ..."),
-                          Cmd(CM_EXPORT, "&Export..."), Cmd(CM_PRINT, "&Print..."), Sep(),
-                          Cmd(CM_EXIT, "E&xit...Alt-X")}),
+       {Pop("&Molecule",
+            {Cmd(CM_FILENEW, "&New", "Ctrl+N"), Cmd(CM_FILEOPEN, "&Open ...  F3", "Ctrl+O"),
+             Cmd(CM_FILESAVE, "&Save ... F2", "Ctrl+S"),
+             Cmd(CM_FILESAVEAS, "Save &as ...", "Ctrl+Shift+S"), Cmd(CM_EXPORT, "&Export..."),
+             Cmd(CM_PRINT, "&Print..."), Sep(), Cmd(CM_EXIT, "E&xit...Alt-X", "Ctrl+Q")}),
         Pop("&Edit",
-            {Cmd(CM_UNDO, "&Undo-Back"), Cmd(CM_ADDELECTRON, "&Add Electron"),
-             Cmd(CM_SUBELECTRON, "&Subtract Electron"), Cmd(CM_ABBREVIATE, "Abbreviate &H's"),
-             Cmd(CM_COPYMOLECULE, "&Copy to Clipboard"), FormalChargesEntry()}),
+            {Cmd(CM_UNDO, "&Undo-Back", "Ctrl+Z"), Cmd(CM_REDO, "&Redo", "Ctrl+Y"),
+             Cmd(CM_ADDELECTRON, "&Add Electron"), Cmd(CM_SUBELECTRON, "&Subtract Electron"),
+             Cmd(CM_ABBREVIATE, "Abbreviate &H's"), Cmd(CM_COPYMOLECULE, "&Copy to Clipboard"),
+             FormalChargesEntry()}),
         Pop("&View", {Cmd(CM_VIEW3D, "&3-D Model...End")}), PracticePopup(), HelpPopup()}},
       {"660",
        {Cmd(CM_QUITPRACTICE, "&Quit Practice/Organic"),
@@ -81,12 +86,32 @@ const TMenuResource& MenuByName(const std::string& name) {
 
 const std::vector<TAccelerator>& Accelerators() {
   static const std::vector<TAccelerator> table = {
-      {"Home", CM_RETURN},        {"Alt+x", CM_EXIT},          {"End", CM_VIEW3D},
-      {"Backspace", CM_UNDO},     {"F2", CM_FILESAVE},         {"F3", CM_FILEOPEN},
-      {"Left", CM_ROTATELEFT},    {"Right", CM_ROTATERIGHT},   {"Up", CM_ROTATEUP},
-      {"Down", CM_ROTATEDOWN},    {"Shift+Left", CM_MOVELEFT}, {"Shift+Right", CM_MOVERIGHT},
-      {"Shift+Up", CM_MOVEUP},    {"Shift+Down", CM_MOVEDOWN}, {"Ctrl+plus", CM_ZOOMIN},
+      {"Home", CM_RETURN},
+      {"Alt+x", CM_EXIT},
+      {"End", CM_VIEW3D},
+      {"Backspace", CM_UNDO},
+      {"F2", CM_FILESAVE},
+      {"F3", CM_FILEOPEN},
+      {"Left", CM_ROTATELEFT},
+      {"Right", CM_ROTATERIGHT},
+      {"Up", CM_ROTATEUP},
+      {"Down", CM_ROTATEDOWN},
+      {"Shift+Left", CM_MOVELEFT},
+      {"Shift+Right", CM_MOVERIGHT},
+      {"Shift+Up", CM_MOVEUP},
+      {"Shift+Down", CM_MOVEDOWN},
+      {"Ctrl+plus", CM_ZOOMIN},
       {"Ctrl+minus", CM_ZOOMOUT},
+      // The desktop's usual shortcuts, only where their menu entry is offered.
+      {"Ctrl+N", CM_FILENEW, true},
+      {"Ctrl+O", CM_FILEOPEN, true},
+      {"Ctrl+S", CM_FILESAVE, true},
+      {"Ctrl+Shift+S", CM_FILESAVEAS, true},
+      {"Ctrl+Z", CM_UNDO, true},
+      {"Ctrl+Y", CM_REDO, true},
+      {"Ctrl+Shift+Z", CM_REDO, true},
+      {"Ctrl+Q", CM_EXIT, true},
+      {"F1", CM_HELPINDEX, true},
   };
   return table;
 }
@@ -100,11 +125,25 @@ std::string HintFor(int32_t command) {
       {105, "Saves the molecule as a chemistry file or a picture"},
       {106, "Prints the molecule with its formula"},
       {201, "Goes back one step"},
+      {207, "Does again what Undo-Back took back"},
       {202, "Adds an electron to the atom chosen with the right mouse button."},
       {203, "Takes an electron from the atom chosen with the right mouse button"},
       {205, "Makes an abbreviated structural formula"},
       {206, "Copies the molecule to the clipboard for pasting in another application"},
       {207, "Shows the formal charge of every atom that has one"},
+      {250, "Puts a carbon atom in the supply column"},
+      {251, "Puts a hydrogen atom in the supply column"},
+      {252, "Puts an oxygen atom in the supply column"},
+      {253, "Puts a nitrogen atom in the supply column"},
+      {254, "Puts a sulfur atom in the supply column"},
+      {255, "Puts a chlorine atom in the supply column"},
+      {256, "Puts a phosphorus atom in the supply column"},
+      {257, "Puts a bromine atom in the supply column"},
+      {258, "Puts a fluorine atom in the supply column"},
+      {259, "Starts the molecule with a benzene ring"},
+      {260, "Starts the molecule with a cyclohexane ring"},
+      {261, "Starts the molecule with a cyclopentane ring"},
+      {262, "Starts the molecule with a cyclobutane ring"},
       {301, "Shows a 3-dimensional view of a completed molecule"},
       {450, "Provides practice with a predetermined list of compounds"},
       {451, "Returns to Tarvik"},
@@ -130,6 +169,26 @@ std::string HintFor(int32_t command) {
   return it == hints.end() ? std::string() : std::string(it->second);
 }
 
+std::string ToolButtonName(int32_t command) {
+  static const std::map<int32_t, const char*> names = {
+      {CM_TOOL_C, "Carbon"},
+      {CM_TOOL_H, "Hydrogen"},
+      {CM_TOOL_O, "Oxygen"},
+      {CM_TOOL_N, "Nitrogen"},
+      {CM_TOOL_S, "Sulfur"},
+      {CM_TOOL_CL, "Chlorine"},
+      {CM_TOOL_P, "Phosphorus"},
+      {CM_TOOL_BR, "Bromine"},
+      {CM_TOOL_F, "Fluorine"},
+      {CM_TOOL_BENZENE, "Benzene ring"},
+      {CM_TOOL_CYCLOHEXANE, "Cyclohexane"},
+      {CM_TOOL_CYCLOPENTANE, "Cyclopentane"},
+      {CM_TOOL_CYCLOBUTANE, "Cyclobutane"},
+  };
+  auto it = names.find(command);
+  return it == names.end() ? std::string() : std::string(it->second);
+}
+
 int32_t CommandByName(const std::string& name) {
   static const std::map<std::string, int32_t> names = {
       {"CM_FILENEW", CM_FILENEW},
@@ -144,6 +203,7 @@ int32_t CommandByName(const std::string& name) {
       {"CM_EXPORT", CM_EXPORT},
       {"CM_PRINT", CM_PRINT},
       {"CM_FORMALCHARGES", CM_FORMALCHARGES},
+      {"CM_REDO", CM_REDO},
       {"CM_TOOL_C", CM_TOOL_C},
       {"CM_TOOL_H", CM_TOOL_H},
       {"CM_TOOL_O", CM_TOOL_O},

@@ -17,5 +17,9 @@ const std::vector<TAccelerator>& Accelerators();
 // A command's identifier from its name ("CM_TOOL_C"), or 0.
 int32_t CommandByName(const std::string& name);
 
+// A tool button's name for screen readers and its tool tip; empty for
+// any other command.
+std::string ToolButtonName(int32_t command);
+
 // The hint string of a command; empty when it has none.
 std::string HintFor(int32_t command);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only those missing.
-#   scripts/deps.sh run|test|shots|package
+#   scripts/deps.sh run|test|shots|package|a11y
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev gettext qt6-translations-l10n
        librdkit-dev libinchi-dev libboost-dev)
 run=(xvfb xauth)
 shots=(xvfb xauth xdotool imagemagick librsvg2-bin)
+# The accessibility tree over AT-SPI, read as a screen reader would (scripts/a11y-dump.sh).
+a11y=(xvfb xauth dbus-x11 at-spi2-core python3-pyatspi)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
 # The desktop files' checks and the .deb: validators, the MIME database,
 # xdg-mime and what it asks (mimetype, gio), the package tools and the
@@ -19,7 +21,8 @@ case "${1:-run}" in
   test) want+=("${test[@]}" "${package[@]}") ;;
   package) want+=("${package[@]}") ;;
   shots) want+=("${shots[@]}") ;;
-  *) echo "usage: $0 run|test|shots|package" >&2; exit 2 ;;
+  a11y) want+=("${a11y[@]}") ;;
+  *) echo "usage: $0 run|test|shots|package|a11y" >&2; exit 2 ;;
 esac
 
 missing=()

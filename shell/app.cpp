@@ -35,7 +35,8 @@ void TMyApp::InitMainWindow() {
   ShowSplash();
   FrameWin = std::make_unique<TFrame>(this, Name);
   ToolBox = &kToolBox;
-  for (const auto& [command, picture] : kToolBox) FrameWin->AddToolButton(command, picture);
+  for (const auto& [command, picture] : kToolBox)
+    FrameWin->AddToolButton(command, picture, ToolButtonName(command), ToolButtonName(command));
   SetMainWindow(FrameWin.get());
   WS().HideSplash();
   FrameWin->SetIcon("ATOMBOMB");

@@ -1,5 +1,6 @@
 #include "shell/frame.h"
 
+#include "model/describe.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
 #include "resources/translate.h"
@@ -36,6 +37,11 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
     if (!BuilderMode()) return;
     Builder->UndoStep();
     ShowBuilderMenu();
+  });
+  SetHandler(CM_REDO, [this] {
+    if (!BuilderMode()) return;
+    Builder->RedoStep();
+    AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
   });
   SetHandler(CM_COPYMOLECULE, [this] {
     if (Builder->Structure.Atoms().empty()) return;
@@ -230,6 +236,7 @@ void TFrame::View3D() {
                 : PracticeMode() ? TMode::LabIn3D
                                  : TMode::BuilderIn3D;
   SetClientWindow(Shape.get());
+  WS().SetAccessibleText(*Shape, "3-D model", DescribeShape(source->Structure));
   source->Show(false);
   SetHintText(Tr(kShapeHint));
 }

@@ -46,6 +46,7 @@ const TSyntax kSyntax[] = {
     {"tick", 2, true},      {"dump", 1, false},   {"png", 2, false},      {"clipboard", 2, false},
     {"close", 1, false},    {"open", 2, false},   {"dropfile", 2, false}, {"ratio", 2, true},
     {"language", 2, false}, {"wheel", 4, true},   {"dblclick", 3, true},  {"move", 3, true},
+    {"wait", 2, true},
 };
 
 std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
@@ -62,7 +63,7 @@ std::string StructureJson(const TBondWindow& win) {
   std::ostringstream o;
   o << "{\"Modified\": " << w.Modified() << ", \"Completed\": " << w.Completed()
     << ", \"RingLock\": " << w.RingLock() << ", \"LastBonded\": " << w.LastBonded()
-    << ", \"History\": " << w.HistorySize() << ", \"Atoms\": [";
+    << ", \"History\": " << w.HistorySize() << ", \"Redo\": " << w.RedoSize() << ", \"Atoms\": [";
   const std::vector<int32_t> formal = FormalCharges(w);
   for (size_t i = 0; i < w.Atoms().size(); ++i) {
     const TAtom& a = w.Atoms()[i];
@@ -139,11 +140,17 @@ std::string ShapeJson(const TShapeWindow& view) {
 std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
   const TBondWindow* mode = f.ModeWindow();
   const char* window = f.OrganicMode() ? "organic" : f.PracticeMode() ? "lab" : "builder";
+  const char* focus = ws.ToolBoxFocused() ? "toolbox" : f.ShapeMode() ? "view" : "board";
+  const TPoint* cursor = mode->Hand().Shown ? &mode->Hand().At : nullptr;
   std::ostringstream o;
   o << "{\"menu\": " << Json(ws.Menu() ? ws.Menu()->Name : "")
     << ", \"caption\": " << Json(ws.Caption()) << ", \"hint\": " << Json(ws.Hint())
     << ", \"PracticeMode\": " << f.PracticeMode() << ", \"OrganicMode\": " << f.OrganicMode()
     << ", \"ShapeMode\": " << f.ShapeMode() << ", \"window\": " << Json(window)
+    << ", \"focus\": " << Json(focus) << ", \"cursor\": "
+    << (cursor
+            ? "{\"X\": " + std::to_string(cursor->X) + ", \"Y\": " + std::to_string(cursor->Y) + "}"
+            : std::string("null"))
     << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin())
     << ", \"language\": " << Json(Language()) << "}";
   return o.str();
@@ -233,6 +240,8 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
       return fail("sizes must be positive");
     if (cmd == "ratio" && (!ToInt(line.Words[1], v) || v < 1 || v > 4))
       return fail("a ratio is 1 to 4");
+    if (cmd == "wait" && (!ToInt(line.Words[1], v) || v < 0 || v > 1000000))
+      return fail("wait out of range");
     if (cmd == "tick" && (!ToInt(line.Words[1], v) || v < 0 || v > 100000))
       return fail("tick count out of range");
     if (cmd == "command" && !CommandId(line.Words[1], v))
@@ -306,6 +315,8 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
     } else if (cmd == "drag") {
       ws.LeftDown(a[0], a[1]);
       ws.LeftUp(a[2], a[3]);
+    } else if (cmd == "wait") {
+      ws.Wait(a[0]);
     } else if (cmd == "rdown") {
       ws.RightDown(a[0], a[1]);
     } else if (cmd == "move") {

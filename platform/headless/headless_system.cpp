@@ -184,6 +184,8 @@ void THeadlessSystem::DestroyPeer(TWindow& w) {
   Timers.erase(
       std::remove_if(Timers.begin(), Timers.end(), [&](const auto& t) { return t.first == &w; }),
       Timers.end());
+  std::erase_if(TimerDue, [&](const auto& t) { return t.first.first == &w; });
+  if (Press.Window == &w) Press = {};
   if (Captured == &w) Captured = nullptr;
   if (MainFrame == &w) MainFrame = nullptr;
 }
@@ -272,6 +274,7 @@ void THeadlessSystem::SetIcon(TFrameWindow& f, const std::string& picture) {
 void THeadlessSystem::AssignMenu(TFrameWindow& f, const TMenuResource& menu) {
   (void)f;
   CurrentMenu = &menu;
+  OpenPopup = nullptr;
   Greyed.clear();
   Emit("menu " + menu.Name);
 }
@@ -290,6 +293,8 @@ void THeadlessSystem::AddToolButton(TFrameWindow& f, int32_t command, const std:
 TAnswer THeadlessSystem::MessageBox(TWindow* owner, const std::string& text,
                                     const std::string& caption, TMessageKind kind) {
   (void)owner;
+  // A modal box takes the pointer: a press under way ends there.
+  Press = {};
   TAnswer answer = TAnswer::Ok;
   bool unanswered = false;
   if (kind == TMessageKind::Question) {
@@ -366,6 +371,7 @@ bool THeadlessSystem::SetTimer(TWindow& w, int32_t id, int32_t milliseconds) {
   for (const auto& t : Timers)
     if (t.first == &w && t.second == id) return true;
   Timers.push_back({&w, id});
+  TimerDue[{&w, id}] = {std::max(milliseconds, 1), Millis + std::max(milliseconds, 1)};
   Emit("timer start " + std::to_string(id) + " " + std::to_string(milliseconds));
   return true;
 }
@@ -374,6 +380,7 @@ void THeadlessSystem::KillTimer(TWindow& w, int32_t id) {
   auto it = std::find(Timers.begin(), Timers.end(), std::pair<TWindow*, int32_t>{&w, id});
   if (it == Timers.end()) return;
   Timers.erase(it);
+  TimerDue.erase({&w, id});
   Emit("timer stop " + std::to_string(id));
 }
 
@@ -384,10 +391,20 @@ TWindow* THeadlessSystem::ClientUnder(int32_t x, int32_t y) const {
 }
 
 void THeadlessSystem::LeftDown(int32_t x, int32_t y) {
-  if (TWindow* w = ClientUnder(x, y)) w->EvLButtonDown(x, y);
+  TWindow* w = ClientUnder(x, y);
+  if (!w) return;
+  Press = {w, x, y, Millis};
+  w->EvLButtonDown(x, y);
+}
+
+void THeadlessSystem::Move(int32_t x, int32_t y) {
+  if (Press.Window &&
+      (std::abs(x - Press.X) > kLongPressSlop || std::abs(y - Press.Y) > kLongPressSlop))
+    Press = {};
 }
 
 void THeadlessSystem::LeftUp(int32_t x, int32_t y) {
+  Press = {};
   TWindow* w = Captured ? Captured : ClientUnder(x, y);
   if (w) w->EvLButtonUp(x, y);
 }
@@ -397,6 +414,7 @@ void THeadlessSystem::RightDown(int32_t x, int32_t y) {
 }
 
 void THeadlessSystem::MoveWithButton(int32_t x, int32_t y) {
+  Move(x, y);
   TWindow* w = Captured ? Captured : ClientUnder(x, y);
   if (w) w->EvMouseMove(x, y);
 }
@@ -412,15 +430,147 @@ void THeadlessSystem::Wheel(int32_t x, int32_t y, int32_t delta) {
   if (TWindow* w = ClientUnder(x, y)) w->EvMouseWheel(x, y, delta);
 }
 
-bool THeadlessSystem::Key(const std::string& key) {
-  TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
-  if (!app) return false;
-  for (const TAccelerator& a : AcceleratorTable)
-    if (a.Key == key) {
-      app->RouteCommand(a.Command);
+bool THeadlessSystem::ToolBoxKey(TApplication& app, const std::string& key) {
+  const int32_t count = static_cast<int32_t>(Buttons.size());
+  if (key == "Up" || key == "Left") {
+    ToolIndex = (ToolIndex + count - 1) % count;
+  } else if (key == "Down" || key == "Right") {
+    ToolIndex = (ToolIndex + 1) % count;
+  } else if (key == "Space" || key == "Enter") {
+    // A button is enabled by a handler on the way, as on the screen.
+    const int32_t command = Buttons[ToolIndex].first;
+    if (app.CommandEnabled(command)) app.RouteCommand(command);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The letter after the '&' of a menu text, lower case; 0 for none.
+char Mnemonic(const std::string& text) {
+  const size_t amp = text.find('&');
+  if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
+  const char c = text[amp + 1];
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "Alt+p" or "Alt+P" -> 'p', "S" -> 's', "3" -> '3'; 0 for any other key.
+char KeyLetter(const std::string& key, bool alt) {
+  const std::string prefix = alt ? "Alt+" : "";
+  if (key.size() != prefix.size() + 1 || key.compare(0, prefix.size(), prefix) != 0) return 0;
+  const char c = key.back();
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool THeadlessSystem::MenuKey(TApplication& app, const std::string& key) {
+  if (OpenPopup) {
+    // An open popup takes every key.
+    const char letter = KeyLetter(key, false);
+    const TMenuItem* popup = OpenPopup;
+    if (key == "Escape") OpenPopup = nullptr;
+    if (!letter) return true;
+    for (const TMenuItem& entry : popup->Popup)
+      if (!entry.IsSeparator() && Mnemonic(entry.Text) == letter) {
+        OpenPopup = nullptr;
+        if (app.CommandEnabled(entry.Id)) app.RouteCommand(entry.Id);
+        break;
+      }
+    return true;
+  }
+  const char letter = KeyLetter(key, true);
+  if (!letter || !CurrentMenu) return false;
+  for (const TMenuItem& item : CurrentMenu->Bar)
+    if (Mnemonic(item.Text) == letter) {
+      if (item.IsPopup())
+        OpenPopup = &item;
+      else
+        app.RouteCommand(item.Id);
       return true;
     }
   return false;
+}
+
+bool THeadlessSystem::Key(const std::string& key) {
+  TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
+  if (!app) return false;
+  if (OpenPopup) return MenuKey(*app, key);
+  if (key == "Tab" || key == "Shift+Tab") {
+    // Two stops only: the tool box and the client window.
+    if (!Buttons.empty()) ToolBoxFocus = !ToolBoxFocus;
+    return true;
+  }
+  if (ToolBoxFocus && ToolBoxKey(*app, key)) return true;
+  for (const TAccelerator& a : AcceleratorTable)
+    if (a.Key == key) {
+      if (const int32_t command = app->AcceleratorCommand(a)) {
+        app->RouteCommand(command);
+        return true;
+      }
+    }
+  if (MenuKey(*app, key)) return true;
+  TWindow* client = MainFrame->GetClientWindow();
+  return !ToolBoxFocus && client && client->EvKeyDown(key);
+}
+
+void THeadlessSystem::Wait(int32_t milliseconds) {
+  const int64_t end = Millis + std::max(milliseconds, 0);
+  for (;;) {
+    // The next event due: a running timer's message or the long press.
+    int64_t next = end + 1;
+    std::pair<TWindow*, int32_t> timer{nullptr, 0};
+    for (const auto& t : Timers) {
+      const int64_t due = TimerDue[t].second;
+      if (due < next) next = due, timer = t;
+    }
+    const bool press =
+        Press.Window && Press.Since + kLongPressMs <= end && Press.Since + kLongPressMs < next;
+    if (press) next = Press.Since + kLongPressMs;
+    if (next > end) break;
+    FakeSeconds += next / 1000 - Millis / 1000;
+    Millis = next;
+    if (press) {
+      const TPress held = Press;
+      Press = {};
+      held.Window->EvLongPress(held.X, held.Y);
+    } else {
+      TimerDue[timer].second += TimerDue[timer].first;
+      timer.first->EvTimer(timer.second);
+    }
+  }
+  FakeSeconds += end / 1000 - Millis / 1000;
+  Millis = end;
+}
+
+void THeadlessSystem::SetToolButtonText(TFrameWindow& f, int32_t command, const std::string& name,
+                                        const std::string& tip) {
+  (void)f;
+  ButtonTexts[command] = {name, tip};
+}
+
+std::pair<std::string, std::string> THeadlessSystem::ToolButtonText(int32_t command) const {
+  auto it = ButtonTexts.find(command);
+  return it == ButtonTexts.end() ? std::pair<std::string, std::string>{} : it->second;
+}
+
+void THeadlessSystem::SetAccessibleText(TWindow& w, const std::string& name,
+                                        const std::string& description) {
+  TPeer& p = PeerOf(w);
+  p.Name = name;
+  p.Description = description;
+}
+
+std::string THeadlessSystem::AccessibleName(const TWindow& w) const {
+  auto it = Peers.find(&w);
+  return it == Peers.end() ? std::string() : it->second->Name;
+}
+
+std::string THeadlessSystem::AccessibleDescription(const TWindow& w) const {
+  auto it = Peers.find(&w);
+  return it == Peers.end() ? std::string() : it->second->Description;
 }
 
 void THeadlessSystem::TickTimers() {

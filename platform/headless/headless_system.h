@@ -62,6 +62,14 @@ class THeadlessSystem : public TWindowSystem {
   TRect Damage() const { return Damaged; }
   void ClearDamage() { Damaged = {}; }
   void AddDamage(const TRect& r) { Damaged = UnionRect(Damaged, r); }
+  // The key focus: the tool box (with the button that has it) or the
+  // frame's client window.
+  bool ToolBoxFocused() const { return ToolBoxFocus; }
+  int32_t FocusedButton() const { return ToolIndex; }
+  // What a screen reader is given for a window or a tool button.
+  std::string AccessibleName(const TWindow& w) const;
+  std::string AccessibleDescription(const TWindow& w) const;
+  std::pair<std::string, std::string> ToolButtonText(int32_t command) const;
 
   // ---- driving: what a user's hand does, given in client coordinates of
   // the frame's client window. Presses reach that window only inside its
@@ -77,11 +85,20 @@ class THeadlessSystem : public TWindowSystem {
   // double click in place of the second press, release.
   void DoubleClick(int32_t x, int32_t y);
   void Wheel(int32_t x, int32_t y, int32_t delta);
-  // A key press through the accelerator table ("Home", "Alt+x"); false when
-  // the key has no accelerator, which does nothing.
+  // The pointer moves to (x, y) with the left button held; beyond the
+  // slop the press can no longer become a long press.
+  void Move(int32_t x, int32_t y);
+  // A key press as the real program routes it: Tab and Shift+Tab move the
+  // focus between the tool box and the client window; in the tool box the
+  // arrows move between the buttons and Space or Enter presses one; then
+  // the accelerator table, where the command is to be had; any other key
+  // goes to the focused window. False when nobody used the key.
   bool Key(const std::string& key);
   // A timer message to each running timer, in order of starting.
   void TickTimers();
+  // The fake clock runs on by milliseconds: the timers' messages and a long
+  // press that fall due on the way are delivered in time order.
+  void Wait(int32_t milliseconds);
   // The window's picture as the screen would show it after a full repaint.
   QImage PaintWindow(TWindow& w);
   // What has been drawn on the window so far through ClientDC and paints.
@@ -104,6 +121,10 @@ class THeadlessSystem : public TWindowSystem {
   void AssignMenu(TFrameWindow& f, const TMenuResource& menu) override;
   void GreyMenuEntry(TFrameWindow& f, int32_t command) override;
   void AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) override;
+  void SetToolButtonText(TFrameWindow& f, int32_t command, const std::string& name,
+                         const std::string& tip) override;
+  void SetAccessibleText(TWindow& w, const std::string& name,
+                         const std::string& description) override;
   TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                      TMessageKind kind) override;
   bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) override;
@@ -140,7 +161,19 @@ class THeadlessSystem : public TWindowSystem {
   struct TPeer {
     QImage Backing;
     bool Visible = false;
+    std::string Name, Description;
   };
+  // A left press that may still become a long press.
+  struct TPress {
+    TWindow* Window = nullptr;
+    int32_t X = 0, Y = 0;
+    int64_t Since = 0;  // on the millisecond clock
+  };
+  bool ToolBoxKey(TApplication& app, const std::string& key);
+  // The menu bar by its mnemonics, as the desktop gives it: Alt and a
+  // title's letter opens that popup (or sends a command on the bar), and
+  // an entry's letter then sends its command; Escape closes the popup.
+  bool MenuKey(TApplication& app, const std::string& key);
   TPeer& PeerOf(const TWindow& w);
   void Emit(const std::string& line);
   TRect SizeOf(const TWindow& w) const;
@@ -169,6 +202,14 @@ class THeadlessSystem : public TWindowSystem {
   int32_t NextCursor = 1;
   int32_t CurrentCursor = 0;
   std::vector<std::pair<TWindow*, int32_t>> Timers;
+  // Interval and next time due of each running timer, on the millisecond clock.
+  std::map<std::pair<TWindow*, int32_t>, std::pair<int64_t, int64_t>> TimerDue;
+  int64_t Millis = 0;
+  TPress Press;
+  const TMenuItem* OpenPopup = nullptr;
+  bool ToolBoxFocus = false;
+  int32_t ToolIndex = 0;
+  std::map<int32_t, std::pair<std::string, std::string>> ButtonTexts;
   int64_t FakeSeconds = 1000;
   bool HasQuit = false;
   int QuitResult = 0;

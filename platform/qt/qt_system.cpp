@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
@@ -356,6 +357,22 @@ void TQtSystem::ScheduleRefresh() {
   if (RefreshTimer && !RefreshTimer->isActive()) RefreshTimer->start();
 }
 
+void TQtSystem::SetToolButtonText(TFrameWindow& f, int32_t command, const std::string& name,
+                                  const std::string& tip) {
+  if (TQtFrame* frame = FrameOf(f))
+    frame->SetButtonText(command, QString::fromStdString(name), QString::fromStdString(tip));
+}
+
+void TQtSystem::SetAccessibleText(TWindow& w, const std::string& name,
+                                  const std::string& description) {
+  QWidget* widget = Widget(w);
+  if (!widget) return;
+  const QString n = QString::fromStdString(name), d = QString::fromStdString(description);
+  // Each change is an event for the screen reader: only real changes.
+  if (widget->accessibleName() != n) widget->setAccessibleName(n);
+  if (widget->accessibleDescription() != d) widget->setAccessibleDescription(d);
+}
+
 void TQtSystem::RefreshToolButtons() {
   if (MainFrame) MainFrame->RefreshButtons();
 }
@@ -363,8 +380,11 @@ void TQtSystem::RefreshToolButtons() {
 // ---------------------------------------------------------------- modal boxes
 
 void TQtSystem::BeginModal() {
-  // A box needs the mouse, and shows the ordinary arrow over itself.
+  // A box needs the mouse, and shows the ordinary arrow over itself; a
+  // press under way ends here, as the release goes to the box.
   ReleaseCapture();
+  for (const auto& [window, widget] : Peers)
+    if (auto* pane = dynamic_cast<TQtPane*>(widget.data())) pane->CancelLongPress();
   ++ModalDepth;
   ApplyCursor();
 }
@@ -703,7 +723,8 @@ bool TQtSystem::ParseKey(const std::string& name, TQtKey& key) {
     return false;
   key = TQtKey{};
   key.Modifiers = modifiers;
-  if (last.size() == 1 && last[0].isLetterOrNumber()) {
+  // With Ctrl the key itself counts: the desktop gives a control character.
+  if (last.size() == 1 && last[0].isLetterOrNumber() && !(modifiers & Qt::ControlModifier)) {
     key.Character = true;
     key.Text = last;
     key.Key = last[0].toUpper().unicode();  // Qt's key code of a letter or digit
@@ -722,20 +743,48 @@ bool TQtSystem::ParseKey(const std::string& name, TQtKey& key) {
   return true;
 }
 
-int32_t TQtSystem::AcceleratorFor(const QKeyEvent& event) const {
+std::string TQtSystem::KeyName(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+      key == Qt::Key_unknown)
+    return "";
+  const Qt::KeyboardModifiers m = event.modifiers();
+  std::string name;
+  if (m & Qt::ControlModifier) name += "Ctrl+";
+  if (m & Qt::AltModifier) name += "Alt+";
+  if ((m & Qt::ShiftModifier) || key == Qt::Key_Backtab) name += "Shift+";
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return name + "Enter";
+    case Qt::Key_Backtab:
+      return name + "Tab";
+    case Qt::Key_Escape:
+      return name + "Escape";
+    case Qt::Key_Plus:
+      return name + "plus";
+    case Qt::Key_Minus:
+      return name + "minus";
+    default:
+      break;
+  }
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return name + static_cast<char>('A' + key - Qt::Key_A);
+  return name + QKeySequence(key).toString(QKeySequence::PortableText).toStdString();
+}
+
+const TQtKey* TQtSystem::AcceleratorFor(const QKeyEvent& event) const {
   const int modifiers = static_cast<int>(event.modifiers().toInt()) & kModifierMask;
   for (const TQtKey& k : Keys) {
     if (k.SignKey) {
       // Plus needs Shift on many layouts, and its key without Shift is =.
       const bool sign =
           event.key() == k.Key || (k.Key == Qt::Key_Plus && event.key() == Qt::Key_Equal);
-      if (sign && (modifiers & ~Qt::ShiftModifier) == (k.Modifiers & ~Qt::ShiftModifier))
-        return k.Command;
+      if (sign && (modifiers & ~Qt::ShiftModifier) == (k.Modifiers & ~Qt::ShiftModifier)) return &k;
       continue;
     }
     if (!k.Character) {
       // A virtual key: exactly these modifiers, so Left is not Shift+Left.
-      if (event.key() == k.Key && modifiers == k.Modifiers) return k.Command;
+      if (event.key() == k.Key && modifiers == k.Modifiers) return &k;
       continue;
     }
     // A character key such as "Alt+x": the typed character decides, as it
@@ -744,14 +793,14 @@ int32_t TQtSystem::AcceleratorFor(const QKeyEvent& event) const {
     if ((modifiers & ~Qt::ShiftModifier) != (k.Modifiers & ~Qt::ShiftModifier)) continue;
     const QString typed = event.text();
     if (typed.size() == 1 && typed[0].isLetterOrNumber()) {
-      if (typed == k.Text) return k.Command;
+      if (typed == k.Text) return &k;
     } else if (event.key() == k.Key) {
       // No usable character (some desktops give none with Alt): the key
       // with Shift up is the nearest we can tell.
-      if (!(modifiers & Qt::ShiftModifier) && k.Text == k.Text.toLower()) return k.Command;
+      if (!(modifiers & Qt::ShiftModifier) && k.Text == k.Text.toLower()) return &k;
     }
   }
-  return 0;
+  return nullptr;
 }
 
 bool TQtSystem::HandleKey(QObject* receiver, const QKeyEvent& event) {
@@ -760,10 +809,20 @@ bool TQtSystem::HandleKey(QObject* receiver, const QKeyEvent& event) {
   // Only for the main window: not in a popup menu, a dialog or the help viewer.
   if (static_cast<QWidget*>(receiver)->window() != MainFrame) return false;
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
-  const int32_t command = AcceleratorFor(event);
+  const TQtKey* row = AcceleratorFor(event);
+  if (!row) return false;
+  // The tool box's own keys stay with a focused tool button.
+  const int key = event.key();
+  if (MainFrame && static_cast<QWidget*>(receiver)->parentWidget() == MainFrame->ToolBox() &&
+      (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down))
+    return false;
+  TApplication* app = MainFrameWindow ? MainFrameWindow->Application() : nullptr;
+  if (!app) return true;
+  // A key whose command nobody on the way handles (the arrows outside the
+  // 3-D view) goes on to the focused window.
+  const int32_t command = app->AcceleratorCommand({"", row->Command, row->MenuOnly});
   if (!command) return false;
-  if (TApplication* app = MainFrameWindow ? MainFrameWindow->Application() : nullptr)
-    app->RouteCommand(command);
+  app->RouteCommand(command);
   return true;
 }
 
@@ -776,6 +835,7 @@ void TQtSystem::SetAccelerators(const std::vector<TAccelerator>& table) {
       continue;
     }
     key.Command = a.Command;
+    key.MenuOnly = a.MenuOnly;
     Keys.push_back(key);
   }
 }

@@ -37,6 +37,7 @@ struct TQtKey {
   QString Text;            // the character for a character key
   bool SignKey = false;    // "plus", "minus": the sign's key on any layout, Shift or not
   int32_t Command = 0;
+  bool MenuOnly = false;
 };
 
 class TQtSystem : public TWindowSystem {
@@ -53,8 +54,11 @@ class TQtSystem : public TWindowSystem {
   // A key name of the accelerator table ("Home", "Shift+Left", "Alt+x");
   // false for a name we do not know.
   static bool ParseKey(const std::string& name, TQtKey& key);
-  // The command of the accelerator table for this key press, 0 for none.
-  int32_t AcceleratorFor(const QKeyEvent& event) const;
+  // The accelerator table's row for this key press, nullptr for none.
+  const TQtKey* AcceleratorFor(const QKeyEvent& event) const;
+  // A key press named as the accelerator table names keys: "Enter", "M",
+  // "Ctrl+Shift+Z", "Shift+Tab"; empty for a lone modifier.
+  static std::string KeyName(const QKeyEvent& event);
   // Enables every tool button by the handlers on the way, as when idle.
   void RefreshToolButtons();
   // The help viewer showing a help file, or nullptr when it is not open.
@@ -77,6 +81,10 @@ class TQtSystem : public TWindowSystem {
   void AssignMenu(TFrameWindow& f, const TMenuResource& menu) override;
   void GreyMenuEntry(TFrameWindow& f, int32_t command) override;
   void AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) override;
+  void SetToolButtonText(TFrameWindow& f, int32_t command, const std::string& name,
+                         const std::string& tip) override;
+  void SetAccessibleText(TWindow& w, const std::string& name,
+                         const std::string& description) override;
   TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                      TMessageKind kind) override;
   bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) override;

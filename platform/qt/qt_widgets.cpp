@@ -1,11 +1,13 @@
 #include "platform/qt/qt_widgets.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/paint/qt_dc.h"
 #include "platform/qt/qt_system.h"
@@ -72,6 +75,12 @@ QIcon SvgIcon(const QString& name, const QSize& size) {
 TQtPane::TQtPane(TWindow* window, QWidget* parent)
     : QWidget(parent), Window(window), Image(std::make_shared<QImage>()) {
   setFocusPolicy(Qt::StrongFocus);
+  LongPress = new QTimer(this);
+  LongPress->setSingleShot(true);
+  LongPress->setInterval(kLongPressMs);
+  connect(LongPress, &QTimer::timeout, this, [this] {
+    if (Window) Window->EvLongPress(PressAt.x(), PressAt.y());
+  });
   // Every pixel comes from the backing image.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -154,23 +163,36 @@ void TQtPane::hideEvent(QHideEvent* event) {
     ErasePending = true;
   }
 }
+void TQtPane::CancelLongPress() { LongPress->stop(); }
 
 void TQtPane::mousePressEvent(QMouseEvent* event) {
   if (!Window) return;
   const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton)
+  if (event->button() == Qt::LeftButton) {
+    PressAt = p;
+    LongPress->start();  // before the press: a box it shows stops it again
     Window->EvLButtonDown(p.x(), p.y());
-  else if (event->button() == Qt::RightButton)
+  } else if (event->button() == Qt::RightButton)
     Window->EvRButtonDown(p.x(), p.y());
 }
 
+void TQtPane::keyPressEvent(QKeyEvent* event) {
+  const std::string key = TQtSystem::KeyName(*event);
+  if (!Window || key.empty() || !Window->EvKeyDown(key)) event->ignore();
+}
+
 void TQtPane::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) LongPress->stop();
   if (!Window) return;
   const QPoint p = event->position().toPoint();
   if (event->button() == Qt::LeftButton) Window->EvLButtonUp(p.x(), p.y());
 }
 
 void TQtPane::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint d = event->position().toPoint() - PressAt;
+  if (LongPress->isActive() &&
+      (std::abs(d.x()) > kLongPressSlop || std::abs(d.y()) > kLongPressSlop))
+    LongPress->stop();  // a drag
   // Without mouse tracking a move comes only with a button held.
   if (!Window || !(event->buttons() & Qt::LeftButton)) return;
   const QPoint p = event->position().toPoint();
@@ -233,19 +255,21 @@ TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window) : System(system), Wi
   // The panes take no drops, so a file dropped anywhere on the frame lands here.
   setAcceptDrops(true);
 
-  // The pointer on a button shows its hint; leaving withdraws it. The hint
-  // bar says it, so no tool tip.
+  // The pointer on a button, or the keyboard's focus, shows its hint;
+  // leaving withdraws it.
   ButtonHook = new TQtEventHook(this, [this](QObject* o, QEvent* e) {
     const int32_t command = o->property(kCommandProperty).toInt();
     switch (e->type()) {
       case QEvent::Enter:
+      case QEvent::FocusIn:
         Select(command);
         return false;
       case QEvent::Leave:
+      case QEvent::FocusOut:
         Closed();
         return false;
-      case QEvent::ToolTip:
-        return true;
+      case QEvent::KeyPress:
+        return ButtonKey(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e));
       default:
         return false;
     }
@@ -384,7 +408,11 @@ void TQtFrame::AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries) {
       AddEntries(sub, e.Popup);
       connect(popup->addMenu(sub), &QAction::hovered, this, [this] { Select(0); });
     } else {
-      QAction* action = CommandAction(new QAction(text, popup), e.Id);
+      // After a tab the entry's shortcut stands in the menu's shortcut
+      // column; the key itself goes through the accelerator table.
+      const QString shown =
+          e.Shortcut.empty() ? text : text + QLatin1Char('\t') + QString::fromStdString(e.Shortcut);
+      QAction* action = CommandAction(new QAction(shown, popup), e.Id);
       action->setCheckable(e.Checkable);
       popup->addAction(action);
     }
@@ -469,7 +497,42 @@ void TQtFrame::AddButton(int32_t command, const QString& picture) {
   if (QWidget* button = Tools->widgetForAction(action)) {
     button->setProperty(kCommandProperty, command);
     button->installEventFilter(ButtonHook);
+    // Only the first button is a stop of Tab; the arrows pass it on.
+    button->setFocusPolicy(Tools->actions().size() == 1 ? Qt::TabFocus : Qt::NoFocus);
   }
+}
+
+void TQtFrame::SetButtonText(int32_t command, const QString& name, const QString& tip) {
+  for (QAction* a : Tools->actions())
+    if (CommandOf(a) == command) {
+      a->setText(name);
+      a->setToolTip(tip);
+      if (QWidget* button = Tools->widgetForAction(a)) button->setAccessibleName(name);
+    }
+}
+
+bool TQtFrame::ButtonKey(QWidget* button, QKeyEvent* key) {
+  const int k = key->key();
+  if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+    if (auto* b = qobject_cast<QAbstractButton*>(button)) b->click();
+    return true;
+  }
+  const int step = k == Qt::Key_Up || k == Qt::Key_Left      ? -1
+                   : k == Qt::Key_Down || k == Qt::Key_Right ? 1
+                                                             : 0;
+  if (step == 0 || key->modifiers() != Qt::NoModifier) return false;
+  const QList<QAction*> actions = Tools->actions();
+  int at = 0;
+  for (int i = 0; i < actions.size(); ++i)
+    if (Tools->widgetForAction(actions[i]) == button) at = i;
+  const int next =
+      (at + step + static_cast<int>(actions.size())) % static_cast<int>(actions.size());
+  QWidget* target = Tools->widgetForAction(actions[next]);
+  if (!target) return true;
+  button->setFocusPolicy(Qt::NoFocus);
+  target->setFocusPolicy(Qt::TabFocus);
+  target->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void TQtFrame::RefreshButtons() {

@@ -15,6 +15,8 @@
 
 class QAction;
 class QMimeData;
+class QKeyEvent;
+class QTimer;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -57,6 +59,8 @@ class TQtPane : public QWidget {
   void Invalidate(bool erase);
   // The backing image at the widget's size; shared with every client context.
   const std::shared_ptr<QImage>& Backing();
+  // A press under way no longer becomes a long press (a modal box took it).
+  void CancelLongPress();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,9 +72,14 @@ class TQtPane : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   TWindow* Window;
+  // The left press that becomes a long press when held still; a finger on
+  // a touch screen arrives here as the mouse Qt makes of it.
+  QTimer* LongPress;
+  QPoint PressAt;
   std::shared_ptr<QImage> Image;
   bool PaintPending = true;
   bool ErasePending = true;
@@ -110,6 +119,7 @@ class TQtFrame : public QMainWindow {
   void BuildMenu(const TMenuResource& menu);
   void GreyCommand(int32_t command);
   void AddButton(int32_t command, const QString& picture);
+  void SetButtonText(int32_t command, const QString& name, const QString& tip);
   void RefreshButtons();
 
   QMenu* createPopupMenu() override { return nullptr; }  // no tool-bar toggles
@@ -131,6 +141,9 @@ class TQtFrame : public QMainWindow {
   void AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries);
   QAction* CommandAction(QAction* action, int32_t command);
   void Route(int32_t command);
+  // The tool box is one stop of Tab: the button that has been focused last
+  // takes the focus, and the arrows move it along the column.
+  bool ButtonKey(QWidget* button, QKeyEvent* key);
   // Menu selection as the program hears of it: each change once, and the
   // end only after something was selected.
   void Select(int32_t command);

@@ -70,6 +70,48 @@ TEST_F(TUndoTest, EveryChangeStepsBackToWhatItWas) {
   EXPECT_EQ(Shot(S), empty);
 }
 
+// Redo walks forward again through every state Undo-Back walked back
+// through, completion included, each a change; the next step ends it.
+TEST_F(TUndoTest, RedoAppliesAgainWhatUndoTookBackUntilTheNextStep) {
+  TAtom* o = Add(ELEMENT_O);
+  TAtom* h1 = Add(ELEMENT_H);
+  TAtom* h2 = Add(ELEMENT_H);
+  Place(o, 185, 135);
+  DropOn(h1, o);
+  DropOn(h2, o);
+  ASSERT_EQ(S.Completed(), 1);
+  std::vector<TShot> states{Shot(S)};
+  std::vector<int32_t> completed{S.Completed()};
+  while (S.HistorySize() > 0) {
+    S.UndoStep();
+    states.push_back(Shot(S));
+    completed.push_back(S.Completed());
+  }
+  EXPECT_EQ(S.RedoSize(), states.size() - 1);
+  TStructurePeer::Modified(S) = 0;
+  for (size_t i = states.size() - 1; i-- > 0;) {
+    EXPECT_EQ(S.RedoStep().Action, TAction::Redone);
+    EXPECT_EQ(Shot(S), states[i]) << Describe(Shot(S)) << "expected\n" << Describe(states[i]);
+    EXPECT_EQ(S.Completed(), completed[i]);
+    EXPECT_EQ(S.Modified(), 1);
+    ExpectSound();
+  }
+  EXPECT_EQ(S.RedoSize(), 0u);
+  EXPECT_EQ(S.RedoStep().Action, TAction::Nothing);  // nothing left to redo
+
+  // Undone again, the redo is there until a new step records.
+  S.UndoStep();
+  S.UndoStep();
+  ASSERT_EQ(S.RedoSize(), 2u);
+  S.RedoStep();
+  EXPECT_EQ(S.RedoSize(), 1u);
+  Add(ELEMENT_F);
+  EXPECT_EQ(S.RedoSize(), 0u);
+  S.UndoStep();
+  S.Clear();
+  EXPECT_EQ(S.RedoSize(), 0u);  // a new molecule has nothing to redo
+}
+
 // After a ring template LastBonded is the ring size minus one while there
 // is one bond more than that: the restored atoms, not the bond count, say
 // where the next bonded atom goes.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -93,6 +94,11 @@ class TRecordingWindow : public TWindow {
   void EvMouseWheel(int32_t x, int32_t y, int32_t delta) override {
     Mouse("wheel", x, y);
     Events.back() += " " + std::to_string(delta);
+  }
+  void EvLongPress(int32_t x, int32_t y) override { Mouse("long", x, y); }
+  bool EvKeyDown(const std::string& key) override {
+    Events.push_back("key " + key);
+    return true;
   }
   void EvTimer(int32_t id) override {
     Ticks.push_back(id);
@@ -194,7 +200,9 @@ TEST_F(QtSystemTest, MenuBarFollowsEachResource) {
         QAction* entry = entries[static_cast<int>(j)];
         EXPECT_EQ(entry->isSeparator(), e.IsSeparator()) << item.Text << " #" << j;
         if (e.IsSeparator()) continue;
-        EXPECT_EQ(entry->text().toStdString(), e.Text);
+        // The shortcut stands after a tab, in the menu's shortcut column.
+        EXPECT_EQ(entry->text().toStdString(),
+                  e.Shortcut.empty() ? e.Text : e.Text + "\t" + e.Shortcut);
         EXPECT_EQ(entry->data().toInt(), e.Id) << e.Text;
       }
     }
@@ -377,6 +385,135 @@ TEST_F(QtSystemTest, AcceleratorKeysRouteTheirCommands) {
       EXPECT_EQ(Routed, expected) << c.Name << " to " << receiver->metaObject()->className();
     }
   }
+}
+
+TEST(QtKeyNames, KeyPressesAreNamedAsTheTableNamesThem) {
+  Sys();
+  const struct {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Name;
+  } cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, "Enter"},
+      {Qt::Key_Enter, Qt::KeypadModifier, "Enter"},
+      {Qt::Key_Escape, Qt::NoModifier, "Escape"},
+      {Qt::Key_Space, Qt::NoModifier, "Space"},
+      {Qt::Key_M, Qt::NoModifier, "M"},
+      {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+      {Qt::Key_Left, Qt::NoModifier, "Left"},
+      {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+S"},
+      {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+      {Qt::Key_F1, Qt::NoModifier, "F1"},
+      {Qt::Key_Shift, Qt::ShiftModifier, ""},
+  };
+  for (const auto& c : cases) {
+    QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers);
+    EXPECT_EQ(TQtSystem::KeyName(press), c.Name);
+  }
+  // Every key of the table reads back as its own name.
+  for (const TAccelerator& a : Accelerators()) {
+    TQtKey key;
+    ASSERT_TRUE(TQtSystem::ParseKey(a.Key, key));
+    if (key.Character) continue;  // "Alt+x" is matched by its character
+    QKeyEvent press(QEvent::KeyPress, key.Key, Qt::KeyboardModifiers(key.Modifiers));
+    EXPECT_EQ(TQtSystem::KeyName(press), a.Key);
+  }
+}
+
+// Keys no handled accelerator takes go to the focused window: the arrows
+// outside the 3-D view, Enter, M; a shortcut only where its menu entry is.
+TEST_F(QtSystemTest, KeysWithoutAHandledAcceleratorReachTheFocusedWindow) {
+  Sys().SetAccelerators(Accelerators());
+  Record(Frame, CM_FILESAVE);
+  Frame.AssignMenu(MenuByName("500"));  // no Save in this menu
+  QWidget* pane = Pane(Child);
+  pane->setFocus();
+  QTest::keyClick(pane, Qt::Key_Left);
+  QTest::keyClick(pane, Qt::Key_Return);
+  QTest::keyClick(pane, Qt::Key_M);
+  QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Routed.empty());
+  Frame.AssignMenu(MenuByName("100"));
+  QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Routed, (std::vector<int32_t>{CM_FILESAVE}));
+  QTest::keyClick(pane, Qt::Key_F2);
+  EXPECT_EQ(Routed, (std::vector<int32_t>{CM_FILESAVE, CM_FILESAVE}));
+  EXPECT_EQ(Child.Events,
+            (std::vector<std::string>{"key Left", "key Enter", "key M", "key Ctrl+S"}));
+}
+
+// The tool box is one stop of Tab; the arrows move along it, Enter presses.
+TEST_F(QtSystemTest, ToolBoxByKeyboard) {
+  Record(Frame, CM_TOOL_C);
+  Record(Frame, CM_TOOL_H);
+  Sys().AddToolButton(Frame, CM_TOOL_C, "599");
+  Sys().AddToolButton(Frame, CM_TOOL_H, "598");
+  QCoreApplication::processEvents();
+  QToolBar* tools = Main()->findChild<QToolBar*>();
+  QWidget* c = tools->widgetForAction(tools->actions().value(0));
+  QWidget* h = tools->widgetForAction(tools->actions().value(1));
+  EXPECT_EQ(c->focusPolicy(), Qt::TabFocus);
+  EXPECT_EQ(h->focusPolicy(), Qt::NoFocus);  // a click does not take the focus either
+  Main()->activateWindow();
+  c->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(c, Qt::Key_Down);
+  EXPECT_TRUE(h->hasFocus());
+  QTest::keyClick(h, Qt::Key_Return);
+  QTest::keyClick(h, Qt::Key_Up);
+  EXPECT_TRUE(c->hasFocus());
+  QTest::keyClick(c, Qt::Key_Space);
+  EXPECT_EQ(Routed, (std::vector<int32_t>{CM_TOOL_H, CM_TOOL_C}));
+}
+
+// A screen reader hears a button's name and the board's description.
+TEST_F(QtSystemTest, AccessibleNamesAndDescriptions) {
+  Sys().AddToolButton(Frame, CM_TOOL_C, "599");
+  Sys().SetToolButtonText(Frame, CM_TOOL_C, "Carbon", "Carbon");
+  QToolBar* tools = Main()->findChild<QToolBar*>();
+  QWidget* button = tools->widgetForAction(tools->actions().value(0));
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Carbon"));
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Carbon"));
+
+  Sys().SetAccessibleText(Child, "Board", "Water: oxygen bonded to two hydrogens");
+  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Pane(Child));
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Board"));
+  EXPECT_EQ(board->text(QAccessible::Description),
+            QStringLiteral("Water: oxygen bonded to two hydrogens"));
+}
+
+// Held still, a press becomes a long press; moved past the slop, a drag.
+TEST_F(QtSystemTest, LongPressFiresOnlyWhenHeldStill) {
+  QWidget* pane = Pane(Child);
+  QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::qWait(kLongPressMs + 400);
+  QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::mouseMove(pane, QPoint(30 + kLongPressSlop + 3, 40));
+  QTest::qWait(kLongPressMs + 400);
+  QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(60, 40));
+  QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::qWait(kLongPressMs + 400);
+  EXPECT_EQ(Child.Events,
+            (std::vector<std::string>{"ldown 30 40", "long 30 40", "lup 30 40", "ldown 30 40",
+                                      "move 37 40", "lup 60 40", "ldown 30 40", "lup 30 40"}));
+}
+
+// A finger on a touch screen: Qt makes a left press of it, and held still
+// it is a long press like the mouse's.
+TEST_F(QtSystemTest, TouchHeldStillIsALongPress) {
+  static QPointingDevice* screen = QTest::createTouchDevice();
+  QWidget* pane = Pane(Child);
+  QTest::touchEvent(pane, screen).press(0, QPoint(20, 30), pane);
+  QTest::qWait(kLongPressMs + 400);
+  QTest::touchEvent(pane, screen).release(0, QPoint(20, 30), pane);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Child.Events, (std::vector<std::string>{"ldown 20 30", "long 20 30", "lup 20 30"}));
 }
 
 TEST_F(QtSystemTest, AcceleratorsBelongToTheMainWindowOnly) {

@@ -34,6 +34,7 @@ std::map<std::string, std::vector<uint8_t>> ReadFolder(const std::string& folder
 bool ReplacesStructure(int32_t c) {
   switch (c) {
     case CM_UNDO:
+    case CM_REDO:
     case CM_FILENEW:
     case CM_FILEOPEN:
     case CM_STARTLAB:
@@ -119,7 +120,7 @@ bool HoldsStructure(const std::vector<uint8_t>& bytes, const TStructureCopy& s) 
 class TChecker {
  public:
   TChecker(const TProgram& p, const TState& before, const TEvent& e, TRunResult& result)
-      : P(p), Before(before), Command(CommandOf(e)), Event(e), Result(result) {}
+      : P(p), Before(before), Command(CommandOf(before, e)), Event(e), Result(result) {}
 
   std::vector<std::string> Run();
 
@@ -178,6 +179,13 @@ void TChecker::Steps(int32_t i) {
     Require(w.Structure.Completed() == 0, "undo", i, "Completed set after Undo-Back");
     return;
   }
+  if (Command == CM_REDO && i == 0 && builderMode && h != b.History) {
+    Require(h == b.History + 1, "redo", i, "history ", b.History, " -> ", h);
+    Require(SameLists(TStructureCopy(*HistoryOf(w).back()), b.Structure), "redo", i,
+            "Redo did not keep the structure it replaced as a step");
+    Require(w.Structure.Modified() == 1, "redo", i, "Redo left Modified clear");
+    return;
+  }
   if (ReplacesStructure(Command)) return;
   if (h > b.History) {
     Require(h - b.History <= 2, "step", i, "one event recorded ", h - b.History, " steps");
@@ -224,7 +232,7 @@ void TChecker::Completion(int32_t i) {
   if (message)
     Require(w.Structure.Completed() == 1, "completed", i, "completion shown but Completed clear");
   if (!b.Structure.Completed && w.Structure.Completed())
-    Require(message || Command == CM_FILEOPEN, "completed", i,
+    Require(message || Command == CM_FILEOPEN || Command == CM_REDO, "completed", i,
             "Completed set without a completion check");
   if (b.Structure.Completed && !w.Structure.Completed())
     Require(ReplacesStructure(Command) || Event.Kind == TEventKind::RDown, "completed", i,
@@ -259,7 +267,8 @@ void TChecker::Kept(int32_t i) {
   const bool work = b.Modified && !b.Structure.Atoms.empty();
   // The lessons are set up afresh by their own commands; that is no loss.
   const bool lesson = i > 0 && Command != CM_EXIT;
-  const bool gone = closed || (!same && ReplacesStructure(Command) && Command != CM_UNDO);
+  const bool gone =
+      closed || (!same && ReplacesStructure(Command) && Command != CM_UNDO && Command != CM_REDO);
   if (!work || !gone || lesson) return;
   const auto& log = Log();
   size_t question = log.size();
@@ -386,6 +395,7 @@ TState Capture(const TProgram& p, bool files) {
     ws.FileName = w.Document.FileName;
   }
   s.ShapeMode = f.ShapeMode();
+  s.Menu = p.System->Menu();
   s.PracticeMode = f.PracticeMode();
   s.OrganicMode = f.OrganicMode();
   s.HaveFiles = files;
@@ -393,11 +403,17 @@ TState Capture(const TProgram& p, bool files) {
   return s;
 }
 
-int32_t CommandOf(const TEvent& e) {
+int32_t CommandOf(const TState& before, const TEvent& e) {
   if (e.Kind == TEventKind::Command) return e.A;
-  if (e.Kind == TEventKind::Key) return AcceleratorCommand(e.Text);
+  if (e.Kind == TEventKind::Key) return AcceleratorCommand(before.Menu, e.Text);
   if (e.Kind == TEventKind::Close) return CM_EXIT;
   return 0;
+}
+
+int32_t CommandOf(const TProgram& p, const TEvent& e) {
+  TState now;
+  now.Menu = p.System->Menu();
+  return CommandOf(now, e);
 }
 
 bool TouchesFiles(int32_t c) {

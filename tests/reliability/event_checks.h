@@ -25,13 +25,15 @@ struct TState {
   TWindowState Windows[3];
   int32_t ShapeMode = 0, PracticeMode = 0, OrganicMode = 0;
   bool HaveFiles = false;
+  const TMenuResource* Menu = nullptr;                // a shortcut's entry must be in it
   std::map<std::string, std::vector<uint8_t>> Files;  // regular files of the folder
 };
 
 // The program's state; with files, the folder's files too.
 TState Capture(const TProgram& p, bool files);
 // The command an event gives: a command, an accelerator, Close's Exit; 0 for none.
-int32_t CommandOf(const TEvent& e);
+int32_t CommandOf(const TProgram& p, const TEvent& e);
+int32_t CommandOf(const TState& before, const TEvent& e);
 // Commands that may read, write or ask to save a file.
 bool TouchesFiles(int32_t command);
 

@@ -213,6 +213,10 @@ void TGenerator::BuilderEvent(TBondWindow& w, std::deque<TEvent>& out) {
   }
   if (r < 69) return MenuCommand(out);
   if (r < 76) {
+    // The board's own keys and Tab, as often as the table's.
+    static const std::vector<std::string> kBoardKeys = {"Left",  "Right",  "Up", "Down",  "Enter",
+                                                        "Enter", "Escape", "M",  "Space", "Tab"};
+    if (R.Chance(50)) return Push(out, TEventKind::Key, 0, 0, 0, 0, R.Pick(kBoardKeys));
     const TAccelerator* a = &R.Pick(Accelerators());
     if (a->Command == CM_EXIT && !R.Chance(5)) a = &R.Pick(Accelerators());  // leaving is rare
     Questions(a->Command, out);

@@ -43,7 +43,7 @@ void WriteAll(int fd, const std::string& s) {
 // a rule broke.
 bool Step(TProgram& p, const TEvent& e, size_t index, TRunResult& result) {
   if (gStream >= 0) WriteAll(gStream, "E " + ScriptLine(e) + "\n");
-  const TState before = Capture(p, TouchesFiles(CommandOf(e)));
+  const TState before = Capture(p, TouchesFiles(CommandOf(p, e)));
   p.System->Log.clear();
   if (!p.Apply(e)) {
     result.Events = index + 1;

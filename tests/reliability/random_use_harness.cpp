@@ -49,9 +49,10 @@ TBondWindow* TProgram::Window(int32_t i) const {
   return i == 0 ? f.BondWin() : i == 1 ? f.PracticeWin() : f.OrganicWin();
 }
 
-int32_t AcceleratorCommand(const std::string& key) {
+int32_t AcceleratorCommand(const TMenuResource* menu, const std::string& key) {
+  // A shortcut whose entry the current menu does not offer sends nothing.
   for (const TAccelerator& a : Accelerators())
-    if (a.Key == key) return a.Command;
+    if (a.Key == key) return a.MenuOnly && !(menu && MenuHas(*menu, a.Command)) ? 0 : a.Command;
   return 0;
 }
 

@@ -61,8 +61,8 @@ class TProgram {
   }
 };
 
-// The command of an accelerator key; 0 for none.
-int32_t AcceleratorCommand(const std::string& key);
+// The command of an accelerator key under the menu bar; 0 for none.
+int32_t AcceleratorCommand(const TMenuResource* menu, const std::string& key);
 
 // Makes the scratch folder's fixed residents: a file that is no molecule
 // file, one cut short and a folder with a molecule file's name.

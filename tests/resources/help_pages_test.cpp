@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/tables.h"
+
 namespace {
 
 QString PagePath(const QString& page) { return QStringLiteral(":/help/") + page; }
@@ -84,6 +86,22 @@ const THelpFileCase kHelpFiles[] = {
     {"tarvik.hlp", "es/tarvik.html", "Ayuda de Tarvik: índice"},
     {"WINHELP.HLP", "es/winhelp.html", "Cómo usar la ayuda"},
 };
+
+// The keyboard page lists every key the program answers: each row of the
+// accelerator table and each key of the tool box and the board.
+TEST(HelpPages, KeyboardPageNamesEveryKey) {
+  const QString html = ReadPage(QStringLiteral("keyboard.html"));
+  ASSERT_FALSE(html.isEmpty());
+  EXPECT_TRUE(html.contains(QStringLiteral("<title>Using the keyboard</title>")));
+  std::vector<std::string> keys = {"Tab", "Shift+Tab", "Enter", "Escape", "Space", "M"};
+  for (const TAccelerator& a : Accelerators()) keys.push_back(a.Key);
+  for (const std::string& key : keys) {
+    const QRegularExpression named(
+        QStringLiteral(R"re((^|[\s>,(])%1($|[\s<,)]))re")
+            .arg(QRegularExpression::escape(QString::fromStdString(key))));
+    EXPECT_TRUE(html.contains(named)) << "keyboard.html does not name " << key;
+  }
+}
 
 class HelpFileTest : public ::testing::TestWithParam<THelpFileCase> {};
 
