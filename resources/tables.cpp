@@ -7,13 +7,26 @@
 namespace {
 
 TMenuItem Cmd(int32_t id, const char* text, const char* shortcut = "") {
-  return {id, text, {}, shortcut};
+  TMenuItem item;
+  item.Id = id;
+  item.Text = text;
+  item.Shortcut = shortcut;
+  return item;
 }
 TMenuItem Sep() { return {}; }
 // An entry that shows a check mark while its state is on.
-TMenuItem Check(int32_t id, const char* text) { return {id, text, {}, true}; }
+TMenuItem Check(int32_t id, const char* text) {
+  TMenuItem item;
+  item.Id = id;
+  item.Text = text;
+  item.Checkable = true;
+  return item;
+}
 TMenuItem Pop(const char* title, std::vector<TMenuItem> entries) {
-  return {0, title, std::move(entries), ""};
+  TMenuItem item;
+  item.Text = title;
+  item.Popup = std::move(entries);
+  return item;
 }
 
 TMenuItem MoleculeShort() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "practice/molecule_lists.h"
+#include "resources/commands.h"
 #include "resources/tables.h"
 
 namespace {
@@ -213,6 +214,40 @@ TEST(Translate, FollowsTheSystemsLanguageAsGettextReadsIt) {
         << "LANGUAGE=" << (c.Language ? c.Language : "") << " LC_ALL=" << (c.LcAll ? c.LcAll : "")
         << " LC_MESSAGES=" << (c.LcMessages ? c.LcMessages : "")
         << " LANG=" << (c.Lang ? c.Lang : "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void CollectEntries(const std::vector<TMenuItem>& items, std::vector<const TMenuItem*>& out) {
+  for (const TMenuItem& item : items) {
+    if (item.IsPopup())
+      CollectEntries(item.Popup, out);
+    else if (!item.IsSeparator())
+      out.push_back(&item);
+  }
+}
+
+// The entry tables are built field by field: a shortcut text given where the
+// check flag stands would turn every entry with a shortcut into a toggle.
+TEST(MenuTables, OnlyTheTogglesAreCheckableAndTheShortcutsStandInTheirColumn) {
+  const std::set<int32_t> toggles = {CM_FORMALCHARGES, CM_SHOWLONEPAIRS, CM_SHOWANGLES,
+                                     CM_REALGEOMETRY};
+  const std::map<int32_t, std::string> shortcuts = {
+      {CM_FILENEW, "Ctrl+N"},  {CM_FILEOPEN, "Ctrl+O"},
+      {CM_FILESAVE, "Ctrl+S"}, {CM_FILESAVEAS, "Ctrl+Shift+S"},
+      {CM_UNDO, "Ctrl+Z"},     {CM_REDO, "Ctrl+Y"},
+      {CM_EXIT, "Ctrl+Q"},     {CM_HELPINDEX, "F1"}};
+  for (const char* name : kMenus) {
+    std::vector<const TMenuItem*> entries;
+    CollectEntries(MenuByName(name).Bar, entries);
+    for (const TMenuItem* e : entries) {
+      EXPECT_EQ(e->Checkable, toggles.count(e->Id) == 1) << name << ": " << e->Text;
+      const auto s = shortcuts.find(e->Id);
+      EXPECT_EQ(e->Shortcut, s == shortcuts.end() ? "" : s->second) << name << ": " << e->Text;
+    }
   }
 }
 
