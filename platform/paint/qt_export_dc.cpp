@@ -140,6 +140,15 @@ void TQtExportDC::Sphere(const TRect& r, TColor colour) {
   // The screen's ball as vector shapes: lit from the upper left, a darker
   // rim, and the outline every element's disc has on the board.
   const QRectF box(r.Left, r.Top, r.Width(), r.Height());
+  if (Image) {
+    // A picture: the screen's ball made at the picture's scale, pixel by
+    // pixel. A painter's gradient is filled on helper threads, which a
+    // process that forks must not have.
+    const qreal scale = Painter.worldTransform().m11();
+    QImage ball = SpherePicture(colour, r.Width(), r.Height(), scale > 0 ? scale : 1.0);
+    Painter.drawImage(box, ball);
+    return;
+  }
   const QColor c(colour.R, colour.G, colour.B);
   QRadialGradient light(box.left() + 0.35 * box.width(), box.top() + 0.3 * box.height(),
                         0.75 * std::max(box.width(), box.height()));
