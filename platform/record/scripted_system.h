@@ -1,0 +1,148 @@
+// The recording half of a scripted window system: every effect is written
+// to a transcript, questions and file dialogs are answered from queues and
+// the clock is fake. How windows and pictures are painted is left to the
+// backend built on it (QImage for the headless backend, canvases in the
+// browser), so the transcript is the same wherever the program runs.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+
+class TScriptedSystem : public TWindowSystem {
+ public:
+  // Effects go to out; pass nullptr to record nothing.
+  explicit TScriptedSystem(std::ostream* out);
+  ~TScriptedSystem() override;
+
+  // ---- what a script sets up
+  void SetScreen(int32_t width, int32_t height) { Screen = {0, 0, width, height}; }
+  // The frame's client area; every window laid over it takes this size.
+  void SetClientSize(int32_t width, int32_t height);
+  TRect ClientSize() const { return Client; }
+  void QueueAnswer(TAnswer answer) { Answers.push_back(answer); }
+  void QueueDialog(bool ok, const std::string& path) { Dialogs.push_back({ok, path}); }
+
+  // ---- what a script can look at
+  struct TMessageRecord {
+    std::string Caption, Text;
+    TMessageKind Kind;
+    TAnswer Answer;
+  };
+  const std::vector<TMessageRecord>& Messages() const { return MessageLog; }
+  void ClearMessages() { MessageLog.clear(); }
+  const TMenuResource* Menu() const { return CurrentMenu; }
+  std::string Caption() const { return CaptionText; }
+  std::string Hint() const { return HintText; }
+  const std::vector<TAccelerator>& Accelerators() const { return AcceleratorTable; }
+  const std::vector<std::pair<int32_t, std::string>>& ToolButtons() const { return Buttons; }
+  const TBitmap* Clipboard() const { return ClipboardPicture.get(); }
+  TWindow* CaptureWindow() const { return Captured; }
+  bool Closed() const { return HasQuit; }
+  int Result() const { return QuitResult; }
+  std::vector<std::pair<TWindow*, int32_t>> RunningTimers() const { return Timers; }
+  // Menu entries greyed directly since the last popup opening.
+  bool IsGreyed(int32_t command) const { return Greyed.count(command) != 0; }
+  void ClearGreyed() { Greyed.clear(); }
+  int64_t Clock() const { return FakeSeconds; }
+
+  // ---- driving: what a user's hand does, given in client coordinates of
+  // the frame's client window. Presses reach that window only inside its
+  // client area; a release reaches the window holding the capture wherever
+  // it is, otherwise the client window when inside.
+  void LeftDown(int32_t x, int32_t y);
+  void LeftUp(int32_t x, int32_t y);
+  void RightDown(int32_t x, int32_t y);
+  // A key press through the accelerator table ("Home", "Alt+x"); false when
+  // the key has no accelerator, which does nothing.
+  bool Key(const std::string& key);
+  // A timer message to each running timer, in order of starting.
+  void TickTimers();
+
+  // ---- pictures a script asks for, written by the painting half.
+  // The window after a full repaint, as a PNG file; false when it cannot
+  // be written.
+  virtual bool SaveWindowPicture(TWindow& w, const std::string& path) = 0;
+  // The clipboard's bitmap (there is one) as a PNG file.
+  virtual bool SaveClipboardPicture(const std::string& path) = 0;
+
+  // ---- TWindowSystem: what is recorded. Painting (ClientDC, LoadPicture,
+  // CreateImage) is the backend's.
+  void CreatePeer(TWindow& w) override;
+  void DestroyPeer(TWindow& w) override;
+  void ShowWindow(TWindow& w, bool show) override;
+  TRect ClientRect(const TWindow& w) override;
+  TRect WindowRect(const TWindow& w) override;
+  void Invalidate(TWindow& w, bool erase) override;
+  TRect ScreenRect() override { return Screen; }
+  void SetFrameGeometry(TFrameWindow& f, const TRect& r) override;
+  void SetClientWindow(TFrameWindow& f, TWindow* client) override;
+  void SetCaption(TFrameWindow& f, const std::string& text) override;
+  void SetHintText(TFrameWindow& f, const std::string& text) override;
+  void SetIcon(TFrameWindow& f, const std::string& picture) override;
+  void AssignMenu(TFrameWindow& f, const TMenuResource& menu) override;
+  void GreyMenuEntry(TFrameWindow& f, int32_t command) override;
+  void AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) override;
+  TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
+                     TMessageKind kind) override;
+  bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) override;
+  int32_t LoadCursor(const std::string& name) override;
+  int32_t SetCursor(int32_t cursor) override;
+  void DestroyCursor(int32_t cursor) override;
+  void SetCapture(TWindow& w) override;
+  void ReleaseCapture() override;
+  bool SetTimer(TWindow& w, int32_t id, int32_t milliseconds) override;
+  void KillTimer(TWindow& w, int32_t id) override;
+  bool SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> picture) override;
+  void Help(TWindow& owner, const std::string& file, THelpRequest request) override;
+  void ShowSplash(const std::string& picture) override;
+  void HideSplash() override {}
+  void Sleep(int32_t milliseconds) override;
+  int64_t NowSeconds() override { return FakeSeconds; }
+  void SetAccelerators(const std::vector<TAccelerator>& table) override;
+  int Run(TApplication& app) override;
+  void Quit(int result) override;
+
+  // Transcript quoting: "..." with \" and \\ escaped, control characters and
+  // bytes that are not UTF-8 as \u00XX: always valid UTF-8 and JSON.
+  static std::string Quote(const std::string& text);
+
+ protected:
+  // Whether the resources hold a picture of that name (cursors are
+  // pictures); the painting half knows where they are.
+  virtual bool HasPicture(const std::string& name) = 0;
+  TFrameWindow* MainFrameWindow() const { return MainFrame; }
+
+ private:
+  void Emit(const std::string& line);
+  TWindow* ClientUnder(int32_t x, int32_t y) const;
+
+  std::ostream* Out;
+  TRect Screen{0, 0, 1024, 768};
+  TRect Client{0, 0, 600, 400};
+  TRect FrameRect{};
+  TFrameWindow* MainFrame = nullptr;
+  std::deque<TAnswer> Answers;
+  std::deque<std::pair<bool, std::string>> Dialogs;
+  std::vector<TMessageRecord> MessageLog;
+  const TMenuResource* CurrentMenu = nullptr;
+  std::string CaptionText, HintText;
+  std::set<int32_t> Greyed;
+  std::vector<TAccelerator> AcceleratorTable;
+  std::vector<std::pair<int32_t, std::string>> Buttons;
+  std::unique_ptr<TBitmap> ClipboardPicture;
+  TWindow* Captured = nullptr;
+  std::map<int32_t, std::string> CursorNames;  // loaded cursors by handle
+  int32_t NextCursor = 1;
+  int32_t CurrentCursor = 0;
+  std::vector<std::pair<TWindow*, int32_t>> Timers;
+  int64_t FakeSeconds = 1000;
+  bool HasQuit = false;
+  int QuitResult = 0;
+};
