@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only those missing.
-#   scripts/deps.sh run|test|shots
+#   scripts/deps.sh run|test|shots|web
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev)
 run=(xvfb xauth)
 shots=(xvfb xauth xdotool imagemagick)
+# The page (CMake preset web) and its scenario run in headless Chromium.
+web=(emscripten nodejs chromium)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
 
 want=("${build[@]}")
@@ -13,7 +15,8 @@ case "${1:-run}" in
   run) want+=("${run[@]}") ;;
   test) want+=("${test[@]}") ;;
   shots) want+=("${shots[@]}") ;;
-  *) echo "usage: $0 run|test|shots" >&2; exit 2 ;;
+  web) want+=("${web[@]}") ;;
+  *) echo "usage: $0 run|test|shots|web" >&2; exit 2 ;;
 esac
 
 missing=()
