@@ -247,7 +247,8 @@ void TWebSystem::GreyMenuEntry(TFrameWindow& f, int32_t command) {
 
 void TWebSystem::AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) {
   (void)f;
-  auto bitmap = LoadCanvasPicture(picture);
+  // A button's face keeps the picture's transparent parts, as the desktop's.
+  auto bitmap = LoadCanvasPicture(picture, true);
   tv_add_tool(command, bitmap ? static_cast<const TCanvasBitmap&>(*bitmap).Handle : 0,
               picture.c_str());
 }
