@@ -640,7 +640,7 @@ tv.fileDialog = async (save, filter, name) => {
       const path = '/files/' + safeName(picked.name);
       tv.module.FS.writeFile(path, picked.bytes);
       targets.set(path, {handle: picked.handle, stamp: stampOf(path), name: safeName(picked.name)});
-      return path;
+      return safeName(picked.name); // /files is the program's folder
     }
     let suggested = safeName(name || 'untitled.bnd');
     if (!/\.bnd$/i.test(suggested)) suggested += '.bnd';
@@ -648,7 +648,7 @@ tv.fileDialog = async (save, filter, name) => {
     if (!picked) return '';
     const path = '/files/' + safeName(picked.name);
     targets.set(path, {handle: picked.handle, stamp: stampOf(path), name: safeName(picked.name)});
-    return path;
+    return safeName(picked.name);
   } finally {
     tv.waiting = false;
   }
@@ -829,7 +829,8 @@ async function tarvikReplay(script, files = {}) {
 // ---------------------------------------------------------------- start
 
 function startTarvik() {
-  const options = {tv, noInitialRun: testMode};
+  // The program's folder is /files: what it opens and saves lives there.
+  const options = {tv, noInitialRun: testMode, preRun: [() => { ensureFolder(); options.FS.chdir('/files'); }]};
   tv.module = options; // the module object itself: ccall and FS land on it
   performance.mark('tv-start');
   createTarvik(options).then(() => {
