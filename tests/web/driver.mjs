@@ -1,6 +1,6 @@
 // Drives the real page as a user's hand would: pointer and key events of
 // the DevTools protocol at the page's own elements and canvas coordinates.
-const KEYS = {End: 35, Home: 36, Left: 37, Up: 38, Right: 39, Down: 40, Enter: 13, Escape: 27};
+const KEYS = {Backspace: 8, F2: 113, F3: 114, End: 35, Home: 36, Left: 37, Up: 38, Right: 39, Down: 40, Enter: 13, Escape: 27};
 
 export function driver(page) {
   const d = {

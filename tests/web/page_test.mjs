@@ -43,7 +43,17 @@ try {
   await d.tool('599');
   await d.drag(col, 20, 300, 200);
   await d.key('End');
+  await page.waitFor('document.getElementById("box").open');
+  check(await page.evaluate('document.getElementById("box").dataset.kind') === 'exclamation', 'the warning box has the exclamation icon');
   check(await d.answer('OK') === 'The molecule must be completed before viewing!!!', 'End before completion: the warning box');
+
+  // Alt and the underlined letter open a menu; Escape closes it.
+  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'm', code: 'KeyM', modifiers: 1, windowsVirtualKeyCode: 77});
+  await d.settle();
+  check(await page.evaluate('[...document.querySelectorAll("#menubar .popup button")].map((b) => b.textContent).join("|")') === 'New|Open ...  F3|Save ... F2|Save as ...|Exit...Alt-X', 'Alt+M opens the Molecule menu');
+  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+  await d.settle();
+  check(await page.evaluate('!document.querySelector("#menubar .popup")'), 'Escape closes it');
 
   // Touch: a drag by finger bonds an oxygen; a long press on the bond makes it double.
   await d.tool('602');
@@ -67,6 +77,8 @@ try {
   await d.tool('598');
   await d.drag(col, 20, 300, 195);
   await d.drag(col, 20, 300, 195);
+  await page.waitFor('document.getElementById("box").open');
+  check(await page.evaluate('document.getElementById("box").dataset.kind') === 'information', 'the completion box has the information icon');
   check(await d.answer('OK') === 'This molecule is completed!!!  Go to View for 3-D structure.', 'the completion box');
   await d.key('End');
   const titles = () => page.evaluate('[...document.querySelectorAll("#menubar .title")].map((b) => b.textContent).join("|")');
@@ -101,6 +113,17 @@ try {
   await d.settle();
   check(await page.evaluate('document.getElementById("caption").textContent') === saved[0], 'Open read the file back');
   check(await page.evaluate(picture) !== before, 'the opened molecule is drawn');
+
+  // Save as through the File System Access API (a handle standing in for
+  // the user's file): Save as writes to it, and F2 writes to it again.
+  await page.evaluate(`window.__writes = []; window.showSaveFilePicker = async () => ({name: 'mine.bnd',
+    createWritable: async () => ({write: async (b) => { window.__writes.push(b.length); }, close: async () => {}})}); true`);
+  await d.menu('Molecule', 'Save as ...');
+  await page.waitFor('window.__writes.length === 1');
+  await d.key('Backspace'); // Undo-Back: a change to save
+  await d.key('F2');
+  await page.waitFor('window.__writes.length === 2', 5000).catch(() => {});
+  check(await page.evaluate('window.__writes.length') === 2 && readdirSync(downloads).length === 1, 'Save writes back to the file Save as chose, without a download');
 
   // Help: the index page in the panel, its pictures the program's.
   await d.menu('Help', 'Index');

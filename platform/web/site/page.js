@@ -530,14 +530,21 @@ document.addEventListener('keydown', (e) => {
 
 // ---------------------------------------------------------------- boxes
 
-const ICONS = ['\u26A0\uFE0F', '\u2139\uFE0F', '\u2753']; // exclamation, information, question
+// Exclamation, information, question: drawn, as a page cannot count on an
+// emoji font.
+const ICONS = [
+  '<svg viewBox="0 0 32 32" width="32" height="32"><path d="M16 2 31 29H1Z" fill="#fc0" stroke="#000"/><path d="M14.5 10h3l-.5 10h-2zM14.5 23h3v3h-3z"/></svg>',
+  '<svg viewBox="0 0 32 32" width="32" height="32"><circle cx="16" cy="16" r="15" fill="#fff" stroke="#00c" stroke-width="2"/><path d="M14.5 13h3v12h-3zM14.5 7h3v3h-3z" fill="#00c"/></svg>',
+  '<svg viewBox="0 0 32 32" width="32" height="32"><circle cx="16" cy="16" r="15" fill="#fff" stroke="#00c" stroke-width="2"/><text x="16" y="23" text-anchor="middle" font-size="20" font-weight="bold" font-family="sans-serif" fill="#00c">?</text></svg>',
+];
 
 tv.messageBox = (text, caption, kind) => new Promise((resolve) => {
   const box = $('box');
   tv.waiting = true;
   $('box-caption').textContent = caption;
   $('box-text').textContent = text;
-  $('box-icon').textContent = ICONS[kind] || '';
+  $('box-icon').innerHTML = ICONS[kind] || '';
+  $('box').dataset.kind = ['exclamation', 'information', 'question'][kind];
   const buttons = kind === 2 ? [['Yes', 1], ['No', 2], ['Cancel', 3]] : [['OK', 0]];
   const row = $('box-buttons');
   row.replaceChildren();
