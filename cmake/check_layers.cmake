@@ -43,6 +43,23 @@ foreach(folder ${core})
   endforeach()
 endforeach()
 
+# The scripted backends' recording half and the browser backend are plain
+# C++ too: the web build compiles them without Qt.
+foreach(folder platform/record platform/web)
+  file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
+    file(RELATIVE_PATH name ${ROOT} ${source})
+    foreach(line ${lines})
+      if(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|qt[a-z]*)(/[^>]*)?>")
+        string(APPEND errors "${name}: includes the Qt header ${CMAKE_MATCH_1}${CMAKE_MATCH_2}\n")
+      elseif(line MATCHES "#[ \t]*include[ \t]*\"platform/(qt|headless|paint)/")
+        string(APPEND errors "${name}: includes a Qt backend's header\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(errors)
   message(FATAL_ERROR "Wrong-way includes:\n${errors}")
 endif()
