@@ -125,6 +125,16 @@ try {
   await page.waitFor('window.__writes.length === 2', 5000).catch(() => {});
   check(await page.evaluate('window.__writes.length') === 2 && readdirSync(downloads).length === 1, 'Save writes back to the file Save as chose, without a download');
 
+  // A larger window: the canvas follows and the molecule is drawn again.
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 760, deviceScaleFactor: 1, mobile: false});
+  await new Promise((r) => setTimeout(r, 300));
+  await d.settle();
+  const sized = JSON.parse(await page.evaluate(`JSON.stringify((() => { const c = document.querySelector('#area canvas.shown');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data; let ink = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] < 600) ++ink;
+    return {w: c.width, area: document.getElementById('area').clientWidth, ink}; })())`));
+  check(sized.w === sized.area && sized.area > 900 && sized.ink > 0, 'a resize repaints the window at its new size');
+
   // Help: the index page in the panel, its pictures the program's.
   await d.menu('Help', 'Index');
   await page.waitFor('!document.getElementById("help").hidden');

@@ -167,6 +167,7 @@ function enabled(command) {
 }
 
 function afterEvent() {
+  if (tv.resizePending && !tv.waiting) resizeAll();
   refreshTools();
   flushSaves();
 }
@@ -240,6 +241,9 @@ Object.assign(tv, {
 });
 
 function resizeAll() {
+  // While the program waits in a box it hears of the new size afterwards.
+  tv.resizePending = tv.waiting;
+  if (tv.waiting) return;
   tv.scale = window.devicePixelRatio || 1;
   for (const e of windows.values()) sizeCanvas(e);
   call('tv_resize', tv.areaWidth(), tv.areaHeight());
