@@ -808,8 +808,22 @@ function hookHelp() {
 // bytes that are not UTF-8; files maps paths relative to the script's
 // folder to base64 contents or {link: target}.
 let runs = 0;
+
+function removeTree(FS, path) {
+  const st = FS.lstat(path);
+  if (FS.isDir(st.mode)) {
+    for (const name of FS.readdir(path)) if (name !== '.' && name !== '..') removeTree(FS, path + '/' + name);
+    FS.rmdir(path);
+  } else {
+    FS.unlink(path);
+  }
+}
+
 async function tarvikReplay(script, files = {}) {
   const FS = tv.module.FS;
+  // Each run has a folder of its own; the last one stays to be looked at
+  // (its PNG files, say) until the next run.
+  if (runs) removeTree(FS, '/run' + runs);
   const dir = '/run' + (++runs);
   FS.mkdir(dir);
   for (const [path, content] of Object.entries(files)) {
