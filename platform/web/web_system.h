@@ -3,7 +3,7 @@
 // boxes, file dialogs, the clipboard, timers, help and the splash are the
 // browser's (page.js, glue.js). The program's modal boxes and file dialogs
 // are synchronous while the browser's are not: the build uses Asyncify, so
-// the program waits at its call while the page goes on (see web/README.md).
+// the program waits at its call while the page goes on (DESIGN.md).
 #pragma once
 
 #include <map>
