@@ -1,8 +1,14 @@
-// Cost of one animation tick of the 3-D view in a 1000 x 700 window, and
-// of the fill and copy that every tick pays whatever the model.
+// Cost of one animation tick of the 3-D view: in a 1000 x 700 window, in a
+// 3840 x 2160 one and at two image pixels to each pixel, with the ratios of
+// those ticks printed at the end of the run; and of the whole-window fill
+// and copy that a tick paid before it drew only what changed.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "bench/bench_headless.h"
 #include "model/records.h"
@@ -51,13 +57,16 @@ struct TView {
   THeadlessSystem System{nullptr};
   std::unique_ptr<TShapeWindow> View;
 
-  explicit TView(int32_t carbons) {
-    System.SetClientSize(1000, 700);
+  TView(TIArray<TAtom> atoms, int32_t width, int32_t height, double ratio) {
+    System.SetPixelRatio(ratio);
+    System.SetClientSize(width, height);
     View = std::make_unique<TShapeWindow>(nullptr);
     View->Create();
-    View->BuildModel(Alkane(carbons), 0, 0, 1000, 700);
-    System.PaintWindow(*View);  // makes the off-screen image
+    // Where the builder leaves a molecule: near the middle of the board.
+    View->BuildModel(atoms, 0, 0, width, height);
+    System.PaintWindow(*View);
   }
+  explicit TView(int32_t carbons) : TView(Alkane(carbons), 1000, 700, 1) {}
 };
 
 void BM_AnimationStep(benchmark::State& state) {
@@ -68,14 +77,43 @@ void BM_AnimationStep(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationStep)->Arg(4)->Arg(8)->ArgName("carbons")->Unit(benchmark::kMicrosecond);
 
-// The floor: clearing the off-screen image and copying it to the window.
+// Butane less one hydrogen: 13 atoms, the most that Size|Increase refuses.
+TIArray<TAtom> ThirteenAtoms() {
+  TIArray<TAtom> atoms = Alkane(4);
+  const int32_t last = static_cast<int32_t>(atoms.size()) - 1;
+  TAtom& parent = *atoms[atoms[last]->Parent];
+  for (int32_t& c : parent.Children)
+    if (c == last) c = -1;
+  atoms.pop_back();
+  return atoms;
+}
+
+// One tick of a 13-atom model by window size and image pixels per pixel.
+void BM_Tick13(benchmark::State& state) {
+  TView v(ThirteenAtoms(), static_cast<int32_t>(state.range(0)),
+          static_cast<int32_t>(state.range(1)), static_cast<double>(state.range(2)));
+  v.View->StartAnimation();
+  state.counters["atoms"] = static_cast<double>(v.View->Shape.Model.size());
+  for (auto _ : state) v.System.TickTimers();
+  v.View->StopAnimation();
+}
+BENCHMARK(BM_Tick13)
+    ->ArgNames({"w", "h", "ratio"})
+    ->Args({1000, 700, 1})
+    ->Args({3840, 2160, 1})
+    ->Args({1000, 700, 2})
+    ->Args({3840, 2160, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// What a tick paid before it drew only what changed: the whole 1000 x 700
+// image cleared and copied to the window.
 void BM_FillAndCopy(benchmark::State& state) {
   TView v(1);
-  TImageDC& image = *v.View->OffscreenDC;
+  auto image = WS().CreateImage(1000, 700);
   for (auto _ : state) {
-    image.FillWhite({0, 0, 1000, 700});
+    image->FillWhite({0, 0, 1000, 700});
     auto dc = v.View->GetDC();
-    dc->BlockCopy(0, 0, 1000, 700, image, 0, 0);
+    dc->BlockCopy(0, 0, 1000, 700, *image, 0, 0);
   }
 }
 BENCHMARK(BM_FillAndCopy)->Unit(benchmark::kMicrosecond);
@@ -121,6 +159,48 @@ void BM_View3DWithPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_View3DWithPaint)->Unit(benchmark::kMicrosecond);
 
+// Prints the ratios of the 13-atom ticks once every benchmark has run, so
+// both sides of a ratio come from the same run on the same machine.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, so scripts read plain names.
+  TRatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+        Times[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto time = [this](const char* args) {
+      for (const auto& [name, t] : Times)
+        if (name.rfind(std::string("BM_Tick13/") + args, 0) == 0) return t;
+      return std::pair<double, double>{0.0, 0.0};
+    };
+    const auto small = time("w:1000/h:700/ratio:1"), large = time("w:3840/h:2160/ratio:1");
+    const auto sharp = time("w:1000/h:700/ratio:2");
+    // Processor time as well: on a busy machine the wall clock also counts
+    // the time the benchmark waited for a core.
+    if (small.first > 0 && large.first > 0)
+      std::printf("tick 3840 x 2160 / 1000 x 700, ratio 1: %.2f, processor %.2f (budget 1.5)\n",
+                  large.first / small.first, large.second / small.second);
+    if (small.first > 0 && sharp.first > 0)
+      std::printf("tick ratio 2 / ratio 1, 1000 x 700: %.2f, processor %.2f (budget 2.5)\n",
+                  sharp.first / small.first, sharp.second / small.second);
+  }
+
+ private:
+  std::map<std::string, std::pair<double, double>> Times;  // wall clock, processor
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -9,6 +9,10 @@
 //                           the mouse, shows it in 3-D, animates it for five
 //                           seconds and prints the peak resident memory, the
 //                           processor time the animation took and its frames
+//   startup_bench --spin    the same with propylamine (13 atoms) for ten
+//                           seconds, with the processor time per frame and
+//                           the client window's size: run at two screen
+//                           sizes, it shows what a larger window costs
 //
 // Both run the program's own TMyApp on TQtSystem, the backend of the real
 // program, with whatever platform Qt is given (Xvfb or offscreen).
@@ -181,9 +185,17 @@ int MeasureStartUp(const char* self) {
   return 0;
 }
 
-// A student's session: heptylammonium built with the tool buttons and the
-// mouse, View|3-D Model, Animate, five seconds of spinning.
-int MeasureMemory(int argc, char** argv) {
+// Propylamine, C3H7-NH2: 13 atoms, the most that Size|Increase refuses.
+void Propylamine(TGestures& g) {
+  const std::vector<const TAtom*> chain = CarbonChain(g, 3, 400, 200);
+  const TAtom* n = g.Bond(ELEMENT_N, chain.back());
+  for (const TAtom* c : chain) g.FillWithHydrogen(c);
+  g.FillWithHydrogen(n);
+}
+
+// A student's session: a molecule built with the tool buttons and the
+// mouse, View|3-D Model, Animate, some seconds of spinning.
+int MeasureMemory(int argc, char** argv, bool small) {
   TQtSystem system(argc, argv);
   TMyApp app("Tarvik");
   TWatcher watcher(system, app);
@@ -196,7 +208,10 @@ int MeasureMemory(int argc, char** argv) {
     QTimer::singleShot(0, [&] {
       TFrame& frame = *app.Frame();
       TGestures hands(*frame.BondWin(), [&](int32_t c) { app.RouteCommand(c); });
-      Heptylammonium(hands, true);
+      if (small)
+        Propylamine(hands);
+      else
+        Heptylammonium(hands, true);
       app.RouteCommand(CM_VIEW3D);
       app.RouteCommand(CM_ANIMATE);
       if (!frame.ShapeMode() || !frame.ShapeWin()->Shape.Animating) {
@@ -207,13 +222,16 @@ int MeasureMemory(int argc, char** argv) {
       frames = 0;
       cpuAtStart = CpuSeconds();
       animatedAt = NowNs();
-      QTimer::singleShot(kAnimationMilliseconds, [&] {
+      QTimer::singleShot(small ? 2 * kAnimationMilliseconds : kAnimationMilliseconds, [&] {
         const double seconds = Ms(NowNs() - animatedAt) / 1000.0;
         const double cpu = CpuSeconds() - cpuAtStart;
-        std::printf("atoms %zu, message boxes answered %d\n", frame.ShapeWin()->Shape.Model.size(),
-                    watcher.Boxes);
+        const TRect client = frame.ShapeWin()->GetClientRect();
+        std::printf("atoms %zu, message boxes answered %d, view %d x %d\n",
+                    frame.ShapeWin()->Shape.Model.size(), watcher.Boxes, client.Width(),
+                    client.Height());
         std::printf("animation: %.1f s, %d frames painted (%.0f per second), processor %.1f %%\n",
                     seconds, frames, frames / seconds, 100.0 * cpu / seconds);
+        std::printf("processor per frame: %.3f ms\n", frames ? 1000.0 * cpu / frames : 0.0);
         std::printf("peak resident memory: %.1f MB\n", static_cast<double>(PeakRssKb()) / 1024.0);
         result = 0;
         system.Quit(0);
@@ -233,12 +251,12 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     return StartOnce(qtArgc, argv, std::strtoll(argv[2], nullptr, 10), mainAt);
   }
-  if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
+  if (argc == 2 && (std::strcmp(argv[1], "--memory") == 0 || std::strcmp(argv[1], "--spin") == 0)) {
     int qtArgc = 1;
-    return MeasureMemory(qtArgc, argv);
+    return MeasureMemory(qtArgc, argv, std::strcmp(argv[1], "--spin") == 0);
   }
   if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--memory]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--memory | --spin]\n", argv[0]);
     return 2;
   }
   return MeasureStartUp(argv[0]);

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "resources/commands.h"
+#include "resources/translate.h"
 
 namespace {
 
-const char kDropCompleted[] = "This molecule is completed!!!  Go to View for 3-D structure.";
-const char kBondCompleted[] = "This molecule is completed!!!  Go to View for a 3-D structure.";
+const char kDropCompleted[] = N_("This molecule is completed!!!  Go to View for 3-D structure.");
+const char kBondCompleted[] = N_("This molecule is completed!!!  Go to View for a 3-D structure.");
 
 }  // namespace
 
@@ -17,38 +18,40 @@ std::string RefusalText(TRefusal refusal) {
     case TRefusal::RingNotFirst:  // each ring has its own wording
       return "";
     case TRefusal::StartNewMolecule:
-      return "You must start a new molecule before using this command!!!";
+      return N_("You must start a new molecule before using this command!!!");
     case TRefusal::TooManyAtoms:
-      return "You can have no more than 26 total atoms!!!";
+      return N_("You can have no more than 26 total atoms!!!");
     case TRefusal::CannotBond:
-      return "You cannot bond these atoms together!!!";
+      return N_("You cannot bond these atoms together!!!");
     case TRefusal::ColumnArea:
-      return "You cannot bond atoms in this area.  Move them to the center of the screen!!";
+      return N_("You cannot bond atoms in this area.  Move them to the center of the screen!!");
     case TRefusal::ReleaseOnAtom:
-      return "You must release the atom on top of another to tarvik!!";
+      return N_("You must release the atom on top of another to tarvik!!");
     case TRefusal::NoSpace:
-      return "There is no space for the atom to be bonded.  Use Edit|Abbreviate H''s to make "
-             "more space available.";
+      return N_(
+          "There is no space for the atom to be bonded.  Use Edit|Abbreviate H''s to make "
+          "more space available.");
     case TRefusal::NotOnAtom:
-      return "You need to click on an atom!!";
+      return N_("You need to click on an atom!!");
     case TRefusal::LockedAtom:
-      return "You cannot change the number of electrons on this atom!!";
+      return N_("You cannot change the number of electrons on this atom!!");
     case TRefusal::CannotAddElectron:
-      return "You cannot add electrons to this atom!!!";
+      return N_("You cannot add electrons to this atom!!!");
     case TRefusal::CannotTakeElectron:
-      return "You cannot take electrons away from this atom!!!";
+      return N_("You cannot take electrons away from this atom!!!");
     case TRefusal::LockedBond:
-      return "You cannot make a mutiple bond in this position!!!";
+      return N_("You cannot make a mutiple bond in this position!!!");
     case TRefusal::NoMultipleBond:
-      return "You may not form a multiple bond in this position!!!";
+      return N_("You may not form a multiple bond in this position!!!");
     case TRefusal::BondedAtom:
-      return "You cannot move this bonded atom!!!";
+      return N_("You cannot move this bonded atom!!!");
   }
   return "";
 }
 
 TBondWindow::TBondWindow(TWindow* parent) : TWindow(parent) {
-  FileData.Filter = "Molecule Files (*.bnd)|*.bnd|";
+  // The description is translated where the dialog shows it.
+  FileData.Filter = std::string(N_("Molecule Files (*.bnd)")) + "|*.bnd|";
   FileData.DefaultExt = "bnd";
   SetHandler(CM_ADDELECTRON, [this] {
     Structure.ArmElectronChange(true);
@@ -68,7 +71,7 @@ TBondWindow::~TBondWindow() {
 
 TAnswer TBondWindow::Message(const std::string& text, const std::string& caption,
                              TMessageKind kind) {
-  return WS().MessageBox(this, text, caption, kind);
+  return WS().MessageBox(this, Tr(text), Tr(caption), kind);
 }
 
 TBox TBondWindow::Board() const {
@@ -231,22 +234,24 @@ void TBondWindow::CancelDrag() {
 // ---------------------------------------------------------------- document
 
 namespace {
-const char kNotFound[] = "File cannot be found!";
-const char kBadFormat[] = "Incorrect File Format!";
-const char kNotWritten[] = "File cannot be written!";
+const char kNotFound[] = N_("File cannot be found!");
+const char kBadFormat[] = N_("Incorrect File Format!");
+const char kNotWritten[] = N_("File cannot be written!");
 }  // namespace
 
 void TBondWindow::SetupWindow() { ShowFileName(); }
 
 void TBondWindow::ShowFileName() {
-  if (auto* f = Frame()) f->SetCaption(Document.FileName);
+  // A file's name is shown as it is; only "no file yet" is a text of ours.
+  const bool unnamed = Document.Untitled && Document.FileName == "Untitled";
+  if (auto* f = Frame()) f->SetCaption(unnamed ? Tr(Document.FileName) : Document.FileName);
 }
 
 bool TBondWindow::CanClose() { return AskToSave(); }
 
 bool TBondWindow::AskToSave() {
   if (!Structure.Modified() || Structure.Atoms().empty()) return true;
-  switch (Message("Do you want to save?", "Molecule has changed", TMessageKind::Question)) {
+  switch (Message("Do you want to save?", N_("Molecule has changed"), TMessageKind::Question)) {
     case TAnswer::Yes:
       // A cancelled dialog drops the molecule as the user chose; a write
       // that failed keeps it, since the user wanted it kept.
@@ -278,6 +283,16 @@ bool TBondWindow::OpenMolecule() {
   FileData.FileMustExist = true;
   FileData.ConfirmOverwrite = false;
   if (!WS().FileDialog(*this, false, FileData) || FileData.FileName.empty()) return false;
+  return ReadFile();
+}
+
+bool TBondWindow::OpenMoleculeFile(const std::string& path) {
+  if (!AskToSave()) return false;
+  FileData.FileName = path;  // the next dialog starts from it, as after Open
+  return ReadFile();
+}
+
+bool TBondWindow::ReadFile() {
   ClearStructure();
   switch (Document.Open(FileData.FileName, Structure)) {
     case TReadOutcome::Read:

@@ -79,6 +79,8 @@ class TBondWindow : public TWindow {
   // The document's commands.
   bool NewMolecule();   // false when the user chose Cancel
   bool OpenMolecule();  // true when a file was read
+  // Open without the dialog: a file named on the command line or dropped.
+  bool OpenMoleculeFile(const std::string& path);
   void SaveMolecule();
   void SaveMoleculeAs();
   bool AskToSave();  // true: go on; false: the user chose Cancel, or the save failed
@@ -103,6 +105,7 @@ class TBondWindow : public TWindow {
   TSaveStep Save();
   TSaveStep SaveAs();
   bool Write();
+  bool ReadFile();  // the file FileData names
   void ShowFileName();
   void StartRing(const TRingTemplate& ring, const char* refusal);
   // Releases the capture and the drag's cursor and context.

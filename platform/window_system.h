@@ -42,6 +42,17 @@ struct TColor {
   bool operator==(const TColor&) const = default;
 };
 
+// Contrast of two colours as the accessibility guidelines measure it, from
+// 1 (the same) to 21 (black on white).
+double ContrastRatio(TColor a, TColor b);
+// The outline of a ball of the colour: the colour darkened until it stands
+// at least 4.5:1 against white, so that even after smoothing of its edge
+// every pixel of it keeps 3:1.
+TColor SphereOutline(TColor colour);
+
+// The smallest rectangle holding both; an empty one adds nothing.
+TRect UnionRect(const TRect& a, const TRect& b);
+
 // ---------------------------------------------------------------- drawing
 
 // A picture: loaded from the program's resources, or the contents of an
@@ -68,18 +79,45 @@ class TDC {
   virtual bool SetTransparent(bool transparent) = 0;
   // A filled ellipse inside r, brush and pen both of the colour.
   virtual void Disc(const TRect& r, TColor colour) = 0;
+  // A ball of the colour inside r: lit from the upper left, darker towards
+  // its rim, and outlined dark enough to stand out against white.
+  virtual void Sphere(const TRect& r, TColor colour) = 0;
   // Plain source copy of a whole picture with its top-left corner at (x, y).
   virtual void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) = 0;
   // Plain source copy of (sx, sy, w, h) of another context to (x, y).
   virtual void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                          int32_t sy) = 0;
+  // Text of the given height in pixels, centred in the box. A context that
+  // only draws the screen's pictures puts it at the box's corner.
+  virtual void TextInBox(const TRect& box, const std::string& text, int32_t height) {
+    (void)height;
+    TextOut(box.Left, box.Top, text);
+  }
 };
+
+// A picture or a page drawn for an export or a print. The drawing calls are
+// in the structure's own pixels; the device maps its area onto itself at
+// its own resolution, so lines and text are drawn there, not enlarged.
+class TExportDC : public TDC {
+ public:
+  // Ends the drawing; false when the device failed. A picture's file is
+  // then in Bytes(); a printed page leaves it empty.
+  virtual bool Finish() = 0;
+  virtual const std::vector<uint8_t>& Bytes() const = 0;
+};
+
+enum class TPictureKind { Png, Svg };
 
 // A memory context with its own compatible bitmap, white when made.
 class TImageDC : public TDC {
  public:
   virtual int32_t Width() const = 0;
   virtual int32_t Height() const = 0;
+  // The image holds the area whose top-left corner is (x, y); coordinates
+  // given to every drawing operation, and to a copy from this image, stay
+  // those of the window. So a small image can hold a part of a large view.
+  virtual void SetOrigin(int32_t x, int32_t y) = 0;
+  virtual TPoint Origin() const = 0;
   // A copy of the current contents, e.g. to hand to the clipboard.
   virtual std::unique_ptr<TBitmap> TakeBitmap() const = 0;
 };
@@ -176,6 +214,30 @@ class TWindowSystem {
 
   virtual void Help(TWindow& owner, const std::string& file, THelpRequest request) = 0;
 
+  // Export and print. A backend without them refuses (nullptr, nothing).
+  // A picture of area (structure pixels) at scale device pixels per pixel.
+  virtual std::unique_ptr<TExportDC> CreatePicture(TPictureKind kind, const TRect& area,
+                                                   int32_t scale, const std::string& title) {
+    (void)kind, (void)area, (void)scale, (void)title;
+    return nullptr;
+  }
+  // The print dialog; on OK a page with area fitted onto it, nullptr when
+  // the user cancelled.
+  virtual std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
+                                                 const std::string& title) {
+    (void)owner, (void)area, (void)title;
+    return nullptr;
+  }
+  // Another form of what SetClipboardBitmap put on the clipboard: "text/plain"
+  // or the bytes of another MIME type.
+  virtual void AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) {
+    (void)owner, (void)mime, (void)data;
+  }
+  // A check mark beside a menu entry.
+  virtual void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
+    (void)f, (void)command, (void)checked;
+  }
+
   // Start-up picture, centred on the screen, and the wait before the frame.
   virtual void ShowSplash(const std::string& picture) = 0;
   virtual void HideSplash() = 0;
@@ -246,6 +308,21 @@ class TWindow {
     (void)x;
     (void)y;
   }
+  // The pointer moved with the left button held.
+  virtual void EvMouseMove(int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+  }
+  // The second press of a double click; a window that does not tell them
+  // apart hears a press.
+  virtual void EvLButtonDblClk(int32_t x, int32_t y) { EvLButtonDown(x, y); }
+  // A wheel turn at (x, y): delta in eighths of a degree, 120 a notch away
+  // from the user.
+  virtual void EvMouseWheel(int32_t x, int32_t y, int32_t delta) {
+    (void)x;
+    (void)y;
+    (void)delta;
+  }
   virtual void EvTimer(int32_t id) { (void)id; }
   virtual void EvSize() {}
 
@@ -286,6 +363,8 @@ class TFrameWindow : public TWindow {
   // (0 for a popup title, a separator or nothing), and the end of it.
   virtual void MenuSelect(int32_t command) { (void)command; }
   virtual void MenuClosed() {}
+  // A file dropped onto the frame from the desktop.
+  virtual void EvDropFile(const std::string& path) { (void)path; }
 
   void PeerCreated() override;
 

@@ -1,6 +1,7 @@
 #include "practice/practice_window.h"
 
 #include "resources/commands.h"
+#include "resources/translate.h"
 
 TPracticeWindow::TPracticeWindow(TWindow* parent, const std::vector<TMoleculeSetUp>& list,
                                  const char* endMessage)
@@ -40,15 +41,17 @@ void TPracticeWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   DrawStructure(dc, Structure);
   const TRect r = GetClientRect();
   for (int32_t i = 0; i < kLessonLines; ++i)
-    dc.TextOut(r.Left + 5, r.Bottom - 100 + 15 * i, Lessons.LessonText[i]);
+    dc.TextOut(r.Left + 5, r.Bottom - 100 + 15 * i, Tr(Lessons.LessonText[i]));
 }
 
 std::unique_ptr<TPracticeWindow> MakeLabWindow(TWindow* parent) {
   return std::make_unique<TPracticeWindow>(
-      parent, LabMolecules(), "You have completed the practice molecules.  Click on Quit Practice");
+      parent, LabMolecules(),
+      N_("You have completed the practice molecules.  Click on Quit Practice"));
 }
 
 std::unique_ptr<TPracticeWindow> MakeOrganicWindow(TWindow* parent) {
   return std::make_unique<TPracticeWindow>(
-      parent, OrganicMolecules(), "You have completed the organic molecules.  Go to Practice|Quit");
+      parent, OrganicMolecules(),
+      N_("You have completed the organic molecules.  Go to Practice|Quit"));
 }

@@ -29,7 +29,8 @@ const std::vector<TMenuResource>& Menus() {
       {"100",
        {Pop("&Molecule", {Cmd(CM_FILENEW, "&New"), Cmd(CM_FILEOPEN, "&Open ...  F3"),
                           Cmd(CM_FILESAVE, "&Save ... F2"), Cmd(CM_FILESAVEAS, "Save &as ..."),
-                          Sep(), Cmd(CM_EXIT, "E&xit...Alt-X")}),
+                          Cmd(CM_EXPORT, "&Export..."), Cmd(CM_PRINT, "&Print..."), Sep(),
+                          Cmd(CM_EXIT, "E&xit...Alt-X")}),
         Pop("&Edit",
             {Cmd(CM_UNDO, "&Undo-Back"), Cmd(CM_ADDELECTRON, "&Add Electron"),
              Cmd(CM_SUBELECTRON, "&Subtract Electron"), Cmd(CM_ABBREVIATE, "Abbreviate &H's"),
@@ -42,8 +43,9 @@ const std::vector<TMenuResource>& Menus() {
         Cmd(CM_STARTAGAIN, "&Start Again"), Cmd(CM_PREVIOUS, "&Previous")}},
       {"MENU_2",
        {Cmd(CM_RETURN, "&Return to Tarvik"), Cmd(CM_COPY3D, "&Copy to Clipboard"),
+        Cmd(CM_EXPORT3D, "&Export..."),
         Pop("&Size", {Cmd(CM_SIZEUP, "&Increase"), Cmd(CM_SIZEDOWN, "&Decrease")}),
-        Cmd(CM_ANIMATE, "&Animate")}},
+        Pop("S&how", {Cmd(CM_REALGEOMETRY, "&Real Geometry")}), Cmd(CM_ANIMATE, "&Animate")}},
       {"650", {Cmd(CM_RETURN, "&Return to Tarvik"), Cmd(CM_STOPANIMATE, "S&top Animate")}},
   };
   return menus;
@@ -69,11 +71,12 @@ const TMenuResource& MenuByName(const std::string& name) {
 
 const std::vector<TAccelerator>& Accelerators() {
   static const std::vector<TAccelerator> table = {
-      {"Home", CM_RETURN},     {"Alt+x", CM_EXIT},          {"End", CM_VIEW3D},
-      {"Backspace", CM_UNDO},  {"F2", CM_FILESAVE},         {"F3", CM_FILEOPEN},
-      {"Left", CM_ROTATELEFT}, {"Right", CM_ROTATERIGHT},   {"Up", CM_ROTATEUP},
-      {"Down", CM_ROTATEDOWN}, {"Shift+Left", CM_MOVELEFT}, {"Shift+Right", CM_MOVERIGHT},
-      {"Shift+Up", CM_MOVEUP}, {"Shift+Down", CM_MOVEDOWN},
+      {"Home", CM_RETURN},        {"Alt+x", CM_EXIT},          {"End", CM_VIEW3D},
+      {"Backspace", CM_UNDO},     {"F2", CM_FILESAVE},         {"F3", CM_FILEOPEN},
+      {"Left", CM_ROTATELEFT},    {"Right", CM_ROTATERIGHT},   {"Up", CM_ROTATEUP},
+      {"Down", CM_ROTATEDOWN},    {"Shift+Left", CM_MOVELEFT}, {"Shift+Right", CM_MOVERIGHT},
+      {"Shift+Up", CM_MOVEUP},    {"Shift+Down", CM_MOVEDOWN}, {"Ctrl+plus", CM_ZOOMIN},
+      {"Ctrl+minus", CM_ZOOMOUT},
   };
   return table;
 }
@@ -84,6 +87,8 @@ std::string HintFor(int32_t command) {
       {102, "Retrieves an existing molecule"},
       {103, "Saves a molecule to disk"},
       {104, "Saves a molecule under a different name"},
+      {105, "Saves the molecule as a chemistry file or a picture"},
+      {106, "Prints the molecule with its formula"},
       {201, "Goes back one step"},
       {202, "Adds an electron to the atom chosen with the right mouse button."},
       {203, "Takes an electron from the atom chosen with the right mouse button"},
@@ -98,6 +103,8 @@ std::string HintFor(int32_t command) {
       {458, "Starts the present molecule again"},
       {501, "Goes back to Tarvik"},
       {625, "Copies the molecule to the Clipboard for pasting in another Windows application"},
+      {626, "Saves the 3-D model as a chemistry file or a picture"},
+      {632, "Shows the model at the angles a force field gives it"},
       {651, "Increases the size of the atoms"},
       {652, "Decreases the size of the atoms"},
       {709, "Rotates the molecule in 3-dimensions automatically"},
@@ -121,6 +128,8 @@ int32_t CommandByName(const std::string& name) {
       {"CM_SUBELECTRON", CM_SUBELECTRON},
       {"CM_ABBREVIATE", CM_ABBREVIATE},
       {"CM_COPYMOLECULE", CM_COPYMOLECULE},
+      {"CM_EXPORT", CM_EXPORT},
+      {"CM_PRINT", CM_PRINT},
       {"CM_TOOL_C", CM_TOOL_C},
       {"CM_TOOL_H", CM_TOOL_H},
       {"CM_TOOL_O", CM_TOOL_O},
@@ -143,6 +152,8 @@ int32_t CommandByName(const std::string& name) {
       {"CM_STARTAGAIN", CM_STARTAGAIN},
       {"CM_RETURN", CM_RETURN},
       {"CM_COPY3D", CM_COPY3D},
+      {"CM_EXPORT3D", CM_EXPORT3D},
+      {"CM_REALGEOMETRY", CM_REALGEOMETRY},
       {"CM_SIZEUP", CM_SIZEUP},
       {"CM_SIZEDOWN", CM_SIZEDOWN},
       {"CM_ROTATELEFT", CM_ROTATELEFT},
@@ -155,6 +166,8 @@ int32_t CommandByName(const std::string& name) {
       {"CM_MOVEDOWN", CM_MOVEDOWN},
       {"CM_ANIMATE", CM_ANIMATE},
       {"CM_STOPANIMATE", CM_STOPANIMATE},
+      {"CM_ZOOMIN", CM_ZOOMIN},
+      {"CM_ZOOMOUT", CM_ZOOMOUT},
       {"CM_HELPINDEX", CM_HELPINDEX},
       {"CM_HELPUSING", CM_HELPUSING},
       {"CM_EXIT", CM_EXIT},

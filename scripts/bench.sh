@@ -29,12 +29,24 @@ xvfb() { env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 xvfb "$dir/bench/startup_bench" >"$out/start-xvfb" 2>/dev/null
 QT_QPA_PLATFORM=offscreen "$dir/bench/startup_bench" >"$out/start-offscreen" 2>/dev/null
 xvfb "$dir/bench/startup_bench" --memory >"$out/memory-xvfb" 2>/dev/null
+# A 13-atom model spinning for 10 s in a view of about 1000 x 700, of about
+# 3840 x 2160, and of 1000 x 700 at twice the scale (the frame takes 7/9 of
+# the screen).
+spin() { env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$2" xvfb-run -a -s "-screen 0 ${1}x24" \
+  "$dir/bench/startup_bench" --spin 2>/dev/null; }
+spin 1336x956 1 >"$out/spin-small"
+spin 4990x2836 1 >"$out/spin-large"
+spin 2672x1912 2 >"$out/spin-sharp"
 QT_QPA_PLATFORM=offscreen "$dir/bench/startup_bench" --memory >"$out/memory-offscreen" 2>/dev/null
 
 fig() { awk -v n="$1" '$1 == n { print $2 }' "$out/figures"; }
 startup() { sed -n 's/.*median \([0-9.]*\) ms.*/\1/p' "$out/start-$1"; }
 rss() { sed -n 's/^peak resident memory: \([0-9.]*\) MB/\1/p' "$out/memory-$1"; }
 cpu() { sed -n 's/.*processor \([0-9.]*\) %.*/\1/p' "$out/memory-$1"; }
+perframe() { sed -n 's/^processor per frame: \([0-9.]*\) ms/\1/p' "$out/spin-$1"; }
+fps() { sed -n 's/.*(\([0-9.]*\) per second).*/\1/p' "$out/spin-$1"; }
+spinrss() { sed -n 's/^peak resident memory: \([0-9.]*\) MB/\1/p' "$out/spin-$1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }'; }
 
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(nproc) cores," \
   "$(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo), $(uname -sr)"
@@ -69,6 +81,13 @@ line "BuildModel, benzene" "$(fig BM_BuildModel/benzene:1)" "" "" us
 line "View 3-D: BuildModel + first paint, 1000 x 700" "$(fig BM_View3DWithPaint)" 1000 "$(fig BM_FillAndCopy)" us
 line "AnimationStep + redraw + copy, 14 atoms" "$(fig BM_AnimationStep/carbons:4)" 500 "$(fig BM_FillAndCopy)" us
 line "AnimationStep + redraw + copy, 26 atoms" "$(fig BM_AnimationStep/carbons:8)" 500 "$(fig BM_FillAndCopy)" us
+t1=$(fig BM_Tick13/w:1000/h:700/ratio:1)
+line "tick, 13 atoms, 1000 x 700" "$t1" 500 "" us
+line "tick, 13 atoms, 3840 x 2160" "$(fig BM_Tick13/w:3840/h:2160/ratio:1)" 500 "" us
+line "tick, 13 atoms, 1000 x 700 at ratio 2" "$(fig BM_Tick13/w:1000/h:700/ratio:2)" 500 "" us
+line "tick, 13 atoms, 3840 x 2160 at ratio 2" "$(fig BM_Tick13/w:3840/h:2160/ratio:2)" 500 "" us
+line "  tick 3840 x 2160 / 1000 x 700" "$(ratio "$(fig BM_Tick13/w:3840/h:2160/ratio:1)" "$t1")" 1.5 "" x
+line "  tick ratio 2 / ratio 1" "$(ratio "$(fig BM_Tick13/w:1000/h:700/ratio:2)" "$t1")" 2.5 "" x
 line "Save, 26-atom file (encode, write, sync, rename)" "$(fig BM_WriteMoleculeFile)" 1000 "$(fig BM_WriteAndSyncFloor)" us
 line "  encode alone" "$(fig BM_EncodeMolecule)" "" "" us
 line "Open, 26-atom file (read, check, decode)" "$(fig BM_ReadMoleculeFile)" 1000 "" us
@@ -79,3 +98,12 @@ line "peak resident memory, build + 3-D + 5 s spin, Xvfb" "$(rss xvfb)" 80 "" MB
 line "peak resident memory, same, offscreen" "$(rss offscreen)" 80 "" MB
 line "processor while spinning (one core), Xvfb" "$(cpu xvfb)" "" "" %
 line "processor while spinning (one core), offscreen" "$(cpu offscreen)" "" "" %
+line "13 atoms spinning, 1000 x 700, Xvfb: processor per frame" "$(perframe small)" 1.0 "" ms
+line "  the same, 3840 x 2160" "$(perframe large)" 1.0 "" ms
+line "  the same, 1000 x 700 at scale 2" "$(perframe sharp)" 1.0 "" ms
+line "  3840 x 2160 / 1000 x 700" "$(ratio "$(perframe large)" "$(perframe small)")" 1.5 "" x
+line "  scale 2 / scale 1" "$(ratio "$(perframe sharp)" "$(perframe small)")" 2.5 "" x
+line "  frames per second, 3840 x 2160" "$(fps large)" "" "" /s
+line "  peak resident memory, 1000 x 700" "$(spinrss small)" "" "" MB
+line "  peak resident memory, 3840 x 2160" "$(spinrss large)" "" "" MB
+line "  of it above 1000 x 700" "$(awk -v a="$(spinrss large)" -v b="$(spinrss small)" 'BEGIN { printf "%.1f", a - b }')" 40 "" MB

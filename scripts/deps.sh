@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only those missing.
-#   scripts/deps.sh run|test|shots|web
+#   scripts/deps.sh run|test|shots|package|web
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev)
+build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev gettext qt6-translations-l10n
+       librdkit-dev libinchi-dev libboost-dev)
 run=(xvfb xauth)
-shots=(xvfb xauth xdotool imagemagick)
+shots=(xvfb xauth xdotool imagemagick librsvg2-bin)
 # The page (CMake preset web) and its scenario run in headless Chromium.
-web=(emscripten nodejs chromium)
+web=(emscripten nodejs chromium gettext)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
+# The desktop files' checks and the .deb: validators, the MIME database,
+# xdg-mime and what it asks (mimetype, gio), the package tools and the
+# icon renderer.
+package=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin lintian dpkg-dev file librsvg2-bin)
 
 want=("${build[@]}")
 case "${1:-run}" in
   run) want+=("${run[@]}") ;;
-  test) want+=("${test[@]}") ;;
+  test) want+=("${test[@]}" "${package[@]}") ;;
+  package) want+=("${package[@]}") ;;
   shots) want+=("${shots[@]}") ;;
   web) want+=("${web[@]}") ;;
-  *) echo "usage: $0 run|test|shots|web" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|shots|package|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -51,7 +51,9 @@ float BuildAngle(int32_t d, float radius, int32_t dz) {
 float StepAngle(float current, int32_t d, float s, TMoved moved) {
   double angle = current;
   if (d == 0) {
-    angle = moved == TMoved::Forwards ? kPi / 2 : 3 * kPi / 2;
+    // An atom the step left in place keeps its angle: a small turn often
+    // moves an atom near an axis by less than a pixel.
+    if (moved != TMoved::None) angle = moved == TMoved::Forwards ? kPi / 2 : 3 * kPi / 2;
   } else if (moved != TMoved::None) {
     const double t = std::fabs(std::atan(std::fabs(s / static_cast<float>(d))));
     if (t == 0.0 && d < 0)
@@ -157,6 +159,7 @@ void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t 
   LastSpinYaw = 1;
   Animating = 0;
   TransformsEnabled = 1;
+  RealGeometry = 0;
 
   for (const auto& a : atoms) AtomCopies.push_back(std::make_unique<TAtom>(*a));
 
@@ -206,6 +209,18 @@ void TShapeModel::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t 
 
   ComputeExtent();
   for (auto& m : Model) ComputeSpin(*m);
+}
+
+bool TShapeModel::PlaceAt(const std::vector<std::array<int32_t, 3>>& positions) {
+  if (positions.size() != Model.size()) return false;
+  for (size_t i = 0; i < Model.size(); ++i) {
+    Model[i]->X = positions[i][0];
+    Model[i]->Y = positions[i][1];
+    Model[i]->Z = positions[i][2];
+  }
+  ComputeExtent();
+  for (auto& m : Model) ComputeSpin(*m);
+  return true;
 }
 
 // A ring layout fits only a structure whose first atoms stand on the
@@ -342,20 +357,28 @@ void TShapeModel::FourRingLayout() { RingPass(kFourRows, 4, 0); }
 // ---------------------------------------------------------------- transforms
 
 bool TShapeModel::RotateStep(TArrow direction) {
-  if (!TransformsEnabled) return false;
-  // Changing axis starts the accumulated turn over at one step: the
-  // atoms' angles about the new axis were kept current by every step.
   const bool yaw = direction == TArrow::Left || direction == TArrow::Right;
   const double step = direction == TArrow::Left || direction == TArrow::Up ? 0.05 : -0.05;
+  return TurnBy(yaw ? TSpinAxis::Vertical : TSpinAxis::Horizontal, step);
+}
+
+bool TShapeModel::TurnBy(TSpinAxis axis, double turns) {
+  if (!TransformsEnabled) return false;
+  if (turns == 0.0) return true;
+  // Changing axis starts the accumulated turn over at this turn: the
+  // atoms' angles about the new axis were kept current by every step.
+  const bool yaw = axis == TSpinAxis::Vertical;
   if (yaw)
-    YawTurns = static_cast<float>(LastSpinYaw == 1 ? YawTurns + step : step);
+    YawTurns = static_cast<float>(LastSpinYaw == 1 ? YawTurns + turns : turns);
   else
-    PitchTurns = static_cast<float>(LastSpinYaw == 1 ? step : PitchTurns + step);
+    PitchTurns = static_cast<float>(LastSpinYaw == 1 ? turns : PitchTurns + turns);
+  const TArrow way =
+      yaw ? (turns > 0 ? TArrow::Left : TArrow::Right) : (turns > 0 ? TArrow::Up : TArrow::Down);
   for (auto& m : Model) {
     if (yaw)
-      YawStep(*m, direction);
+      YawStep(*m, way);
     else
-      PitchStep(*m, direction);
+      PitchStep(*m, way);
   }
   LastSpinYaw = yaw ? 1 : 0;
   return true;

@@ -3,8 +3,10 @@
 // animation steps, size and depth order. TShapeWindow adds the drawing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "model/grid.h"
 #include "model/records.h"
@@ -12,6 +14,8 @@
 
 // An arrow key: the way a rotation or a move goes.
 enum class TArrow { Left, Right, Up, Down };
+// The axis a turn goes about: Vertical is what Left and Right turn about.
+enum class TSpinAxis { Vertical, Horizontal };
 
 class TShapeModel {
  public:
@@ -43,6 +47,13 @@ class TShapeModel {
   // Construction.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                   int32_t bottom);
+  // New positions (x, y, z in the model's pixels) for the atoms in the
+  // order of the list it was built from; right after BuildModel only, before
+  // anything reorders the drawing. False, with nothing moved, on a count
+  // that does not match.
+  bool PlaceAt(const std::vector<std::array<int32_t, 3>>& positions);
+  // The positions came from a force field, not from the layouts.
+  int32_t RealGeometry = 0;
   bool SixRingTest() const;
   bool FiveRingTest() const;
   bool FourRingTest() const;
@@ -58,6 +69,9 @@ class TShapeModel {
   // Transforms.
   // False when the transforms are off (during the animation): nothing moved.
   bool RotateStep(TArrow direction);
+  // A turn by any part of a whole turn; positive is the way Left and Up go.
+  // An arrow step is a twentieth.
+  bool TurnBy(TSpinAxis axis, double turns);
   void YawStep(TList& atom, TArrow direction);
   void PitchStep(TList& atom, TArrow direction);
   bool MoveStep(TArrow direction);

@@ -1,6 +1,21 @@
 #include "shape/shape_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// A drag turns the model half a degree a pixel: an arrow step every 36.
+constexpr double kTurnsPerPixel = 1.0 / 720;
+// How far the pointer goes before the drag's axis is chosen.
+constexpr int32_t kDragSlop = 3;
+// One notch of the wheel, or Ctrl+plus, enlarges by this.
+constexpr double kNotchZoom = 1.25;
+
+}  // namespace
+
+#include "resources/translate.h"
 
 TShapeWindow::TShapeWindow(TWindow* parent)
     : TWindow(parent), Shape(static_cast<uint32_t>(WS().NowSeconds())) {
@@ -13,6 +28,8 @@ TShapeWindow::TShapeWindow(TWindow* parent)
   SetHandler(CM_MOVEUP, [this] { MoveStep(TArrow::Up); });
   SetHandler(CM_MOVEDOWN, [this] { MoveStep(TArrow::Down); });
   SetHandler(CM_COPY3D, [this] { CopyModel(); });
+  SetHandler(CM_ZOOMIN, [this] { ZoomBy(kNotchZoom); });
+  SetHandler(CM_ZOOMOUT, [this] { ZoomBy(1 / kNotchZoom); });
 }
 
 TShapeWindow::~TShapeWindow() {
@@ -39,22 +56,115 @@ void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t
                               int32_t bottom) {
   if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);
   Shape.BuildModel(atoms, left, top, right, bottom);
+  AnchorX = Shape.CentreX;
+  AnchorY = Shape.CentreY;
+  // A new entry to the view starts at the natural size; a Size step keeps
+  // the zoom as far as the new size allows.
+  if (!IsVisible()) Zoom = 1;
+  Zoom = std::min(Zoom, MaxZoom());
+  Pressed = false;
+  DrawnArea = {};
+}
+
+// ---------------------------------------------------------------- the view
+
+TPoint TShapeWindow::ViewPoint(int32_t x, int32_t y) const {
+  const TRect r = GetClientRect();
+  auto place = [this](int32_t v, int32_t anchor, int32_t middle) {
+    return middle + static_cast<int32_t>(std::lround((v - anchor) * Zoom));
+  };
+  return {place(x, AnchorX, r.Width() / 2), place(y, AnchorY, r.Height() / 2)};
+}
+
+TRect TShapeWindow::BallRect(const TList& atom) const {
+  const TPoint c = ViewPoint(atom.X, atom.Y);
+  const int32_t r = static_cast<int32_t>(std::lround(Shape.SizeOf(atom.Element) / 2 * Zoom));
+  return {c.X - r, c.Y - r, c.X + r, c.Y + r};
+}
+
+double TShapeWindow::MaxZoom() const {
+  // The sphere the model turns in, balls included, across the shorter side.
+  double reach = 0;
+  for (const auto& m : Shape.Model)
+    reach = std::max(reach, static_cast<double>(m->Distance) + Shape.SizeOf(m->Element) / 2.0);
+  const TRect r = GetClientRect();
+  const double side = std::min(r.Width(), r.Height());
+  return reach > 0 ? std::max(1.0, side / (2 * reach)) : 1.0;
+}
+
+void TShapeWindow::ZoomBy(double factor) {
+  const double zoom = std::clamp(Zoom * factor, 1.0, MaxZoom());
+  if (zoom == Zoom) return;
+  Zoom = zoom;
+  Redraw();
+}
+
+void TShapeWindow::RestoreView() {
+  // Not while the animation turns it, as with the arrow keys.
+  if (!Shape.TransformsEnabled) return;
+  TIArray<TAtom> atoms;
+  for (const auto& a : Shape.AtomCopies) atoms.push_back(std::make_unique<TAtom>(*a));
+  const TBox r = Shape.BuildRect;
+  Shape.BuildModel(atoms, r.Left, r.Top, r.Right, r.Bottom);
+  Zoom = 1;
+  Redraw();
+}
+
+void TShapeWindow::EvLButtonDown(int32_t x, int32_t y) {
+  Pressed = true;
+  AxisChosen = false;
+  DragFrom = {x, y};
+}
+
+void TShapeWindow::EvMouseMove(int32_t x, int32_t y) {
+  if (!Pressed) return;
+  const int32_t dx = x - DragFrom.X;
+  const int32_t dy = y - DragFrom.Y;
+  if (!AxisChosen) {
+    // One axis a drag, so its turns add up in one place: a left-right drag
+    // turns about the vertical axis, an up-down one about the horizontal.
+    if (std::max(std::abs(dx), std::abs(dy)) < kDragSlop) return;
+    DragAxis = std::abs(dx) >= std::abs(dy) ? TSpinAxis::Vertical : TSpinAxis::Horizontal;
+    AxisChosen = true;
+  }
+  const int32_t along = DragAxis == TSpinAxis::Vertical ? dx : dy;
+  if (along == 0) return;
+  DragFrom = {x, y};
+  // The front follows the pointer: right and down are the Right and Down
+  // arrows' way, the negative one.
+  if (Shape.TurnBy(DragAxis, -along * kTurnsPerPixel)) Redraw();
+}
+
+void TShapeWindow::EvLButtonUp(int32_t x, int32_t y) {
+  EvMouseMove(x, y);
+  Pressed = false;
+}
+
+void TShapeWindow::EvLButtonDblClk(int32_t x, int32_t y) {
+  (void)x;
+  (void)y;
+  Pressed = false;
+  RestoreView();
+}
+
+void TShapeWindow::EvMouseWheel(int32_t x, int32_t y, int32_t delta) {
+  (void)x;
+  (void)y;
+  ZoomBy(std::pow(kNotchZoom, delta / 120.0));
+}
+
+void TShapeWindow::EvSize() {
+  // The model stays in the middle and within the smaller view.
+  Zoom = std::min(Zoom, MaxZoom());
+  DrawnArea = {};
 }
 
 // ---------------------------------------------------------------- drawing
 
-bool TShapeWindow::MakeOffscreen() {
-  const TRect r = GetWindowRect();
-  OffscreenDC.reset();
-  if (r.Width() <= 0 || r.Height() <= 0) return false;
-  OffscreenDC = WS().CreateImage(r.Width(), r.Height());
-  return OffscreenDC != nullptr;
-}
-
 void TShapeWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   (void)erase;
   (void)area;
-  MakeOffscreen();
+  DrawnArea = {};
   DrawModel(dc);
 }
 
@@ -62,7 +172,12 @@ void TShapeWindow::DrawScene(bool legend) {
   const TRect r = GetWindowRect();
   ViewWidth = r.Width();
   ViewHeight = r.Height();
-  OffscreenDC->FillWhite({0, 0, ViewWidth, ViewHeight});
+  const TPoint o = OffscreenDC->Origin();
+  const TRect held{o.X, o.Y, o.X + OffscreenDC->Width(), o.Y + OffscreenDC->Height()};
+  auto overlaps = [&held](const TRect& b) {
+    return b.Left < held.Right && held.Left < b.Right && b.Top < held.Bottom && held.Top < b.Bottom;
+  };
+  OffscreenDC->FillWhite(held);
   Shape.DepthSort();
   if (legend) {
     std::fill(std::begin(LegendDrawn), std::end(LegendDrawn), 0);
@@ -71,70 +186,126 @@ void TShapeWindow::DrawScene(bool legend) {
     if (Shape.SizeFactor == 1)
       for (const auto& a : Shape.AtomCopies) {
         if (!IsElement(a->Element) || LegendDrawn[a->Element]) continue;
-        DrawLegendEntry(a->Element, 20, y);
+        if (overlaps({20, y, 20 + 60, y + 50})) DrawLegendEntry(a->Element, 20, y);
         LegendDrawn[a->Element] = 1;
         y += 50;
       }
   }
-  for (const auto& m : Shape.Model) DrawAtom(*m);
+  for (const auto& m : Shape.Model)
+    if (overlaps(BallRect(*m))) DrawAtom(*m);
 }
 
 void TShapeWindow::DrawModel(TDC& dc) {
-  // Rotation before the first paint still has an image to draw into.
-  if (!OffscreenDC && !MakeOffscreen()) return;
-  DrawScene(true);
-  dc.BlockCopy(0, 0, ViewWidth, ViewHeight, *OffscreenDC, 0, 0);
+  const TRect view = GetWindowRect();
+  const TRect whole{0, 0, view.Width(), view.Height()};
+  ViewWidth = whole.Right;
+  ViewHeight = whole.Bottom;
+  // Renews one part of the view through the off-screen image, which is
+  // kept about the size of that part: never a second picture of the view.
+  auto renew = [&](TRect area) {
+    area = {std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, whole.Right),
+            std::min(area.Bottom, whole.Bottom)};
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+    const bool fits = OffscreenDC && OffscreenDC->Width() >= area.Width() &&
+                      OffscreenDC->Height() >= area.Height() &&
+                      OffscreenDC->Width() <= area.Width() + 64 &&
+                      OffscreenDC->Height() <= area.Height() + 64;
+    if (!fits) {
+      // Some room to spare, so a turning model does not ask for a new
+      // image at every step.
+      OffscreenDC = WS().CreateImage(std::min(area.Width() + 32, whole.Right),
+                                     std::min(area.Height() + 32, whole.Bottom));
+      if (!OffscreenDC) return;
+    }
+    OffscreenDC->SetOrigin(area.Left, area.Top);
+    DrawScene(true);
+    dc.BlockCopy(area.Left, area.Top, area.Width(), area.Height(), *OffscreenDC, area.Left,
+                 area.Top);
+  };
+  // What changes with a step is the discs' box before and after it; the
+  // rest of the view, legend included, stays as drawn.
+  TRect now{};
+  for (const auto& m : Shape.Model) {
+    const TRect b = BallRect(*m);
+    now = UnionRect(now, {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1});
+  }
+  if (DrawnArea.Width() > 0) {
+    const TRect area = UnionRect(DrawnArea, now);
+    DrawnArea = now;
+    renew(area);
+    return;
+  }
+  // Everything anew: the view is white but for the legend and the model.
+  DrawnArea = now;
+  dc.FillWhite(whole);
+  int32_t entries = 0;
+  bool seen[ELEMENT_COUNT] = {};
+  for (const auto& a : Shape.AtomCopies) {
+    if (!IsElement(a->Element) || seen[a->Element]) continue;
+    seen[a->Element] = true;
+    ++entries;
+  }
+  const TRect legend =
+      Shape.SizeFactor == 1 && entries > 0 ? TRect{20, 20, 80, 20 + 50 * entries} : TRect{};
+  const bool apart = legend.Right <= now.Left || now.Right <= legend.Left ||
+                     legend.Bottom <= now.Top || now.Bottom <= legend.Top;
+  if (apart) {
+    renew(legend);
+    renew(now);
+  } else {
+    renew(UnionRect(legend, now));
+  }
 }
 
 void TShapeWindow::DrawAtom(const TList& atom) {
   if (!IsElement(atom.Element)) return;
-  const int32_t r = Shape.AtomSize[atom.Element] / 2;
-  OffscreenDC->Disc({atom.X - r, atom.Y - r, atom.X + r, atom.Y + r}, ElementColour(atom.Element));
+  OffscreenDC->Sphere(BallRect(atom), ElementColour(atom.Element));
 }
 
 void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
   const int32_t s = Shape.AtomSize[element] / Shape.SizeFactor;
   const bool hydrogen = element == ELEMENT_H;
   if (hydrogen)
-    OffscreenDC->Disc({x + 8, y + 4, x + 8 + s, y + 4 + s}, ElementColour(element));
+    OffscreenDC->Sphere({x + 8, y + 4, x + 8 + s, y + 4 + s}, ElementColour(element));
   else
-    OffscreenDC->Disc({x, y, x + s, y + s}, ElementColour(element));
+    OffscreenDC->Sphere({x, y, x + s, y + s}, ElementColour(element));
   if (auto picture = WS().LoadPicture(LegendPicture(element)))
     OffscreenDC->DrawBitmap(*picture, x + 40, hydrogen ? y : y + 5);
 }
 
 void TShapeWindow::CopyModel() {
-  if (OffscreenDC || MakeOffscreen()) {
-    DrawScene(false);
-    const int32_t b = Shape.AtomSize[ELEMENT_BR];
-    CopyRect = {Shape.MinX - b, Shape.MinY - b, Shape.MaxX + b, Shape.MaxY + b};
-    // Only the part inside the off-screen image is copied; the rest of
-    // the clipboard picture stays white.
-    const int32_t left = std::max(CopyRect.Left, 0);
-    const int32_t top = std::max(CopyRect.Top, 0);
-    const int32_t right = std::min(CopyRect.Right, OffscreenDC->Width());
-    const int32_t bottom = std::min(CopyRect.Bottom, OffscreenDC->Height());
-    // A model of a structure the builder made stays near the view; one read
-    // from a file may stand a million pixels wide, and its rectangle would
-    // ask for a picture of any size. Its picture is the part the view holds.
-    TRect picturedArea = CopyRect;
-    if (CopyRect.Width() > 2 * OffscreenDC->Width() ||
-        CopyRect.Height() > 2 * OffscreenDC->Height())
-      picturedArea = right > left && bottom > top
-                         ? TRect{left, top, right, bottom}
-                         : TRect{0, 0, OffscreenDC->Width(), OffscreenDC->Height()};
-    auto picture = WS().CreateImage(picturedArea.Width(), picturedArea.Height());
-    if (picture) {
-      if (right > left && bottom > top)
-        picture->BlockCopy(left - picturedArea.Left, top - picturedArea.Top, right - left,
-                           bottom - top, *OffscreenDC, left, top);
-      WS().SetClipboardBitmap(*this, picture->TakeBitmap());
+  const TRect view = GetWindowRect();
+  const int32_t b = static_cast<int32_t>(std::lround(Shape.AtomSize[ELEMENT_BR] * Zoom));
+  const TPoint least = ViewPoint(Shape.MinX, Shape.MinY);
+  const TPoint most = ViewPoint(Shape.MaxX, Shape.MaxY);
+  CopyRect = {least.X - b, least.Y - b, most.X + b, most.Y + b};
+  // A model of a structure the builder made stays near the view; one read
+  // from a file may stand a million pixels wide, and its rectangle would
+  // ask for a picture of any size. Its picture is the part the view holds.
+  TRect picturedArea = CopyRect;
+  if (CopyRect.Width() > 2 * view.Width() || CopyRect.Height() > 2 * view.Height()) {
+    const TRect inside{std::max(CopyRect.Left, 0), std::max(CopyRect.Top, 0),
+                       std::min(CopyRect.Right, view.Width()),
+                       std::min(CopyRect.Bottom, view.Height())};
+    picturedArea = inside.Width() > 0 && inside.Height() > 0
+                       ? inside
+                       : TRect{0, 0, view.Width(), view.Height()};
+  }
+  if (picturedArea.Width() > 0 && picturedArea.Height() > 0) {
+    // The picture is drawn at its own size, the model's discs where they
+    // are in the view, without the legend.
+    OffscreenDC = WS().CreateImage(picturedArea.Width(), picturedArea.Height());
+    if (OffscreenDC) {
+      OffscreenDC->SetOrigin(picturedArea.Left, picturedArea.Top);
+      DrawScene(false);
+      WS().SetClipboardBitmap(*this, OffscreenDC->TakeBitmap());
+      OffscreenDC.reset();
     }
   }
   WS().MessageBox(this,
-                  "You can now start another Windows application and Paste the molecule by "
-                  "choosing Edit|Paste from the application''s menu.",
-                  "Information", TMessageKind::Exclamation);
+                  Tr("You can now start another Windows application and Paste the molecule by "
+                     "choosing Edit|Paste from the application''s menu."),
+                  Tr("Information"), TMessageKind::Exclamation);
 }
 
 void TShapeWindow::RotateStep(TArrow direction) {
@@ -164,7 +335,7 @@ void TShapeWindow::Redraw() {
 }
 
 void TShapeWindow::Warn(const std::string& text) {
-  WS().MessageBox(this, text, "Warning", TMessageKind::Exclamation);
+  WS().MessageBox(this, Tr(text), Tr("Warning"), TMessageKind::Exclamation);
 }
 
 // ---------------------------------------------------------------- animation

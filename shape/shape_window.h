@@ -27,8 +27,18 @@ class TShapeWindow : public TWindow {
   int32_t ViewWidth = 0;
   int32_t ViewHeight = 0;
   TRect CopyRect{};
-  // The off-screen image with its bitmap; made by every paint.
+  // The off-screen image: the part of the view a drawing renews, so a
+  // step of a small model does not clear and copy a whole large window.
   std::unique_ptr<TImageDC> OffscreenDC;
+  // The discs' box as last drawn; empty when the next drawing is of all.
+  TRect DrawnArea{};
+  // The view's zoom: 1 is the model's natural size, the largest the size
+  // at which the turning model fills the view. Drawing and hit-testing
+  // apply it; the model keeps its own coordinates.
+  double Zoom = 1;
+  // The model's centre as built: drawn in the middle of the view.
+  int32_t AnchorX = 0;
+  int32_t AnchorY = 0;
 
   // A new model stops a running animation's timer with it.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
@@ -47,6 +57,23 @@ class TShapeWindow : public TWindow {
   bool IncreaseSize();
   bool DecreaseSize();
 
+  // Where a point of the model is drawn, and a ball's square there.
+  TPoint ViewPoint(int32_t x, int32_t y) const;
+  TRect BallRect(const TList& atom) const;
+  double MaxZoom() const;
+  // The wheel and Ctrl+plus/minus: the zoom times factor, within its range.
+  void ZoomBy(double factor);
+  // The double click: the model as built, at its natural size.
+  void RestoreView();
+
+  // A left drag turns the model about the axis across the drag.
+  void EvLButtonDown(int32_t x, int32_t y) override;
+  void EvMouseMove(int32_t x, int32_t y) override;
+  void EvLButtonUp(int32_t x, int32_t y) override;
+  void EvLButtonDblClk(int32_t x, int32_t y) override;
+  void EvMouseWheel(int32_t x, int32_t y, int32_t delta) override;
+  void EvSize() override;
+
   void StartAnimation();
   void StopAnimation();
   void EvTimer(int32_t id) override;
@@ -57,5 +84,11 @@ class TShapeWindow : public TWindow {
   void Warn(const std::string& text);
   // Draws every atom, farthest first, into the cleared off-screen image.
   void DrawScene(bool legend);
-  bool MakeOffscreen();
+
+  // The drag: where the pointer was at the last turn, and the axis once
+  // the pointer has gone far enough to tell.
+  bool Pressed = false;
+  bool AxisChosen = false;
+  TSpinAxis DragAxis = TSpinAxis::Vertical;
+  TPoint DragFrom{};
 };

@@ -46,4 +46,5 @@ void TMyApp::InitInstance() {
   FrameWin->Create();
   FrameWin->Show(true);
   WS().SetAccelerators(Accelerators());
+  if (!OpenAtStart.empty()) FrameWin->OpenFile(OpenAtStart);
 }

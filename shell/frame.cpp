@@ -2,10 +2,12 @@
 
 #include "resources/commands.h"
 #include "resources/tables.h"
+#include "resources/translate.h"
+#include "shell/export.h"
 
 const char* const kStandingHint =
-    "Click on atoms, move to center to bond. Use right mouse button for multiple bonds";
-const char* const kShapeHint = "Use arrow keys or animate to rotate, shift+arrow to move.";
+    N_("Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
+const char* const kShapeHint = N_("Use arrow keys or animate to rotate, shift+arrow to move.");
 
 TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) {
   (void)title;  // the caption is the document's name from the first set-up on
@@ -25,7 +27,7 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
   SetHandler(CM_FILEOPEN, [this] {
     if (!BuilderMode()) return;
     Builder->OpenMolecule();
-    AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
+    ShowBuilderMenu();
   });
   SetHandler(CM_FILESAVE, [this] {
     if (BuilderMode()) Builder->SaveMolecule();
@@ -33,15 +35,30 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
   SetHandler(CM_UNDO, [this] {
     if (!BuilderMode()) return;
     Builder->UndoStep();
-    AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
+    ShowBuilderMenu();
   });
   SetHandler(CM_COPYMOLECULE, [this] {
     if (Builder->Structure.Atoms().empty()) return;
     Builder->CopyStructure();
+    OfferChemistryForms(*Builder);
     WS().MessageBox(this,
-                    "You can now start another Windows application and Paste the molecule by "
-                    "choosing Edit|Paste from the application''s menu.",
-                    "Information", TMessageKind::Exclamation);
+                    Tr("You can now start another Windows application and Paste the molecule by "
+                       "choosing Edit|Paste from the application''s menu."),
+                    Tr("Information"), TMessageKind::Exclamation);
+  });
+  SetHandler(CM_EXPORT, [this] {
+    if (!ShapeMode()) ExportStructure(*ModeWindow());
+  });
+  SetHandler(CM_PRINT, [this] {
+    if (!ShapeMode()) PrintStructure(*ModeWindow());
+  });
+  SetHandler(CM_EXPORT3D, [this] {
+    if (ShapeMode()) ExportModel(*Shape, *ModeWindow());
+  });
+  SetHandler(CM_REALGEOMETRY, [this] {
+    if (!ShapeMode() || Shape->Shape.Animating) return;
+    ShowRealGeometry(*Shape, *ModeWindow(), Shape->Shape.RealGeometry == 0);
+    WS().CheckMenuEntry(*this, CM_REALGEOMETRY, Shape->Shape.RealGeometry != 0);
   });
   SetHandler(CM_STARTLAB, [this] { StartPractice(false); });
   SetHandler(CM_ORGANIC, [this] { StartPractice(true); });
@@ -70,7 +87,10 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
 
 TFrame::~TFrame() = default;
 
-void TFrame::AssignMenuNamed(const char* name) { AssignMenu(MenuByName(name)); }
+void TFrame::AssignMenuNamed(const char* name) {
+  AssignMenu(Tr(MenuByName(name)));
+  if (Shape && Shape->Shape.RealGeometry) WS().CheckMenuEntry(*this, CM_REALGEOMETRY, true);
+}
 
 TBondWindow* TFrame::ModeWindow() const {
   if (OrganicMode()) return Organic.get();
@@ -84,7 +104,7 @@ void TFrame::SetupWindow() {
   Organic->Show(false);
   Shape->Show(false);
   SetClientWindow(Builder.get());
-  SetHintText(kStandingHint);
+  SetHintText(Tr(kStandingHint));
 }
 
 bool TFrame::CanClose() {
@@ -108,13 +128,13 @@ void TFrame::EvSize() {
   if (TWindow* client = GetClientWindow()) client->Invalidate(true);
 }
 
-void TFrame::MenuSelect(int32_t command) { SetHintText(HintFor(command)); }
+void TFrame::MenuSelect(int32_t command) { SetHintText(Tr(HintFor(command))); }
 
-void TFrame::MenuClosed() { SetHintText(ShapeMode() ? kShapeHint : kStandingHint); }
+void TFrame::MenuClosed() { SetHintText(Tr(ShapeMode() ? kShapeHint : kStandingHint)); }
 
 void TFrame::ToolCommand(int32_t command) {
   if (!BuilderMode()) {
-    WS().MessageBox(this, "You cannot use this button at this time.", "Information",
+    WS().MessageBox(this, Tr("You cannot use this button at this time."), Tr("Information"),
                     TMessageKind::Information);
     return;
   }
@@ -138,13 +158,26 @@ void TFrame::ToolCommand(int32_t command) {
   }
 }
 
+void TFrame::ShowBuilderMenu() {
+  AssignMenuNamed(Builder->Structure.Atoms().empty() ? "500" : "100");
+}
+
+// Only the builder opens files; a drop elsewhere goes unheard, as Open does.
+void TFrame::OpenFile(const std::string& path) {
+  if (!BuilderMode()) return;
+  Builder->OpenMoleculeFile(path);
+  ShowBuilderMenu();
+}
+
+void TFrame::EvDropFile(const std::string& path) { OpenFile(path); }
+
 void TFrame::FileNew() {
   if (Builder->NewMolecule()) AssignMenuNamed("500");
 }
 
 void TFrame::StartPractice(bool organic) {
   if (Builder->Structure.Modified() && !Builder->Structure.Atoms().empty()) {
-    switch (WS().MessageBox(this, "Do you want to save?", "Molecule has changed",
+    switch (WS().MessageBox(this, Tr("Do you want to save?"), Tr("Molecule has changed"),
                             TMessageKind::Question)) {
       case TAnswer::Yes:
         Builder->SaveMolecule();
@@ -158,7 +191,7 @@ void TFrame::StartPractice(bool organic) {
   }
   Builder->CancelDrag();  // no hidden window keeps the mouse
   AssignMenuNamed("660");
-  SetCaption(organic ? "Organic Chemistry" : "Practice");
+  SetCaption(organic ? Tr("Organic Chemistry") : Tr("Practice"));
   TPracticeWindow* win = organic ? Organic.get() : Lab.get();
   SetClientWindow(win);
   win->StartSequence();
@@ -173,7 +206,7 @@ void TFrame::QuitPractice() {
   FileNew();
   Builder->Show(true);
   SetClientWindow(Builder.get());
-  SetCaption("Untitled");
+  SetCaption(Tr("Untitled"));
   CurrentMode = TMode::Builder;
 }
 
@@ -182,7 +215,7 @@ void TFrame::View3D() {
   const TRect r = GetClientRect();
   TBondWindow* source = ModeWindow();
   if (!source->Structure.Completed()) {
-    WS().MessageBox(this, "The molecule must be completed before viewing!!!", "Warning",
+    WS().MessageBox(this, Tr("The molecule must be completed before viewing!!!"), Tr("Warning"),
                     TMessageKind::Exclamation);
     return;
   }
@@ -194,7 +227,7 @@ void TFrame::View3D() {
                                  : TMode::BuilderIn3D;
   SetClientWindow(Shape.get());
   source->Show(false);
-  SetHintText(kShapeHint);
+  SetHintText(Tr(kShapeHint));
 }
 
 void TFrame::Return() {
@@ -205,13 +238,15 @@ void TFrame::Return() {
   if (Shape->Shape.Animating) Shape->StopAnimation();
   Shape->Shape.ResetView();
   Shape->Show(false);
-  SetHintText(kStandingHint);
+  SetHintText(Tr(kStandingHint));
   CurrentMode = OrganicMode() ? TMode::Organic : PracticeMode() ? TMode::Lab : TMode::Builder;
 }
 
 void TFrame::Resize(bool larger) {
   const TRect r = GetClientRect();
   if (!(larger ? Shape->IncreaseSize() : Shape->DecreaseSize())) return;
+  const bool real = Shape->Shape.RealGeometry != 0;
   Shape->BuildModel(ModeWindow()->Structure.Atoms().Owned(), r.Left, r.Top, r.Right, r.Bottom);
+  if (real) ShowRealGeometry(*Shape, *ModeWindow(), true);
   Shape->Invalidate(true);
 }

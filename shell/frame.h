@@ -48,6 +48,9 @@ class TFrame : public TFrameWindow {
   void EvSize() override;
   void MenuSelect(int32_t command) override;
   void MenuClosed() override;
+  void EvDropFile(const std::string& path) override;
+  // Opens a file as Molecule|Open would, without the dialog.
+  void OpenFile(const std::string& path);
 
  private:
   void ToolCommand(int32_t command);
@@ -57,6 +60,7 @@ class TFrame : public TFrameWindow {
   void Return();
   void Resize(bool larger);
   void FileNew();
+  void ShowBuilderMenu();
   bool BuilderMode() const { return CurrentMode == TMode::Builder; }
   void AssignMenuNamed(const char* name);
 

@@ -1,5 +1,7 @@
 #include "tools/replay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
@@ -8,6 +10,7 @@
 
 #include "platform/record/scripted_system.h"
 #include "resources/tables.h"
+#include "resources/translate.h"
 #include "shell/app.h"
 
 namespace {
@@ -35,11 +38,12 @@ struct TSyntax {
   bool Numeric;
 };
 const TSyntax kSyntax[] = {
-    {"screen", 3, true},  {"client", 3, true},  {"command", 2, false}, {"key", 2, false},
-    {"ldown", 3, true},   {"lup", 3, true},     {"rdown", 3, true},    {"drag", 5, true},
-    {"answer", 2, false}, {"dialog", 2, false}, {"hover", 2, false},   {"popup", 2, false},
-    {"tick", 2, true},    {"dump", 1, false},   {"png", 2, false},     {"clipboard", 2, false},
-    {"close", 1, false},
+    {"screen", 3, true},    {"client", 3, true},  {"command", 2, false},  {"key", 2, false},
+    {"ldown", 3, true},     {"lup", 3, true},     {"rdown", 3, true},     {"drag", 5, true},
+    {"answer", 2, false},   {"dialog", 2, false}, {"hover", 2, false},    {"popup", 2, false},
+    {"tick", 2, true},      {"dump", 1, false},   {"png", 2, false},      {"clipboard", 2, false},
+    {"close", 1, false},    {"open", 2, false},   {"dropfile", 2, false}, {"ratio", 2, true},
+    {"language", 2, false}, {"wheel", 4, true},   {"dblclick", 3, true},  {"move", 3, true},
 };
 
 std::string Json(const std::string& s) { return TScriptedSystem::Quote(s); }
@@ -85,11 +89,22 @@ std::string StructureJson(const TBondWindow& win) {
   if (auto* p = dynamic_cast<const TPracticeWindow*>(&win)) {
     o << ", \"MoleculeIndex\": " << p->Lessons.MoleculeIndex << ", \"LessonText\": [";
     for (size_t i = 0; i < p->Lessons.LessonText.size(); ++i)
-      o << (i ? ", " : "") << Json(p->Lessons.LessonText[i]);
+      o << (i ? ", " : "") << Json(Tr(p->Lessons.LessonText[i]));  // as the window shows it
     o << "]";
   }
   o << "}";
   return o.str();
+}
+
+// The view's zoom to two decimals, written as the shortest number.
+std::string ZoomText(double zoom) {
+  const long hundredths = std::lround(zoom * 100);
+  std::string text = std::to_string(hundredths / 100);
+  if (const long rest = hundredths % 100) {
+    text += "." + std::to_string(rest / 10);
+    if (rest % 10) text += std::to_string(rest % 10);
+  }
+  return text;
 }
 
 std::string ShapeJson(const TShapeWindow& view) {
@@ -99,7 +114,8 @@ std::string ShapeJson(const TShapeWindow& view) {
     << ", \"CentreX\": " << s.CentreX << ", \"CentreY\": " << s.CentreY
     << ", \"CentreZ\": " << s.CentreZ << ", \"MinX\": " << s.MinX << ", \"MaxX\": " << s.MaxX
     << ", \"MinY\": " << s.MinY << ", \"MaxY\": " << s.MaxY << ", \"MinZ\": " << s.MinZ
-    << ", \"MaxZ\": " << s.MaxZ << ", \"Model\": [";
+    << ", \"MaxZ\": " << s.MaxZ << ", \"RealGeometry\": " << s.RealGeometry
+    << ", \"Zoom\": " << ZoomText(view.Zoom) << ", \"Model\": [";
   for (size_t i = 0; i < s.Model.size(); ++i) {
     const TList& m = *s.Model[i];
     o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X
@@ -118,7 +134,7 @@ std::string StateJson(const TFrame& f, const TScriptedSystem& ws) {
     << ", \"PracticeMode\": " << f.PracticeMode() << ", \"OrganicMode\": " << f.OrganicMode()
     << ", \"ShapeMode\": " << f.ShapeMode() << ", \"window\": " << Json(window)
     << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin())
-    << "}";
+    << ", \"language\": " << Json(Language()) << "}";
   return o.str();
 }
 
@@ -172,6 +188,7 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
   std::string text;
   int32_t number = 0;
   bool othersSeen = false;
+  int32_t opened = 0;
   while (std::getline(in, text)) {
     ++number;
     TScriptLine line{number, {}};
@@ -197,9 +214,14 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
       for (size_t i = 1; i < line.Words.size(); ++i)
         if (!ToInt(line.Words[i], v)) return fail("'" + line.Words[i] + "' is not a number");
     if (cmd == "screen" && othersSeen) return fail("'screen' must come before other commands");
+    // The command line is read before anything happens, once.
+    if (cmd == "open" && othersSeen) return fail("'open' must come before other commands");
+    if (cmd == "open" && opened++) return fail("'open' only once");
     if ((cmd == "screen" || cmd == "client") &&
         (!ToInt(line.Words[1], v) || v <= 0 || !ToInt(line.Words[2], v) || v <= 0))
       return fail("sizes must be positive");
+    if (cmd == "ratio" && (!ToInt(line.Words[1], v) || v < 1 || v > 4))
+      return fail("a ratio is 1 to 4");
     if (cmd == "tick" && (!ToInt(line.Words[1], v) || v < 0 || v > 100000))
       return fail("tick count out of range");
     if (cmd == "command" && !CommandId(line.Words[1], v))
@@ -209,7 +231,10 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
     if (cmd == "answer" && line.Words[1] != "yes" && line.Words[1] != "no" &&
         line.Words[1] != "cancel")
       return fail("answer yes, no or cancel");
-    if (cmd != "screen") othersSeen = true;
+    if (cmd == "language" &&
+        std::find(Languages().begin(), Languages().end(), line.Words[1]) == Languages().end())
+      return fail("language en, de, fr or es");
+    if (cmd != "screen" && cmd != "open" && cmd != "language") othersSeen = true;
     lines.push_back(std::move(line));
   }
   return true;
@@ -217,14 +242,28 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
 
 int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::ostream& out,
               std::string& error) {
+  TMyApp app("Tarvik");
+  // A script speaks English unless it says otherwise, whatever the system's.
+  SetLanguage("en");
   size_t i = 0;
-  for (; i < lines.size() && lines[i].Words[0] == "screen"; ++i) {
+  // The screen, the file to open and a language before anything else hold
+  // from the start.
+  for (; i < lines.size() && (lines[i].Words[0] == "screen" || lines[i].Words[0] == "open" ||
+                              lines[i].Words[0] == "language");
+       ++i) {
+    if (lines[i].Words[0] == "open") {
+      app.OpenAtStart = lines[i].Words[1];
+      continue;
+    }
+    if (lines[i].Words[0] == "language") {
+      SetLanguage(lines[i].Words[1]);
+      continue;
+    }
     int32_t w = 0, h = 0;
     ToInt(lines[i].Words[1], w);
     ToInt(lines[i].Words[2], h);
     ws.SetScreen(w, h);
   }
-  TMyApp app("Tarvik");
   app.InitInstance();
   TFrame& frame = *app.Frame();
 
@@ -237,8 +276,12 @@ int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::o
     const int32_t closes = app.CloseRequests();
     TWindow* client = frame.GetClientWindow();
 
-    if (cmd == "client") {
+    if (cmd == "language") {
+      SetLanguage(w[1]);
+    } else if (cmd == "client") {
       ws.SetClientSize(a[0], a[1]);
+    } else if (cmd == "ratio") {
+      ws.SetPixelRatio(a[0]);
     } else if (cmd == "command") {
       int32_t id = 0;
       CommandId(w[1], id);
@@ -254,6 +297,12 @@ int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::o
       ws.LeftUp(a[2], a[3]);
     } else if (cmd == "rdown") {
       ws.RightDown(a[0], a[1]);
+    } else if (cmd == "move") {
+      ws.MoveWithButton(a[0], a[1]);
+    } else if (cmd == "dblclick") {
+      ws.DoubleClick(a[0], a[1]);
+    } else if (cmd == "wheel") {
+      ws.Wheel(a[0], a[1], a[2]);
     } else if (cmd == "answer") {
       ws.QueueAnswer(w[1] == "yes" ? TAnswer::Yes : w[1] == "no" ? TAnswer::No : TAnswer::Cancel);
     } else if (cmd == "dialog") {
@@ -269,7 +318,7 @@ int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::o
       const TMenuItem* found = nullptr;
       if (menu)
         for (const TMenuItem& item : menu->Bar)
-          if (item.IsPopup() && item.Text == w[1]) found = &item;
+          if (item.IsPopup() && (item.Text == w[1] || item.Text == Tr(w[1]))) found = &item;
       if (found) {
         ws.ClearGreyed();
         for (const TMenuItem& e : found->Popup) {
@@ -300,6 +349,8 @@ int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::o
       }
     } else if (cmd == "close") {
       app.CloseMainWindow(0);
+    } else if (cmd == "dropfile") {
+      frame.EvDropFile(w[1]);
     }
     if (app.CloseRequests() != closes)
       out << (app.LastCloseRefused() ? "close refused" : "closed") << "\n";

@@ -32,9 +32,13 @@ class THeadlessSystem : public TScriptedSystem {
   std::unique_ptr<TDC> ClientDC(TWindow& w) override;
   std::unique_ptr<TBitmap> LoadPicture(const std::string& name) override;
   std::unique_ptr<TImageDC> CreateImage(int32_t width, int32_t height) override;
+  std::unique_ptr<TExportDC> CreatePicture(TPictureKind kind, const TRect& area, int32_t scale,
+                                           const std::string& title) override;
 
  protected:
   bool HasPicture(const std::string& name) override;
+  std::unique_ptr<TExportDC> MakePrintPage(const TRect& area, const std::string& title,
+                                           const std::string& path) override;
 
  private:
   struct TPeer {

@@ -1,6 +1,8 @@
 #include "platform/paint/qt_dc.h"
 
 #include <QFontDatabase>
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -15,10 +17,113 @@ QFont SystemFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setStyleHint(QFont::SansSerif);
   f.setPointSize(10);
-  // Pixel-exact like the rest of the drawing: no smoothed edges.
-  f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }
+
+namespace {
+
+// The element symbols of the atom pictures, drawn as letters instead of
+// their pixels. The pictures' own letters stand 12 pixels high with
+// 2-pixel strokes, centred in the picture.
+const std::unordered_map<std::string, QString>& PictureLetters() {
+  static const std::unordered_map<std::string, QString> letters = {
+      {"carbonatom", "C"},   {"hydrogenatom", "H"}, {"bitmap_2", "H"},      {"oxygenatom", "O"},
+      {"nitrogenatom", "N"}, {"sulfuratom", "S"},   {"chlorineatom", "Cl"}, {"phosphorus", "P"},
+      {"bromine", "Br"},     {"fluorine", "F"},
+  };
+  return letters;
+}
+
+QFont LetterFont() {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setBold(true);
+  f.setPixelSize(16);  // capitals 12 pixels high
+  return f;
+}
+
+qreal RatioOf(const QImage& image) { return image.devicePixelRatio(); }
+
+int32_t Logical(int32_t pixels, qreal ratio) {
+  return static_cast<int32_t>(std::lround(pixels / ratio));
+}
+
+QColor ToQColor(TColor c) { return QColor(c.R, c.G, c.B); }
+
+QImage MakeSphere(TColor colour, int32_t width, int32_t height, qreal ratio) {
+  const int pw = std::max(1, static_cast<int>(std::lround(width * ratio)));
+  const int ph = std::max(1, static_cast<int>(std::lround(height * ratio)));
+  QImage ball(pw, ph, QImage::Format_ARGB32_Premultiplied);
+  ball.setDevicePixelRatio(ratio);
+  // Worked out pixel by pixel rather than with a painter's gradient: Qt
+  // fills large gradients on helper threads, which a process that forks
+  // (the reliability tests) must not have.
+  const TColor edge = SphereOutline(colour);
+  // The light comes from the upper left and a little from the front.
+  const double lx = -0.45, ly = -0.55, lz = 0.70;
+  const double rx = pw / 2.0, ry = ph / 2.0;
+  const double radius = std::min(rx, ry);
+  for (int y = 0; y < ph; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(ball.scanLine(y));
+    for (int x = 0; x < pw; ++x) {
+      const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      // Distance inside the edge, in image pixels; smoothing over one pixel.
+      const double inside = (1.0 - d) * radius;
+      const double cover = std::clamp(inside + 0.5, 0.0, 1.0);
+      if (cover <= 0) {
+        line[x] = 0;
+        continue;
+      }
+      // The outline is one program pixel wide; the shaded body within it.
+      const double body = std::clamp(inside - ratio + 0.5, 0.0, 1.0);
+      const double z = std::sqrt(std::max(0.0, 1.0 - d * d));
+      const double light = std::max(0.0, dx * lx + dy * ly + z * lz);
+      const double shade = 0.55 + 0.45 * light;         // darker towards the rim
+      const double shine = 0.6 * std::pow(light, 3.0);  // the highlight
+      auto channel = [&](uint8_t c, uint8_t e) {
+        const double lit = std::min(255.0, c * shade + (255.0 - c * shade) * shine);
+        return (lit * body + e * (1.0 - body)) * cover;
+      };
+      line[x] = qRgba(static_cast<int>(std::lround(channel(colour.R, edge.R))),
+                      static_cast<int>(std::lround(channel(colour.G, edge.G))),
+                      static_cast<int>(std::lround(channel(colour.B, edge.B))),
+                      static_cast<int>(std::lround(255.0 * cover)));
+    }
+  }
+  return ball;
+}
+
+}  // namespace
+
+const QImage& SpherePicture(TColor colour, int32_t width, int32_t height, qreal pixelRatio) {
+  struct TKey {
+    uint32_t Rgb;
+    int32_t W, H;
+    int32_t Ratio;  // hundredths
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const {
+      return (static_cast<size_t>(k.Rgb) * 1000003u) ^ (static_cast<size_t>(k.W) << 20) ^
+             (static_cast<size_t>(k.H) << 8) ^ static_cast<size_t>(k.Ratio);
+    }
+  };
+  static std::unordered_map<TKey, QImage, THash> made;
+  const TKey key{(uint32_t{colour.R} << 16) | (uint32_t{colour.G} << 8) | colour.B, width, height,
+                 static_cast<int32_t>(std::lround(pixelRatio * 100))};
+  auto it = made.find(key);
+  if (it == made.end()) {
+    // Sizes come from a handful of elements at two sizes; anything beyond
+    // that starts the collection over rather than growing without end.
+    if (made.size() > 256) made.clear();
+    it = made.emplace(key, MakeSphere(colour, width, height, pixelRatio)).first;
+  }
+  return it->second;
+}
+
+int32_t TQtBitmap::Width() const { return Logical(Image.width(), RatioOf(Image)); }
+int32_t TQtBitmap::Height() const { return Logical(Image.height(), RatioOf(Image)); }
 
 std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name) {
   static std::unordered_map<std::string, QImage> decoded;
@@ -31,6 +136,11 @@ std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name) {
   }
   // QImage shares its pixels until one side writes, so no bitmap handed
   // out can change the picture the next one gets.
+  const auto& letters = PictureLetters();
+  if (auto l = letters.find(name); l != letters.end())
+    return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Letters, l->second);
+  if (name == "electron") return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Dot);
+  if (name == "blank") return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Blank);
   return std::make_unique<TQtBitmap>(it->second);
 }
 
@@ -42,14 +152,19 @@ void FlushPainting(const QImage* image) {
 
 TQtDC::TQtDC(QImage* target) : Target(target) {}
 
-TQtDC::TQtDC(int32_t width, int32_t height)
-    : Owned(
-          std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)),
+TQtDC::TQtDC(int32_t width, int32_t height, qreal pixelRatio)
+    : Owned(std::make_unique<QImage>(
+          std::max(static_cast<int>(std::lround(width * pixelRatio)), 1),
+          std::max(static_cast<int>(std::lround(height * pixelRatio)), 1), QImage::Format_RGB32)),
       Target(Owned.get()) {
+  Owned->setDevicePixelRatio(pixelRatio);
   Owned->fill(Qt::white);
 }
 
 TQtDC::~TQtDC() { Flush(); }
+
+int32_t TQtDC::Width() const { return Logical(Target->width(), RatioOf(*Target)); }
+int32_t TQtDC::Height() const { return Logical(Target->height(), RatioOf(*Target)); }
 
 void TQtDC::Flush() const {
   if (Painter.isActive()) {
@@ -62,14 +177,30 @@ QPainter& TQtDC::P() {
   if (!Painter.isActive()) {
     FlushPainting(Target);
     Painter.begin(Target);
-    Painter.setRenderHint(QPainter::Antialiasing, false);
+    // Smoothed letters, lines and discs; the image's ratio scales them.
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    Painter.setRenderHint(QPainter::TextAntialiasing, true);
     Painter.setFont(SystemFont());
-    Painter.setPen(QPen(Qt::black, 0));
+    Painter.setPen(QPen(Qt::black, 1.0));
     Painter.setBackground(Qt::white);
     Painter.setBackgroundMode(Transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+    Painter.setWorldTransform(QTransform::fromTranslate(-Offset.X, -Offset.Y));
     ActivePainters()[Target] = this;
   }
   return Painter;
+}
+
+void TQtDC::Touch(const QRectF& area) {
+  const QRect r = area.translated(-Offset.X, -Offset.Y).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                  QRect(0, 0, Width(), Height());
+  if (r.isEmpty()) return;
+  Dirty |= r;
+  OnDamage(r);
+}
+
+void TQtDC::SetOrigin(int32_t x, int32_t y) {
+  Offset = {x, y};
+  if (Painter.isActive()) Painter.setWorldTransform(QTransform::fromTranslate(-x, -y));
 }
 
 const QImage& TQtDC::Image() const {
@@ -78,26 +209,41 @@ const QImage& TQtDC::Image() const {
 }
 
 void TQtDC::FillWhite(const TRect& r) {
-  P().fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::white);
+  const QRect box(r.Left, r.Top, r.Width(), r.Height());
+  P().fillRect(box, Qt::white);
+  Touch(box);
 }
 
 void TQtDC::MoveTo(int32_t x, int32_t y) { Pen = {x, y}; }
 
+namespace {
+// A line of one program pixel through the middle of the pixels it names, so
+// level and upright lines stay crisp at every ratio.
+QPointF Centre(int32_t x, int32_t y) { return QPointF(x + 0.5, y + 0.5); }
+}  // namespace
+
 void TQtDC::LineTo(int32_t x, int32_t y) {
   QPainter& p = P();
-  p.setPen(QPen(Qt::black, 0));
-  p.drawLine(Pen.X, Pen.Y, x, y);
+  p.setPen(QPen(Qt::black, 1.0));
+  p.drawLine(Centre(Pen.X, Pen.Y), Centre(x, y));
+  Touch(QRectF(Centre(Pen.X, Pen.Y), Centre(x, y)).normalized());
   Pen = {x, y};
 }
 
 void TQtDC::Polyline(const std::vector<TPoint>& points) {
   if (points.size() < 2) return;
   QPainter& p = P();
-  p.setPen(QPen(Qt::black, 0));
-  QVector<QPoint> q;
-  q.reserve(static_cast<int>(points.size()));
-  for (const TPoint& pt : points) q.append(QPoint(pt.X, pt.Y));
-  p.drawPolyline(q.data(), static_cast<int>(q.size()));
+  // Segment by segment with square ends: a smoothed join would leave the
+  // corner pixel of a bracket grey.
+  p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap));
+  QRectF box(Centre(points[0].X, points[0].Y), QSizeF(0, 0));
+  for (size_t i = 1; i < points.size(); ++i) {
+    const QPointF a = Centre(points[i - 1].X, points[i - 1].Y);
+    const QPointF b = Centre(points[i].X, points[i].Y);
+    p.drawLine(a, b);
+    box |= QRectF(a, b).normalized();
+  }
+  Touch(box);
 }
 
 void TQtDC::TextOut(int32_t x, int32_t y, const std::string& text) {
@@ -106,7 +252,9 @@ void TQtDC::TextOut(int32_t x, int32_t y, const std::string& text) {
   p.setPen(Qt::black);
   p.setBackgroundMode(Transparent ? Qt::TransparentMode : Qt::OpaqueMode);
   const QFontMetrics m(p.font());
-  p.drawText(x, y + m.ascent(), QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+  const QString s = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+  p.drawText(x, y + m.ascent(), s);
+  Touch(QRectF(x, y, m.horizontalAdvance(s), m.height()));
 }
 
 bool TQtDC::SetTransparent(bool transparent) {
@@ -119,39 +267,105 @@ bool TQtDC::SetTransparent(bool transparent) {
 
 void TQtDC::Disc(const TRect& r, TColor colour) {
   QPainter& p = P();
-  const QColor c(colour.R, colour.G, colour.B);
-  p.setPen(QPen(c, 0));
+  const QColor c = ToQColor(colour);
+  p.setPen(Qt::NoPen);
   p.setBrush(c);
-  // The box excludes its right and bottom edges.
-  p.drawEllipse(QRect(r.Left, r.Top, std::max(r.Width() - 1, 0), std::max(r.Height() - 1, 0)));
+  // The box excludes its right and bottom edges: the disc covers exactly
+  // its pixels.
+  const QRectF box(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+  p.drawEllipse(box);
   p.setBrush(Qt::NoBrush);
+  Touch(box);
+}
+
+void TQtDC::DrawUnscaled(int32_t x, int32_t y, const QImage& image, const QRect& part) {
+  // Pixel for pixel in the image's own pixels: through the painter's
+  // scaling the same copy would take the slow path of a scaled picture.
+  QPainter& p = P();
+  const qreal ratio = RatioOf(*Target);
+  QImage plain = image;
+  plain.setDevicePixelRatio(1);
+  p.save();
+  p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  p.drawImage(QPointF(std::round((x - Offset.X) * ratio), std::round((y - Offset.Y) * ratio)),
+              plain, QRectF(part));
+  p.restore();
+}
+
+void TQtDC::Sphere(const TRect& r, TColor colour) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  const QImage& ball = SpherePicture(colour, r.Width(), r.Height(), RatioOf(*Target));
+  DrawUnscaled(r.Left, r.Top, ball, ball.rect());
+  Touch(QRectF(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
   const auto& bitmap = static_cast<const TQtBitmap&>(picture);
   QPainter& p = P();
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(QPoint(x, y), bitmap.Image);
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QRectF box(x, y, bitmap.Width(), bitmap.Height());
+  Touch(box);
+  switch (bitmap.Kind) {
+    case TQtBitmap::TKind::Pixels:
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(box, bitmap.Image);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      return;
+    case TQtBitmap::TKind::Blank:
+      p.fillRect(box, Qt::white);
+      return;
+    case TQtBitmap::TKind::Dot:
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::black);
+      // A round dot a little larger than its square, so it does not look
+      // thinner than the square it replaces.
+      p.drawEllipse(box.center(), 1.7, 1.7);
+      p.setBrush(Qt::NoBrush);
+      return;
+    case TQtBitmap::TKind::Letters: {
+      // Opaque like the picture: the cell's white covers what lay under it.
+      p.fillRect(box, Qt::white);
+      const QFont old = p.font();
+      p.setFont(LetterFont());
+      const QFontMetricsF m(p.font());
+      // The symbol keeps clear of the dots along the cell's edges: like the
+      // pictures' own letters it is at most 12 pixels wide, so "Cl" and
+      // "Br" are narrowed rather than made smaller.
+      const QRectF ink = m.tightBoundingRect(bitmap.Letters);
+      const qreal narrow = std::min<qreal>(1.0, 12.0 / std::max<qreal>(ink.width(), 1.0));
+      const qreal cap = m.capHeight();
+      p.setPen(Qt::black);
+      p.save();
+      p.translate(box.center().x() - (ink.left() + ink.width() / 2) * narrow,
+                  box.center().y() + cap / 2);
+      p.scale(narrow, 1.0);
+      p.drawText(QPointF(0, 0), bitmap.Letters);
+      p.restore();
+      p.setFont(old);
+      return;
+    }
+  }
 }
 
 void TQtDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                       int32_t sy) {
   const auto& src = static_cast<const TQtDC&>(source);
-  if (src.Target == Target) {
-    // A copy within one image: take the source part first.
-    const QImage part = src.Image().copy(sx, sy, w, h);
-    QPainter& p = P();
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(x, y), part);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    return;
-  }
-  const QImage& from = src.Image();
+  if (w <= 0 || h <= 0) return;
+  // The source part in the source image's own pixels.
+  const qreal ratio = RatioOf(*src.Target);
+  const QRectF from((sx - src.Offset.X) * ratio, (sy - src.Offset.Y) * ratio, w * ratio, h * ratio);
+  const QRectF to(x, y, w, h);
+  // A copy within one image takes the source part first.
+  const QImage part = src.Target == Target ? src.Image().copy(from.toAlignedRect()) : QImage();
+  const QImage& image = src.Target == Target ? part : src.Image();
+  const QRectF used = src.Target == Target ? QRectF(part.rect()) : from;
   QPainter& p = P();
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(QPoint(x, y), from, QRect(sx, sy, w, h));
+  if (ratio == RatioOf(*Target))
+    DrawUnscaled(x, y, image, used.toAlignedRect());
+  else
+    p.drawImage(to, image, used);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  Touch(to);
 }
 
 std::unique_ptr<TBitmap> TQtDC::TakeBitmap() const {

@@ -9,12 +9,21 @@
 
 #include "platform/window_system.h"
 
+// A picture. Its size is in the program's pixels; Image may hold more
+// pixels than that on a screen of a higher device pixel ratio.
 class TQtBitmap : public TBitmap {
  public:
-  explicit TQtBitmap(QImage image) : Image(std::move(image)) {}
-  int32_t Width() const override { return Image.width(); }
-  int32_t Height() const override { return Image.height(); }
+  // How a picture is put on a context: its pixels, or shapes drawn afresh
+  // at the context's resolution, so an atom's letters and dots stay sharp
+  // on any screen.
+  enum class TKind { Pixels, Letters, Dot, Blank };
+  explicit TQtBitmap(QImage image, TKind kind = TKind::Pixels, QString letters = {})
+      : Image(std::move(image)), Kind(kind), Letters(std::move(letters)) {}
+  int32_t Width() const override;
+  int32_t Height() const override;
   QImage Image;
+  TKind Kind;
+  QString Letters;
 };
 
 // Draws into an image it does not own (a window's backing store) or into
@@ -23,8 +32,10 @@ class TQtBitmap : public TBitmap {
 // context of the same image starts drawing.
 class TQtDC : public TImageDC {
  public:
-  explicit TQtDC(QImage* target);        // not owned
-  TQtDC(int32_t width, int32_t height);  // owned, white
+  // Drawing is in the program's pixels; the image's device pixel ratio
+  // says how many of its own pixels each of those is.
+  explicit TQtDC(QImage* target);                              // not owned
+  TQtDC(int32_t width, int32_t height, qreal pixelRatio = 1);  // owned, white
   ~TQtDC() override;
 
   void FillWhite(const TRect& r) override;
@@ -34,13 +45,20 @@ class TQtDC : public TImageDC {
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
   bool SetTransparent(bool transparent) override;
   void Disc(const TRect& r, TColor colour) override;
+  void Sphere(const TRect& r, TColor colour) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                  int32_t sy) override;
 
-  int32_t Width() const override { return Target->width(); }
-  int32_t Height() const override { return Target->height(); }
+  int32_t Width() const override;
+  int32_t Height() const override;
+  void SetOrigin(int32_t x, int32_t y) override;
+  TPoint Origin() const override { return Offset; }
   std::unique_ptr<TBitmap> TakeBitmap() const override;
+
+  // The part of the image drawn on since the context was made, in the
+  // program's pixels of the image (the origin taken off).
+  QRect Damaged() const { return Dirty; }
 
   // The image, with every pending drawing finished.
   const QImage& Image() const;
@@ -48,12 +66,23 @@ class TQtDC : public TImageDC {
   // Ends the painter; done before the image is shown or copied elsewhere.
   void Flush() const;
 
+ protected:
+  // A part of the image, in its program pixels, has just been drawn on.
+  virtual void OnDamage(const QRect& area) { (void)area; }
+
  private:
   QPainter& P();
+  // Records an area given in drawing coordinates, widened by the pixel
+  // that smoothing may touch beyond a shape's edge.
+  void Touch(const QRectF& area);
+  // Copies a part of an image of the same ratio to (x, y), pixel for pixel.
+  void DrawUnscaled(int32_t x, int32_t y, const QImage& image, const QRect& part);
   std::unique_ptr<QImage> Owned;
   QImage* Target;
   mutable QPainter Painter;
   TPoint Pen;
+  TPoint Offset;
+  QRect Dirty;
   bool Transparent = false;
 };
 
@@ -69,3 +98,7 @@ void FlushPainting(const QImage* image);
 
 // The font of the device contexts: the desktop's sans-serif at 10 points.
 QFont SystemFont();
+
+// A ball as Sphere draws it, made once per colour, size and ratio: a
+// picture at the ratio's resolution with a clear surround.
+const QImage& SpherePicture(TColor colour, int32_t width, int32_t height, qreal pixelRatio);

@@ -10,17 +10,25 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/paint/qt_dc.h"
+#include "platform/paint/qt_export_dc.h"
 #include "platform/qt/qt_widgets.h"
+#include "resources/translate.h"
 
 static void InitTarvikResources() {
 #ifdef TARVIK_HAVE_QRC
@@ -46,12 +54,13 @@ TRect ToRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + 
 class TQtPaneDC : public TQtDC {
  public:
   TQtPaneDC(TQtPane* pane, std::shared_ptr<QImage> image)
-      : TQtDC(image.get()), Pane(pane), Keep(std::move(image)) {
-    Pane->update();
-  }
-  ~TQtPaneDC() override {
-    Flush();
-    if (Pane) Pane->update();
+      : TQtDC(image.get()), Pane(pane), Keep(std::move(image)) {}
+  ~TQtPaneDC() override { Flush(); }
+
+ protected:
+  // Only what was drawn goes to the screen at the next paint event.
+  void OnDamage(const QRect& area) override {
+    if (Pane) Pane->update(area);
   }
 
  private:
@@ -88,6 +97,17 @@ TQtSystem::TQtSystem(int& argc, char** argv) {
     std::abort();
   }
   InitTarvikResources();
+  // The desktop's language, for our texts and for Qt's own (the file
+  // dialog, the buttons of the message boxes). After QApplication, which
+  // sets the locale.
+  SetLanguage(SystemLanguage());
+  static QPointer<QTranslator> qtTexts;
+  if (Language() != "en" && !qtTexts) {
+    qtTexts = new QTranslator(QCoreApplication::instance());
+    if (qtTexts->load(QLocale(QString::fromStdString(Language())), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(qtTexts);
+  }
   // The program ends when its close check allows, not when a window goes.
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -307,8 +327,16 @@ void TQtSystem::SetHintText(TFrameWindow& f, const std::string& text) {
 
 void TQtSystem::SetIcon(TFrameWindow& f, const std::string& picture) {
   TQtFrame* frame = FrameOf(f);
-  const QPixmap icon(PicturePath(picture));
-  if (frame && !icon.isNull()) frame->setWindowIcon(QIcon(icon));
+  if (!frame) return;
+  // Desktops show the icon from 16 pixels in a title bar to 128 in a
+  // switcher; its SVG serves them all.
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128}) {
+    const QPixmap drawn = SvgPicture(QString::fromStdString(picture), QSize(size, size), 1);
+    if (!drawn.isNull()) icon.addPixmap(drawn);
+  }
+  if (icon.isNull()) icon = QIcon(QPixmap(PicturePath(picture)));
+  if (!icon.isNull()) frame->setWindowIcon(icon);
 }
 
 void TQtSystem::AssignMenu(TFrameWindow& f, const TMenuResource& menu) {
@@ -388,7 +416,7 @@ QStringList TQtSystem::QtFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString description = parts[i].trimmed();
+    const QString description = QString::fromUtf8(Tr(parts[i].trimmed().toStdString()));
     QString patterns = parts[i + 1].trimmed();
     if (description.isEmpty() && patterns.isEmpty()) continue;
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
@@ -435,7 +463,11 @@ std::unique_ptr<TBitmap> TQtSystem::LoadPicture(const std::string& name) {
 }
 
 std::unique_ptr<TImageDC> TQtSystem::CreateImage(int32_t width, int32_t height) {
-  return std::make_unique<TQtDC>(width, height);
+  // At the resolution of the screen the program shows on, so that what is
+  // copied from a window, or to the clipboard, keeps every pixel.
+  QWidget* shown = MainFrame.data();
+  const qreal ratio = shown ? shown->devicePixelRatioF() : qApp->devicePixelRatio();
+  return std::make_unique<TQtDC>(width, height, ratio);
 }
 
 int32_t TQtSystem::LoadCursor(const std::string& name) {
@@ -538,6 +570,53 @@ bool TQtSystem::SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> pict
   return true;
 }
 
+void TQtSystem::AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) {
+  (void)owner;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
+  // The clipboard owns its data: the forms already there go into a new one.
+  auto forms = std::make_unique<QMimeData>();
+  if (const QMimeData* was = clipboard->mimeData())
+    for (const QString& f : was->formats()) forms->setData(f, was->data(f));
+  if (const QMimeData* was = clipboard->mimeData(); was && was->hasImage())
+    forms->setImageData(was->imageData());
+  const QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
+  if (mime == "text/plain")
+    forms->setText(QString::fromUtf8(bytes));
+  else
+    forms->setData(QString::fromStdString(mime), bytes);
+  clipboard->setMimeData(forms.release());
+}
+
+std::unique_ptr<TExportDC> TQtSystem::CreatePicture(TPictureKind kind, const TRect& area,
+                                                    int32_t scale, const std::string& title) {
+  return std::make_unique<TQtExportDC>(kind, area, scale, title);
+}
+
+namespace {
+// The printer of the last print, so the next dialog starts from its choices.
+QPrinter& LastPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+}  // namespace
+
+std::unique_ptr<TExportDC> TQtSystem::PrintDialog(TWindow& owner, const TRect& area,
+                                                  const std::string& title) {
+  QPrinter& printer = LastPrinter();
+  printer.setDocName(QString::fromStdString(title));
+  QPrintDialog dialog(&printer, OwnerWidget(&owner));
+  BeginModal();
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  EndModal();
+  if (!ok) return nullptr;
+  return std::make_unique<TQtExportDC>(&printer, printer.pageRect(QPrinter::DevicePixel), area);
+}
+
+void TQtSystem::CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
+  if (TQtFrame* frame = FrameOf(f)) frame->CheckCommand(command, checked);
+}
+
 void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {
   const QString name = QString::fromStdString(file).toLower();
   const std::string key = name.toStdString();
@@ -551,7 +630,13 @@ void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest reque
     // "tarvik.hlp" is our help, "winhelp.hlp" the page on using help.
     const QString page = name == QLatin1String("winhelp.hlp") ? QStringLiteral("winhelp")
                                                               : QFileInfo(name).completeBaseName();
-    viewer = new TQtHelpViewer(QUrl(QStringLiteral("qrc:/help/") + page + QStringLiteral(".html")));
+    // The pages in the program's language where they are translated.
+    const QString language = QString::fromStdString(Language());
+    const QString file = page + QStringLiteral(".html");
+    const QString folder = QFile::exists(QStringLiteral(":/help/%1/").arg(language) + file)
+                               ? QStringLiteral("qrc:/help/%1/").arg(language)
+                               : QStringLiteral("qrc:/help/");
+    viewer = new TQtHelpViewer(QUrl(folder + file));
     // Over the window that asked, inside the screen.
     if (QWidget* top = OwnerWidget(&owner)) {
       QRect place(QPoint(0, 0), viewer->size());
@@ -573,15 +658,20 @@ void TQtSystem::Help(TWindow& owner, const std::string& file, THelpRequest reque
 
 void TQtSystem::ShowSplash(const std::string& picture) {
   HideSplash();
-  const QPixmap image(PicturePath(picture));
+  // At the screen's resolution from its SVG; the bitmap when there is none.
+  const QScreen* shown = QGuiApplication::primaryScreen();
+  const qreal ratio = shown ? shown->devicePixelRatio() : 1;
+  QPixmap image = SvgPicture(QString::fromStdString(picture), QSize(200, 200), ratio);
+  if (image.isNull()) image = QPixmap(PicturePath(picture));
   if (image.isNull()) return;
+  const QSize size = image.deviceIndependentSize().toSize();
   auto* splash =
       new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   splash->setPixmap(image);
-  splash->setFixedSize(image.size());
+  splash->setFixedSize(size);
   const TRect screen = ScreenRect();
-  splash->move(screen.Left + screen.Width() / 2 - image.width() / 2,
-               screen.Top + screen.Height() / 2 - image.height() / 2);
+  splash->move(screen.Left + screen.Width() / 2 - size.width() / 2,
+               screen.Top + screen.Height() / 2 - size.height() / 2);
   splash->show();
   splash->repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -623,6 +713,11 @@ bool TQtSystem::ParseKey(const std::string& name, TQtKey& key) {
     key.Key = last[0].toUpper().unicode();  // Qt's key code of a letter or digit
     return true;
   }
+  if (last == QLatin1String("plus") || last == QLatin1String("minus")) {
+    key.SignKey = true;
+    key.Key = last == QLatin1String("plus") ? Qt::Key_Plus : Qt::Key_Minus;
+    return true;
+  }
   const QKeySequence sequence = QKeySequence::fromString(last, QKeySequence::PortableText);
   if (sequence.count() != 1 || sequence[0].keyboardModifiers() != Qt::NoModifier ||
       sequence[0].key() == Qt::Key_unknown)
@@ -634,6 +729,14 @@ bool TQtSystem::ParseKey(const std::string& name, TQtKey& key) {
 int32_t TQtSystem::AcceleratorFor(const QKeyEvent& event) const {
   const int modifiers = static_cast<int>(event.modifiers().toInt()) & kModifierMask;
   for (const TQtKey& k : Keys) {
+    if (k.SignKey) {
+      // Plus needs Shift on many layouts, and its key without Shift is =.
+      const bool sign =
+          event.key() == k.Key || (k.Key == Qt::Key_Plus && event.key() == Qt::Key_Equal);
+      if (sign && (modifiers & ~Qt::ShiftModifier) == (k.Modifiers & ~Qt::ShiftModifier))
+        return k.Command;
+      continue;
+    }
     if (!k.Character) {
       // A virtual key: exactly these modifiers, so Left is not Shift+Left.
       if (event.key() == k.Key && modifiers == k.Modifiers) return k.Command;

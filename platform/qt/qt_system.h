@@ -35,6 +35,7 @@ struct TQtKey {
   int Modifiers = 0;       // Shift, Control, Alt, Meta that must be down, no others
   bool Character = false;  // "Alt+x": the typed character counts, not the key
   QString Text;            // the character for a character key
+  bool SignKey = false;    // "plus", "minus": the sign's key on any layout, Shift or not
   int32_t Command = 0;
 };
 
@@ -89,6 +90,12 @@ class TQtSystem : public TWindowSystem {
   bool SetTimer(TWindow& w, int32_t id, int32_t milliseconds) override;
   void KillTimer(TWindow& w, int32_t id) override;
   bool SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> picture) override;
+  std::unique_ptr<TExportDC> CreatePicture(TPictureKind kind, const TRect& area, int32_t scale,
+                                           const std::string& title) override;
+  std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
+                                         const std::string& title) override;
+  void AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) override;
+  void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) override;
   void Help(TWindow& owner, const std::string& file, THelpRequest request) override;
   void ShowSplash(const std::string& picture) override;
   void HideSplash() override;

@@ -3,23 +3,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QSvgRenderer>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
 
 #include "platform/paint/qt_dc.h"
 #include "platform/qt/qt_system.h"
+#include "resources/translate.h"
 
 namespace {
 const char* const kCommandProperty = "tarvikCommand";
@@ -30,6 +38,34 @@ int32_t CommandOf(const QAction* action) {
   return ok ? id : 0;
 }
 }  // namespace
+
+QPixmap SvgPicture(const QString& name, const QSize& size, qreal ratio) {
+  QSvgRenderer svg(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"));
+  if (!svg.isValid()) return {};
+  QPixmap picture(size * ratio);
+  picture.fill(Qt::transparent);
+  {
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size * ratio)));
+  }
+  picture.setDevicePixelRatio(ratio);
+  return picture;
+}
+
+QIcon SvgIcon(const QString& name, const QSize& size) {
+  QIcon icon;
+  // The ratios of the screens in use, and the usual steps between.
+  QList<qreal> ratios{1, 1.25, 1.5, 2, 3};
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (!ratios.contains(screen->devicePixelRatio())) ratios.append(screen->devicePixelRatio());
+  for (qreal ratio : ratios) {
+    const QPixmap picture = SvgPicture(name, size, ratio);
+    if (picture.isNull()) return {};
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
 
 // ---------------------------------------------------------------- TQtPane
 
@@ -54,10 +90,15 @@ void TQtPane::Invalidate(bool erase) {
 const std::shared_ptr<QImage>& TQtPane::Backing() {
   const int w = std::max(width(), 1);
   const int h = std::max(height(), 1);
-  if (Image->width() != w || Image->height() != h) {
+  // At the screen's resolution: one image pixel to each pixel shown.
+  const qreal ratio = devicePixelRatioF();
+  const int pw = static_cast<int>(std::lround(w * ratio));
+  const int ph = static_cast<int>(std::lround(h * ratio));
+  if (Image->width() != pw || Image->height() != ph || Image->devicePixelRatio() != ratio) {
     FlushPainting(Image.get());
     // Same image object: client contexts keep pointing at it.
-    *Image = QImage(w, h, QImage::Format_RGB32);
+    *Image = QImage(pw, ph, QImage::Format_RGB32);
+    Image->setDevicePixelRatio(ratio);
     Image->fill(Qt::white);
     PaintPending = true;
     ErasePending = true;
@@ -66,7 +107,6 @@ const std::shared_ptr<QImage>& TQtPane::Backing() {
 }
 
 void TQtPane::paintEvent(QPaintEvent* event) {
-  (void)event;
   const std::shared_ptr<QImage>& image = Backing();
   FlushPainting(image.get());
   // Only an invalidation runs the window's paint; an uncovered part of the
@@ -77,22 +117,42 @@ void TQtPane::paintEvent(QPaintEvent* event) {
     ErasePending = false;
     if (erase) image->fill(Qt::white);
     TQtDC dc(image.get());
-    Window->Paint(dc, erase, TRect{0, 0, image->width(), image->height()});
+    Window->Paint(dc, erase, TRect{0, 0, width(), height()});
   }
   FlushPainting(image.get());
+  // Only the parts asked for go to the screen: a step of the 3-D view
+  // updates the model's box, not the window.
   QPainter p(this);
-  p.drawImage(0, 0, *image);
+  const qreal ratio = image->devicePixelRatio();
+  for (const QRect& r : event->region()) {
+    const QRectF from(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+    p.drawImage(QRectF(r), *image, from);
+  }
 }
 
 void TQtPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Backing();
+  // Only a shown window needs its picture now; the others make theirs when
+  // they are shown or drawn on.
+  if (isVisible()) Backing();
   if (Window) Window->EvSize();
 }
 
 void TQtPane::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Invalidate(true);
+}
+
+void TQtPane::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // The client windows take turns: a hidden one lets its picture go, since
+  // showing it paints everything anew. Not while a context still draws on it.
+  if (Image.use_count() == 1 && !Image->isNull()) {
+    FlushPainting(Image.get());
+    *Image = QImage();
+    PaintPending = true;
+    ErasePending = true;
+  }
 }
 
 void TQtPane::mousePressEvent(QMouseEvent* event) {
@@ -110,6 +170,31 @@ void TQtPane::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Window->EvLButtonUp(p.x(), p.y());
 }
 
+void TQtPane::mouseMoveEvent(QMouseEvent* event) {
+  // Without mouse tracking a move comes only with a button held.
+  if (!Window || !(event->buttons() & Qt::LeftButton)) return;
+  const QPoint p = event->position().toPoint();
+  Window->EvMouseMove(p.x(), p.y());
+}
+
+void TQtPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!Window) return;
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton)
+    Window->EvLButtonDblClk(p.x(), p.y());
+  else if (event->button() == Qt::RightButton)
+    Window->EvRButtonDown(p.x(), p.y());
+}
+
+void TQtPane::wheelEvent(QWheelEvent* event) {
+  if (!Window) return;
+  const QPoint p = event->position().toPoint();
+  // A touchpad gives small deltas, a mouse notches of 120.
+  const int delta = event->angleDelta().y();
+  if (delta != 0) Window->EvMouseWheel(p.x(), p.y(), delta);
+  event->accept();
+}
+
 // ---------------------------------------------------------------- TQtClientStack
 
 void TQtClientStack::resizeEvent(QResizeEvent* event) {
@@ -123,7 +208,7 @@ TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window) : System(system), Wi
   // The bar in the window everywhere, also where a desktop offers a global one.
   menuBar()->setNativeMenuBar(false);
 
-  Tools = new QToolBar(QStringLiteral("Tool box"), this);
+  Tools = new QToolBar(QString::fromUtf8(Tr("Tool box")), this);
   Tools->setObjectName(QStringLiteral("ToolBox"));
   Tools->setMovable(false);
   Tools->setFloatable(false);
@@ -145,6 +230,8 @@ TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window) : System(system), Wi
 
   Clients = new TQtClientStack(this);
   setCentralWidget(Clients);
+  // The panes take no drops, so a file dropped anywhere on the frame lands here.
+  setAcceptDrops(true);
 
   // The pointer on a button shows its hint; leaving withdraws it. The hint
   // bar says it, so no tool tip.
@@ -225,6 +312,37 @@ void TQtFrame::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+QString TQtFrame::DroppedMolecule(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    const QString path = url.toLocalFile();
+    if (!path.isEmpty() && path.endsWith(QStringLiteral(".bnd"), Qt::CaseInsensitive)) return path;
+  }
+  return {};
+}
+
+void TQtFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedMolecule(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TQtFrame::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DroppedMolecule(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TQtFrame::dropEvent(QDropEvent* event) {
+  const QString path = DroppedMolecule(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // The save question and the open run after the drag has ended: a modal
+  // box inside the drop would hold the source application's drag.
+  QPointer<TQtFrame> self(this);
+  QTimer::singleShot(0, this, [self, path] {
+    if (!self || !self->Window) return;
+    self->Window->EvDropFile(QFile::encodeName(path).toStdString());
+    if (self->System) self->System->ScheduleRefresh();
+  });
 }
 
 void TQtFrame::Route(int32_t command) {
@@ -323,10 +441,21 @@ void TQtFrame::GreyCommand(int32_t command) {
     if (CommandOf(a) == command) a->setEnabled(false);
 }
 
+void TQtFrame::CheckCommand(int32_t command, bool checked) {
+  for (const QPointer<QObject>& o : MenuObjects)
+    if (auto* popup = qobject_cast<QMenu*>(o.data()))
+      for (QAction* a : popup->actions())
+        if (CommandOf(a) == command) {
+          a->setCheckable(true);
+          a->setChecked(checked);
+        }
+}
+
 void TQtFrame::AddButton(int32_t command, const QString& picture) {
   auto* action = new QAction(picture, Tools);
-  QPixmap face(QStringLiteral(":/pictures/") + picture);
-  if (face.isNull()) {
+  const QIcon drawn = SvgIcon(picture, Tools->iconSize());
+  QPixmap face = drawn.isNull() ? QPixmap(QStringLiteral(":/pictures/") + picture) : QPixmap();
+  if (drawn.isNull() && face.isNull()) {
     // A missing picture: its name on a plain face of the usual size, so the
     // tool box keeps its one narrow column.
     face = QPixmap(Tools->iconSize());
@@ -339,7 +468,7 @@ void TQtFrame::AddButton(int32_t command, const QString& picture) {
     p.setFont(small);
     p.drawText(face.rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, picture);
   }
-  action->setIcon(QIcon(face));
+  action->setIcon(drawn.isNull() ? QIcon(face) : drawn);
   action->setData(command);
   action->setEnabled(false);  // until the idle check finds a handler
   connect(action, &QAction::triggered, this, [this, command] { Route(command); });
@@ -362,12 +491,12 @@ void TQtFrame::RefreshButtons() {
 
 TQtHelpViewer::TQtHelpViewer(const QUrl& home) : QWidget(nullptr) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Help"));
+  setWindowTitle(QString::fromUtf8(Tr("Help")));
   Pages = new QTextBrowser(this);
   Pages->setOpenExternalLinks(false);
-  auto* back = new QPushButton(QStringLiteral("&Back"), this);
-  auto* forward = new QPushButton(QStringLiteral("&Forward"), this);
-  auto* index = new QPushButton(QStringLiteral("&Index"), this);
+  auto* back = new QPushButton(QString::fromUtf8(Tr("&Back")), this);
+  auto* forward = new QPushButton(QString::fromUtf8(Tr("&Forward")), this);
+  auto* index = new QPushButton(QString::fromUtf8(Tr("&Index")), this);
   back->setEnabled(false);
   forward->setEnabled(false);
   connect(back, &QPushButton::clicked, Pages, &QTextBrowser::backward);
@@ -377,7 +506,7 @@ TQtHelpViewer::TQtHelpViewer(const QUrl& home) : QWidget(nullptr) {
   connect(Pages, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
   connect(Pages, &QTextBrowser::sourceChanged, this, [this] {
     const QString title = Pages->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+    setWindowTitle(title.isEmpty() ? QString::fromUtf8(Tr("Help")) : title);
   });
 
   auto* buttons = new QHBoxLayout;
@@ -394,7 +523,8 @@ TQtHelpViewer::TQtHelpViewer(const QUrl& home) : QWidget(nullptr) {
   if (QFile::exists(QLatin1Char(':') + home.path())) {
     Pages->setSource(home);
   } else {
-    Pages->setPlainText(QStringLiteral("The help page %1 is not available.").arg(home.toString()));
+    Pages->setPlainText(
+        QString::fromUtf8(Tr("The help page %1 is not available.")).arg(home.toString()));
   }
 }
 

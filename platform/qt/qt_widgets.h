@@ -1,7 +1,9 @@
 // The widgets behind the windows of the Qt backend.
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
@@ -12,12 +14,21 @@
 #include "platform/window_system.h"
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QToolBar;
 class QTextBrowser;
 class QUrl;
 class TQtSystem;
+
+// A picture of the resources drawn from its SVG (":/pictures/<name>.svg")
+// at the size given in the program's pixels and at the pixel ratio; a null
+// pixmap when the picture has no SVG.
+QPixmap SvgPicture(const QString& name, const QSize& size, qreal ratio);
+// The picture as an icon, sharp on screens of ratio 1 to 3; a null icon
+// when it has no SVG.
+QIcon SvgIcon(const QString& name, const QSize& size);
 
 // Hands chosen events of other objects to a function; true eats the event.
 class TQtEventHook : public QObject {
@@ -51,8 +62,12 @@ class TQtPane : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   TWindow* Window;
@@ -94,13 +109,21 @@ class TQtFrame : public QMainWindow {
   // Command actions of the menu bar and its popups.
   void BuildMenu(const TMenuResource& menu);
   void GreyCommand(int32_t command);
+  void CheckCommand(int32_t command, bool checked);
   void AddButton(int32_t command, const QString& picture);
   void RefreshButtons();
 
   QMenu* createPopupMenu() override { return nullptr; }  // no tool-bar toggles
 
+  // The local molecule file a drag carries (the first .bnd among its
+  // URLs), empty for none.
+  static QString DroppedMolecule(const QMimeData* data);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

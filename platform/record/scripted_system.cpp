@@ -103,6 +103,8 @@ void TScriptedSystem::Emit(const std::string& line) {
   if (Out) *Out << line << '\n';
 }
 
+void TScriptedSystem::SetPixelRatio(double ratio) { Ratio = ratio > 0 ? ratio : 1; }
+
 void TScriptedSystem::SetClientSize(int32_t width, int32_t height) {
   Client = {0, 0, width, height};
   if (MainFrame) {
@@ -297,6 +299,22 @@ void TScriptedSystem::RightDown(int32_t x, int32_t y) {
   if (TWindow* w = ClientUnder(x, y)) w->EvRButtonDown(x, y);
 }
 
+void TScriptedSystem::MoveWithButton(int32_t x, int32_t y) {
+  TWindow* w = Captured ? Captured : ClientUnder(x, y);
+  if (w) w->EvMouseMove(x, y);
+}
+
+void TScriptedSystem::DoubleClick(int32_t x, int32_t y) {
+  LeftDown(x, y);
+  LeftUp(x, y);
+  if (TWindow* w = ClientUnder(x, y)) w->EvLButtonDblClk(x, y);
+  LeftUp(x, y);
+}
+
+void TScriptedSystem::Wheel(int32_t x, int32_t y, int32_t delta) {
+  if (TWindow* w = ClientUnder(x, y)) w->EvMouseWheel(x, y, delta);
+}
+
 bool TScriptedSystem::Key(const std::string& key) {
   TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
   if (!app) return false;
@@ -319,8 +337,40 @@ bool TScriptedSystem::SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap
   (void)owner;
   if (!picture) return false;
   Emit("clipboard " + std::to_string(picture->Width()) + " " + std::to_string(picture->Height()));
+  Forms.clear();
   ClipboardPicture = std::move(picture);
   return true;
+}
+
+void TScriptedSystem::AddClipboardForm(TWindow& owner, const std::string& mime,
+                                       const std::string& data) {
+  (void)owner;
+  Forms[mime] = data;
+}
+
+std::unique_ptr<TExportDC> TScriptedSystem::PrintDialog(TWindow& owner, const TRect& area,
+                                                        const std::string& title) {
+  (void)owner;
+  if (Dialogs.empty()) {
+    Emit("print -> cancel unanswered");
+    return nullptr;
+  }
+  auto [ok, path] = Dialogs.front();
+  Dialogs.pop_front();
+  if (!ok) {
+    Emit("print -> cancel");
+    return nullptr;
+  }
+  Emit("print -> " + Quote(path));
+  return MakePrintPage(area, title, path);
+}
+
+void TScriptedSystem::CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
+  (void)f;
+  if (checked)
+    Checked.insert(command);
+  else
+    Checked.erase(command);
 }
 
 void TScriptedSystem::Help(TWindow& owner, const std::string& file, THelpRequest request) {

@@ -26,6 +26,10 @@ class TScriptedSystem : public TWindowSystem {
   // The frame's client area; every window laid over it takes this size.
   void SetClientSize(int32_t width, int32_t height);
   TRect ClientSize() const { return Client; }
+  // Image pixels to each pixel of the program, as on a screen of that
+  // scale; 1 unless a script asks, so transcripts and pictures keep sizes.
+  void SetPixelRatio(double ratio);
+  double PixelRatio() const { return Ratio; }
   void QueueAnswer(TAnswer answer) { Answers.push_back(answer); }
   void QueueDialog(bool ok, const std::string& path) { Dialogs.push_back({ok, path}); }
 
@@ -43,6 +47,9 @@ class TScriptedSystem : public TWindowSystem {
   const std::vector<TAccelerator>& Accelerators() const { return AcceleratorTable; }
   const std::vector<std::pair<int32_t, std::string>>& ToolButtons() const { return Buttons; }
   const TBitmap* Clipboard() const { return ClipboardPicture.get(); }
+  // The clipboard's other forms by MIME type, gone with the next picture.
+  const std::map<std::string, std::string>& ClipboardForms() const { return Forms; }
+  bool IsChecked(int32_t command) const { return Checked.count(command) != 0; }
   TWindow* CaptureWindow() const { return Captured; }
   bool Closed() const { return HasQuit; }
   int Result() const { return QuitResult; }
@@ -51,6 +58,11 @@ class TScriptedSystem : public TWindowSystem {
   bool IsGreyed(int32_t command) const { return Greyed.count(command) != 0; }
   void ClearGreyed() { Greyed.clear(); }
   int64_t Clock() const { return FakeSeconds; }
+  // The union of what client contexts drew on windows since the last
+  // clear: the part a screen would have to be given again.
+  TRect Damage() const { return Damaged; }
+  void ClearDamage() { Damaged = {}; }
+  void AddDamage(const TRect& r) { Damaged = UnionRect(Damaged, r); }
 
   // ---- driving: what a user's hand does, given in client coordinates of
   // the frame's client window. Presses reach that window only inside its
@@ -59,6 +71,13 @@ class TScriptedSystem : public TWindowSystem {
   void LeftDown(int32_t x, int32_t y);
   void LeftUp(int32_t x, int32_t y);
   void RightDown(int32_t x, int32_t y);
+  // The pointer moves with the left button held: to the capture, else the
+  // client window when inside.
+  void MoveWithButton(int32_t x, int32_t y);
+  // A left double click as the desktop reports it: press, release, the
+  // double click in place of the second press, release.
+  void DoubleClick(int32_t x, int32_t y);
+  void Wheel(int32_t x, int32_t y, int32_t delta);
   // A key press through the accelerator table ("Home", "Alt+x"); false when
   // the key has no accelerator, which does nothing.
   bool Key(const std::string& key);
@@ -100,6 +119,12 @@ class TScriptedSystem : public TWindowSystem {
   bool SetTimer(TWindow& w, int32_t id, int32_t milliseconds) override;
   void KillTimer(TWindow& w, int32_t id) override;
   bool SetClipboardBitmap(TWindow& owner, std::unique_ptr<TBitmap> picture) override;
+  // Answered like a file dialog: a path prints to a PDF file there, when
+  // the painting half can make one.
+  std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
+                                         const std::string& title) override;
+  void AddClipboardForm(TWindow& owner, const std::string& mime, const std::string& data) override;
+  void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) override;
   void Help(TWindow& owner, const std::string& file, THelpRequest request) override;
   void ShowSplash(const std::string& picture) override;
   void HideSplash() override {}
@@ -117,6 +142,10 @@ class TScriptedSystem : public TWindowSystem {
   // Whether the resources hold a picture of that name (cursors are
   // pictures); the painting half knows where they are.
   virtual bool HasPicture(const std::string& name) = 0;
+  // A printed page of area that writes the PDF file at path when finished;
+  // nullptr where the backend cannot print.
+  virtual std::unique_ptr<TExportDC> MakePrintPage(const TRect& area, const std::string& title,
+                                                   const std::string& path) = 0;
   TFrameWindow* MainFrameWindow() const { return MainFrame; }
 
  private:
@@ -126,6 +155,8 @@ class TScriptedSystem : public TWindowSystem {
   std::ostream* Out;
   TRect Screen{0, 0, 1024, 768};
   TRect Client{0, 0, 600, 400};
+  double Ratio = 1;
+  TRect Damaged{};
   TRect FrameRect{};
   TFrameWindow* MainFrame = nullptr;
   std::deque<TAnswer> Answers;
@@ -137,6 +168,8 @@ class TScriptedSystem : public TWindowSystem {
   std::vector<TAccelerator> AcceleratorTable;
   std::vector<std::pair<int32_t, std::string>> Buttons;
   std::unique_ptr<TBitmap> ClipboardPicture;
+  std::map<std::string, std::string> Forms;
+  std::set<int32_t> Checked;
   TWindow* Captured = nullptr;
   std::map<int32_t, std::string> CursorNames;  // loaded cursors by handle
   int32_t NextCursor = 1;

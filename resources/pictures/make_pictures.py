@@ -658,6 +658,96 @@ def splash():
     write_xpm("BITMAP_1", pic)
 
 
+
+# ---------------------------------------------------------------------------
+# The same tool buttons, icon and splash as SVG, which the real program
+# draws at the screen's resolution; the XPM files above stay for the
+# headless backend and as a fallback.
+
+def svg_ball(cx, cy, r, body, rim, light, name):
+    """A ball lit from the upper left: a radial gradient and its rim."""
+    return (f'<radialGradient id="{name}" cx="{cx:.3f}" cy="{cy:.3f}" r="{r:.3f}" '
+            f'fx="{cx - 0.35 * r:.3f}" fy="{cy - 0.4 * r:.3f}" gradientUnits="userSpaceOnUse">'
+            f'<stop offset="0" stop-color="{light}"/><stop offset="0.5" stop-color="{body}"/>'
+            f'<stop offset="1" stop-color="{rim}"/></radialGradient>'
+            f'<circle cx="{cx:.3f}" cy="{cy:.3f}" r="{r - 0.5:.3f}" fill="url(#{name})" '
+            f'stroke="{rim}" stroke-width="1"/>')
+
+
+def write_svg(name, width, height, body):
+    with open(f"{name}.svg", "w") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" '
+                f'width="{width}" height="{height}" viewBox="0 0 {width} {height}">\n'
+                f'{body}\n</svg>\n')
+
+
+def svg_letters(text, cx, baseline, size, colour):
+    return (f'<text x="{cx}" y="{baseline}" font-family="DejaVu Sans, sans-serif" '
+            f'font-weight="bold" font-size="{size}" fill="{colour}" '
+            f'text-anchor="middle">{text}</text>')
+
+
+def lighter(colour, t):
+    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{int(c + (255 - c) * t):02X}" for c in rgb)
+
+
+def svg_buttons():
+    for bitmap, symbol, ball, rim, ink in ELEMENT_BUTTONS:
+        size = 11 if len(symbol) == 1 else 9
+        body = svg_ball(10, 10, 9.9, ball, rim, lighter(ball, 0.6), "b")
+        body += svg_letters(symbol, 10, 10 + size * 0.36, size, ink)
+        write_svg(bitmap, 20, 20, body)
+
+    def polygon_path(cx, cy, r, n, start_deg):
+        pts = polygon(cx, cy, r, n, start_deg)
+        return " ".join(f"{x:.3f},{y:.3f}" for x, y in pts)
+
+    ring = 'fill="none" stroke="{}" stroke-width="2" stroke-linejoin="miter"'.format(RING_INK)
+    # The outline's middle lies a half stroke inside the XPM's outer edge.
+    inset = 1 / math.cos(math.pi / 6)
+    hexagon = f'<polygon points="{polygon_path(10, 10, 9.6 - inset, 6, -90)}" {ring}/>'
+    write_svg("609", 20, 20, hexagon +
+              f'<circle cx="10" cy="10" r="3.2" fill="none" stroke="{RING_INK}" stroke-width="1.6"/>')
+    write_svg("610", 20, 20, hexagon)
+    inset5 = 1 / math.cos(math.pi / 5)
+    write_svg("611", 20, 20,
+              f'<polygon points="{polygon_path(10, 10.9, 9.6 - inset5, 5, -90)}" {ring}/>')
+    inset4 = 1 / math.cos(math.pi / 4)
+    write_svg("612", 20, 20,
+              f'<polygon points="{polygon_path(10, 10, 7 * math.sqrt(2) - inset4, 4, 45)}" {ring}/>')
+
+
+def svg_icon():
+    cx = cy = 16
+    a, b = 13.6, 5.2
+    orbits = [(90, 0), (30, 180), (150, 180)]
+    body = ""
+    for tilt, _ in orbits:
+        body += (f'<ellipse cx="{cx}" cy="{cy}" rx="{a}" ry="{b}" fill="none" stroke="#1060E0" '
+                 f'stroke-width="1.1" transform="rotate({tilt} {cx} {cy})"/>')
+    body += svg_ball(cx, cy, 4.6, "#FF0000", "#800000", "#FFC0C0", "n")
+    for i, (tilt, where) in enumerate(orbits):
+        ex, ey = ellipse_point(cx, cy, a, b, tilt, where)
+        body += svg_ball(ex, ey, 2.6, "#FFFF00", "#808000", "#FFFFFF", f"e{i}")
+    write_svg("ATOMBOMB", 32, 32, body)
+
+
+def svg_splash():
+    body = f'<rect x="1" y="1" width="198" height="198" fill="white" stroke="{TITLE}" stroke-width="2"/>'
+    body += svg_letters("Tarvik", 100, 56, 46, TITLE)
+    scale, cx, cy = 31, 100, 120
+    atoms = ethanol(15, 30)
+    xs = [p[0] for p, _ in atoms]
+    ys = [p[1] for p, _ in atoms]
+    mx, my = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2
+    for i, ((x, y, z), e) in enumerate(sorted(atoms, key=lambda a: -a[0][2])):
+        r, rim, shade, colour, light = BALLS[e]
+        body += svg_ball(cx + (x - mx) * scale, cy + (y - my) * scale, r, colour, rim, light, f"a{i}")
+    body += (f'<text x="100" y="189" font-family="DejaVu Sans, sans-serif" font-size="9" '
+             f'fill="{TITLE}" text-anchor="middle">CHEMICAL BONDING</text>')
+    write_svg("BITMAP_1", 200, 200, body)
+
 # ---------------------------------------------------------------------------
 
 def main():
@@ -667,6 +757,9 @@ def main():
     ring_buttons()
     icon()
     splash()
+    svg_buttons()
+    svg_icon()
+    svg_splash()
 
 
 if __name__ == "__main__":

@@ -24,11 +24,16 @@ char gName[] = "real_program_test";
 char* gArgv[] = {gName, nullptr};
 
 // Dark pixels of the window's picture inside a rectangle.
+// Dark pixels of the image within r, given in the program's pixels; counted
+// in the program's pixels too, whatever the screen's scale.
 int DarkPixels(const QImage& image, const QRect& r) {
+  const qreal ratio = image.devicePixelRatio();
   int n = 0;
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x)
-      if (qGray(image.pixel(x, y)) < 100) ++n;
+      if (qGray(image.pixel(static_cast<int>((x + 0.5) * ratio),
+                            static_cast<int>((y + 0.5) * ratio))) < 100)
+        ++n;
   return n;
 }
 

@@ -28,7 +28,8 @@ const QImage& ClipboardImage(const THeadlessSystem& sys) {
   return static_cast<const TQtBitmap*>(sys.Clipboard())->Image;
 }
 
-bool Black(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }
+// Lines are smoothed: a stroke's pixel is dark, if not always pure black.
+bool Black(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 64; }
 
 TEST_F(CopyTest, ASingleAtomCopiesAsThirtyByThirty) {
   Put(100, 100, ELEMENT_C);

@@ -67,6 +67,9 @@ class TRecordingDC : public TDC {
   void Disc(const TRect& r, TColor) override {
     Add("disc " + Num(r.Left) + " " + Num(r.Top) + " " + Num(r.Right) + " " + Num(r.Bottom));
   }
+  void Sphere(const TRect& r, TColor) override {
+    Add("sphere " + Num(r.Left) + " " + Num(r.Top) + " " + Num(r.Right) + " " + Num(r.Bottom));
+  }
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
     const auto* named = dynamic_cast<const TNamedBitmap*>(&picture);
     Add("bitmap " + (named ? named->Name : std::string("?")) + " " + Num(x) + " " + Num(y));

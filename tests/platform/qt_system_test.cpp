@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,14 +26,17 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/paint/qt_dc.h"
+#include "platform/qt/qt_widgets.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
+#include "resources/translate.h"
 
 namespace {
 
@@ -84,6 +88,12 @@ class TRecordingWindow : public TWindow {
   void EvLButtonDown(int32_t x, int32_t y) override { Mouse("ldown", x, y); }
   void EvLButtonUp(int32_t x, int32_t y) override { Mouse("lup", x, y); }
   void EvRButtonDown(int32_t x, int32_t y) override { Mouse("rdown", x, y); }
+  void EvMouseMove(int32_t x, int32_t y) override { Mouse("move", x, y); }
+  void EvLButtonDblClk(int32_t x, int32_t y) override { Mouse("dblclick", x, y); }
+  void EvMouseWheel(int32_t x, int32_t y, int32_t delta) override {
+    Mouse("wheel", x, y);
+    Events.back() += " " + std::to_string(delta);
+  }
   void EvTimer(int32_t id) override {
     Ticks.push_back(id);
     if (OnTimer) OnTimer(id);
@@ -152,7 +162,12 @@ void WhenModal(std::function<void(TDialog*)> action) {
   poll->start();
 }
 
-QColor PixelOf(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+// The pixel at (x, y) of the program's pixels, whatever the screen's scale.
+QColor PixelOf(QWidget* w, int x, int y) {
+  const QImage image = w->grab().toImage();
+  const qreal r = image.devicePixelRatio();
+  return image.pixelColor(static_cast<int>((x + 0.5) * r), static_cast<int>((y + 0.5) * r));
+}
 
 // ---------------------------------------------------------------- menus
 
@@ -339,6 +354,16 @@ TEST_F(QtSystemTest, AcceleratorKeysRouteTheirCommands) {
       {"Alt+Left", Qt::Key_Left, Qt::AltModifier, "", 0},
       {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, "", 0},
       {"F4", Qt::Key_F4, Qt::NoModifier, "", 0},
+      {"Ctrl+plus", Qt::Key_Plus, Qt::ControlModifier, "+", CM_ZOOMIN},
+      {"Ctrl+Shift+= (plus)", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+",
+       CM_ZOOMIN},
+      {"Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, "=", CM_ZOOMIN},
+      {"Ctrl+plus on the keypad", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+",
+       CM_ZOOMIN},
+      {"Ctrl+minus", Qt::Key_Minus, Qt::ControlModifier, "-", CM_ZOOMOUT},
+      {"plus alone", Qt::Key_Plus, Qt::NoModifier, "+", 0},
+      {"Alt+minus", Qt::Key_Minus, Qt::AltModifier, "-", 0},
+      {"Ctrl+Alt+plus", Qt::Key_Plus, Qt::ControlModifier | Qt::AltModifier, "+", 0},
   };
   // Wherever the focus is in the main window: the client or the tool box.
   QWidget* receivers[] = {Pane(Child), Main()->findChild<QToolBar*>()};
@@ -405,6 +430,41 @@ TEST_F(QtSystemTest, ClientDrawingShowsAndInvalidateDecidesTheErase) {
   EXPECT_TRUE(Child.Paints.back());
 }
 
+TEST_F(QtSystemTest, ClientDrawingUpdatesOnlyWhatItDrewOn) {
+  QWidget* pane = Pane(Child);
+  ASSERT_NE(pane, nullptr);
+  QCoreApplication::processEvents();
+  QRegion painted;
+  TQtEventHook hook(pane, [&painted](QObject*, QEvent* e) {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  });
+  pane->installEventFilter(&hook);
+  {
+    auto dc = Child.GetDC();
+    dc->Sphere({30, 40, 50, 60}, {255, 0, 0});
+  }
+  QCoreApplication::processEvents();
+  pane->removeEventFilter(&hook);
+  ASSERT_FALSE(painted.isEmpty());
+  EXPECT_TRUE(QRect(28, 38, 24, 24).contains(painted.boundingRect())) << painted.boundingRect().x();
+}
+
+TEST_F(QtSystemTest, SvgButtonsIconAndSplashAreDrawnAtEveryRatio) {
+  for (const char* name : {"598", "599", "605", "609", "612", "ATOMBOMB", "BITMAP_1"}) {
+    for (qreal ratio : {1.0, 2.0, 3.0}) {
+      const QPixmap p = SvgPicture(QString::fromLatin1(name), QSize(20, 20), ratio);
+      ASSERT_FALSE(p.isNull()) << name;
+      EXPECT_EQ(p.size(), QSize(20, 20) * ratio) << name;
+      EXPECT_EQ(p.deviceIndependentSize(), QSizeF(20, 20)) << name;
+    }
+    const QIcon icon = SvgIcon(QString::fromLatin1(name), QSize(20, 20));
+    EXPECT_EQ(icon.pixmap(QSize(20, 20), 2.0).size(), QSize(40, 40)) << name;
+  }
+  EXPECT_TRUE(SvgPicture(QStringLiteral("carboncursor"), QSize(32, 32), 2).isNull());
+  EXPECT_TRUE(SvgIcon(QStringLiteral("no-such-picture"), QSize(20, 20)).isNull());
+}
+
 TEST_F(QtSystemTest, MouseButtonsReachTheWindowInClientCoordinates) {
   QWidget* pane = Pane(Child);
   QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(12, 34));
@@ -412,6 +472,36 @@ TEST_F(QtSystemTest, MouseButtonsReachTheWindowInClientCoordinates) {
   QTest::mousePress(pane, Qt::RightButton, {}, QPoint(5, 6));
   QTest::mouseRelease(pane, Qt::RightButton, {}, QPoint(5, 6));
   EXPECT_EQ(Child.Events, (std::vector<std::string>{"ldown 12 34", "lup 56 78", "rdown 5 6"}));
+}
+
+// Moves only with the left button held; a double click in place of its
+// second press; the wheel's turn in eighths of a degree, a touchpad's too.
+TEST_F(QtSystemTest, DragsDoubleClicksAndTheWheelReachTheWindow) {
+  QWidget* pane = Pane(Child);
+  auto move = [pane](QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), pane->mapToGlobal(QPointF(at)), Qt::NoButton,
+                  buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane, &e);
+  };
+  auto wheel = [pane](QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), pane->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pane, &e);
+  };
+  move({3, 4}, Qt::NoButton);
+  move({3, 4}, Qt::RightButton);
+  QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(10, 10));
+  move({15, 12}, Qt::LeftButton);
+  QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(15, 12));
+  QTest::mouseDClick(pane, Qt::LeftButton, {}, QPoint(20, 21));
+  wheel({30, 31}, 120);
+  wheel({30, 31}, -15);
+  wheel({30, 31}, 0);
+  // QTest sends the double click alone, without the press and releases
+  // around it that a desktop sends.
+  const std::vector<std::string> expected{"ldown 10 10",    "move 15 12",      "lup 15 12",
+                                          "dblclick 20 21", "wheel 30 31 120", "wheel 30 31 -15"};
+  EXPECT_EQ(Child.Events, expected);
 }
 
 TEST_F(QtSystemTest, CaptureGrabsTheMouseUntilReleased) {
@@ -690,6 +780,35 @@ TEST_F(QtSystemTest, HelpViewerPerFileWithIndexAndQuit) {
   Sys().Help(Frame, "tarvik.hlp", THelpRequest::Quit);  // not open: nothing
   Sys().Help(Frame, "WINHELP.HLP", THelpRequest::Quit);
   EXPECT_EQ(Sys().HelpViewer("WINHELP.HLP"), nullptr);
+}
+
+// The viewer opens the pages of the program's language, with its own
+// buttons in that language too.
+TEST_F(QtSystemTest, HelpViewerShowsThePagesOfTheLanguage) {
+  const struct {
+    const char* Language;
+    const char* Page;
+    const char* Back;
+  } cases[] = {{"de", "qrc:/help/de/tarvik.html", "&Zur\u00fcck"},
+               {"fr", "qrc:/help/fr/tarvik.html", "&Pr\u00e9c\u00e9dent"},
+               {"es", "qrc:/help/es/tarvik.html", "&Atr\u00e1s"},
+               {"en", "qrc:/help/tarvik.html", "&Back"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetLanguage(c.Language));
+    Sys().Help(Frame, "tarvik.hlp", THelpRequest::Index);
+    QWidget* viewer = Sys().HelpViewer("tarvik.hlp");
+    ASSERT_NE(viewer, nullptr);
+    auto* browser = viewer->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->source().toString().toStdString(), c.Page);
+    std::set<std::string> buttons;
+    for (auto* b : viewer->findChildren<QAbstractButton*>())
+      buttons.insert(b->text().toStdString());
+    EXPECT_TRUE(buttons.count(QString::fromUtf8(c.Back).toStdString())) << c.Language;
+    Sys().Help(Frame, "tarvik.hlp", THelpRequest::Quit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  SetLanguage("en");
 }
 
 TEST_F(QtSystemTest, MissingPicturesAreNoFault) {

@@ -19,6 +19,7 @@ TEST(Xpm, EveryResourcePictureDecodesAsQtReadsIt) {
   for (QDirIterator it(QStringLiteral(":/pictures")); it.hasNext();) {
     const QString path = it.next();
     const std::string name = it.fileName().toStdString();
+    if (name.ends_with(".svg")) continue;  // the page's browser draws these itself
     const QImage qt = QImage(path).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(qt.isNull()) << name;
     const TXpmImage* ours = ResourcePicture(name);

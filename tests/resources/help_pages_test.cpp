@@ -1,6 +1,7 @@
-// The help pages compiled into the program: both help files are there, every
-// link and picture of every page leads somewhere, and every page can be
-// reached from the index.
+// The help pages compiled into the program, in English and in each
+// translation: both help files are there, every link and picture of every
+// page leads somewhere, every page can be reached from its index, and each
+// translation has every page, in its own language.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,11 +25,32 @@ QString ReadPage(const QString& page) {
   return QString::fromUtf8(file.readAll());
 }
 
+// The folders of the translated pages, below :/help.
+const char* const kTranslations[] = {"de", "fr", "es"};
+
+// The pages of one folder: "" for English, "de/" for German.
+QStringList PagesIn(const QString& folder) {
+  QStringList pages;
+  for (const QString& page :
+       QDir(QStringLiteral(":/help/") + folder).entryList(QDir::Files, QDir::Name))
+    pages << folder + page;
+  return pages;
+}
+
+// Every page of every language, as "tarvik.html", "de/tarvik.html".
 std::vector<std::string> AllPages() {
   std::vector<std::string> pages;
-  for (const QString& page : QDir(QStringLiteral(":/help")).entryList(QDir::Files, QDir::Name))
-    pages.push_back(page.toStdString());
+  QStringList all = PagesIn(QString());
+  for (const char* language : kTranslations) all << PagesIn(QString::fromLatin1(language) + '/');
+  for (const QString& page : all) pages.push_back(page.toStdString());
   return pages;
+}
+
+std::string TestName(const std::string& page) {
+  std::string name = page.substr(0, page.find('.'));
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return name;
 }
 
 // The targets of every href and src attribute of a page.
@@ -55,6 +77,12 @@ struct THelpFileCase {
 const THelpFileCase kHelpFiles[] = {
     {"tarvik.hlp", "tarvik.html", "Tarvik Help Index"},
     {"WINHELP.HLP", "winhelp.html", "Using Help"},
+    {"tarvik.hlp", "de/tarvik.html", "Tarvik-Hilfe: Inhalt"},
+    {"WINHELP.HLP", "de/winhelp.html", "Hilfe verwenden"},
+    {"tarvik.hlp", "fr/tarvik.html", "Aide de Tarvik : sommaire"},
+    {"WINHELP.HLP", "fr/winhelp.html", "Utiliser l'aide"},
+    {"tarvik.hlp", "es/tarvik.html", "Ayuda de Tarvik: índice"},
+    {"WINHELP.HLP", "es/winhelp.html", "Cómo usar la ayuda"},
 };
 
 class HelpFileTest : public ::testing::TestWithParam<THelpFileCase> {};
@@ -63,14 +91,13 @@ TEST_P(HelpFileTest, PageExistsWithItsTitle) {
   const THelpFileCase& c = GetParam();
   const QString html = ReadPage(QString::fromLatin1(c.Page));
   ASSERT_FALSE(html.isEmpty()) << c.HelpFile << ": no page " << c.Page;
-  EXPECT_TRUE(html.contains(QStringLiteral("<title>%1</title>").arg(QString::fromLatin1(c.Title))))
+  EXPECT_TRUE(html.contains(QStringLiteral("<title>%1</title>").arg(QString::fromUtf8(c.Title))))
       << c.HelpFile << ": " << c.Page << " is not titled \"" << c.Title << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, HelpFileTest, ::testing::ValuesIn(kHelpFiles),
                          [](const ::testing::TestParamInfo<THelpFileCase>& info) {
-                           const std::string page = info.param.Page;
-                           return page.substr(0, page.find('.'));
+                           return TestName(info.param.Page);
                          });
 
 // Resolves a link or picture of `page` to a resource path and anchor, the way
@@ -116,12 +143,14 @@ TEST_P(HelpPageTest, HasATitleAndAHeading) {
 
 INSTANTIATE_TEST_SUITE_P(Resources, HelpPageTest, ::testing::ValuesIn(AllPages()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                           return info.param.substr(0, info.param.find('.'));
+                           return TestName(info.param);
                          });
 
 TEST(HelpPages, EveryPageIsReachableFromTheIndex) {
   std::set<QString> seen;
   QStringList todo{QStringLiteral("tarvik.html")};
+  for (const char* language : kTranslations)
+    todo << QString::fromLatin1(language) + QStringLiteral("/tarvik.html");
   while (!todo.isEmpty()) {
     const QString page = todo.takeFirst();
     if (!seen.insert(page).second) continue;
@@ -135,7 +164,44 @@ TEST(HelpPages, EveryPageIsReachableFromTheIndex) {
   ASSERT_FALSE(pages.empty());
   for (const std::string& page : pages)
     EXPECT_TRUE(seen.count(QString::fromStdString(page)))
-        << page << " cannot be reached from tarvik.html";
+        << page << " cannot be reached from the index of its language";
 }
+
+// The text of a page without its markup.
+QString Words(const QString& html) {
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  return QString(html).remove(tag).simplified();
+}
+
+class TranslatedHelpTest : public ::testing::TestWithParam<std::string> {};
+
+// Each translation has exactly the English pages, each in its language,
+// with the English page's links, anchors and pictures.
+TEST_P(TranslatedHelpTest, HasEveryPageTranslatedWithTheSameLinks) {
+  const QString folder = QString::fromStdString(GetParam()) + '/';
+  QStringList english = PagesIn(QString());
+  QStringList translated = PagesIn(folder);
+  for (QString& page : translated) page.remove(0, folder.size());
+  EXPECT_EQ(translated, english) << GetParam();
+  for (const QString& page : english) {
+    const QString original = ReadPage(page), html = ReadPage(folder + page);
+    ASSERT_FALSE(html.isEmpty()) << GetParam() << ": no " << page.toStdString();
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<html lang=\"%1\">").arg(QString::fromStdString(GetParam()))))
+        << folder.toStdString() << page.toStdString();
+    EXPECT_EQ(Targets(html), Targets(original))
+        << folder.toStdString() << page.toStdString() << " links or shows something else";
+    // Not a copy: hardly a sentence of the English page is left.
+    const QStringList sentences = Words(original).split(QStringLiteral(". "));
+    int kept = 0;
+    for (const QString& sentence : sentences)
+      if (sentence.size() > 30 && Words(html).contains(sentence)) ++kept;
+    EXPECT_EQ(kept, 0) << folder.toStdString() << page.toStdString()
+                       << " still has English sentences";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, TranslatedHelpTest, ::testing::Values("de", "fr", "es"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <memory>
 
 #include "platform/headless/headless_system.h"
@@ -25,9 +26,41 @@ class HeadlessPaintTest : public ::testing::Test {
     return QColor(c.R, c.G, c.B);
   }
 
+  // A ball is shaded, so its pixels are its colour lightened or darkened:
+  // the element whose colour lies nearest, white counting as none (-1).
+  static int32_t ElementAt(const QImage& image, QPoint p) {
+    const QColor c = image.pixelColor(p * image.devicePixelRatio());
+    auto distance = [&c](const QColor& e) {
+      // Compared by direction as well as by value, so a darkened red is red.
+      const double r = c.redF(), g = c.greenF(), b = c.blueF();
+      const double m = std::max({r, g, b, 1e-6});
+      const double er = e.redF(), eg = e.greenF(), eb = e.blueF();
+      const double em = std::max({er, eg, eb, 1e-6});
+      const double dr = r / m - er / em, dg = g / m - eg / em, db = b / m - eb / em;
+      return dr * dr + dg * dg + db * db + 0.2 * (m - em) * (m - em);
+    };
+    if (c == QColor(Qt::white)) return -1;
+    int32_t best = -1;
+    double bestDistance = 1e9;
+    for (int32_t e = 0; e < ELEMENT_COUNT; ++e) {
+      // Black has no direction: it is near only when dark.
+      const double d = e == ELEMENT_C ? (c.valueF() < 0.6 ? 0.0 : 1e6) : distance(Colour(e));
+      if (d < bestDistance && (e == ELEMENT_C || c.valueF() >= 0.6 || d < 0.5)) {
+        bestDistance = d;
+        best = e;
+      }
+    }
+    return best;
+  }
+
+  // Where a point of the model is drawn.
+  QPoint At(int32_t x, int32_t y) const {
+    const TPoint p = View->ViewPoint(x, y);
+    return {p.X, p.Y};
+  }
   // Halfway between the centres of two model atoms.
-  static QPoint Between(const TList& a, const TList& b) {
-    return QPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2);
+  QPoint Between(const TList& a, const TList& b) const {
+    return At((a.X + b.X) / 2, (a.Y + b.Y) / 2);
   }
 
   THeadlessSystem System{nullptr};
@@ -50,26 +83,34 @@ TEST_F(HeadlessPaintTest, TheNearerOfTwoOverlappingDiscsShows) {
     View->BuildModel(c.Make(), 0, 0, 1000, 700);
     const TList& centre = *View->Shape.Model[c.Centre];
     const QPoint p = Between(centre, *View->Shape.Model[c.Hydrogen]);
-    const QPoint middle(centre.X, centre.Y);
-    const QColor centreColour = Colour(centre.Element);
+    const QPoint middle = At(centre.X, centre.Y);
+    const int32_t centreElement = centre.Element;
     const QImage image = System.PaintWindow(*View);  // sorts the model
-    EXPECT_EQ(image.pixelColor(p), Colour(c.Shown)) << c.Name;
-    EXPECT_EQ(image.pixelColor(middle), centreColour) << c.Name;
+    EXPECT_EQ(ElementAt(image, p), c.Shown) << c.Name;
+    EXPECT_EQ(ElementAt(image, middle), centreElement) << c.Name;
   }
 }
 
 TEST_F(HeadlessPaintTest, LegendAndStepsReachTheWindow) {
   View->BuildModel(Water(), 0, 0, 1000, 700);
   const QImage image = System.PaintWindow(*View);
-  EXPECT_EQ(image.pixelColor(35, 35), Colour(ELEMENT_O));  // first legend disc
-  EXPECT_EQ(image.pixelColor(36, 82), Colour(ELEMENT_H));  // hydrogen's, offset (8, 4)
-  EXPECT_EQ(image.pixelColor(500, 233), Colour(ELEMENT_O));
+  EXPECT_EQ(ElementAt(image, {35, 35}), ELEMENT_O);  // first legend disc
+  EXPECT_EQ(ElementAt(image, {36, 82}), ELEMENT_H);  // hydrogen's, offset (8, 4)
+  // The oxygen, the root, stands at (500, 233) in the model.
+  const QPoint oxygen = At(500, 233);
+  EXPECT_EQ(ElementAt(image, oxygen), ELEMENT_O);
 
-  // A step is drawn on the window at once, without a paint.
+  // A step is drawn on the window at once, without a paint, and only
+  // within the model's box: the legend is not drawn again.
+  System.ClearDamage();
   for (int i = 0; i < 3; ++i) View->MoveStep(TArrow::Right);
   const QImage& shown = System.Backing(*View);
-  EXPECT_EQ(shown.pixelColor(515, 233), Colour(ELEMENT_O));
-  EXPECT_EQ(shown.pixelColor(515 - 16, 233), QColor(Qt::white));
+  EXPECT_EQ(ElementAt(shown, oxygen + QPoint(15, 0)), ELEMENT_O);
+  EXPECT_EQ(ElementAt(shown, oxygen - QPoint(1, 0)), -1);
+  const TRect damage = System.Damage();
+  EXPECT_GT(damage.Left, 100);
+  EXPECT_LT(damage.Width(), 200);
+  EXPECT_LT(damage.Height(), 200);
 }
 
 TEST_F(HeadlessPaintTest, CopyHandsTheClipboardTheModelsArea) {
@@ -80,7 +121,7 @@ TEST_F(HeadlessPaintTest, CopyHandsTheClipboardTheModelsArea) {
   ASSERT_NE(picture, nullptr);
   const TRect& r = View->CopyRect;
   ASSERT_EQ(picture->Image.width(), r.Width());
-  EXPECT_EQ(picture->Image.pixelColor(500 - r.Left, 233 - r.Top), Colour(ELEMENT_O));
+  EXPECT_EQ(ElementAt(picture->Image, At(500, 233) - QPoint(r.Left, r.Top)), ELEMENT_O);
   ASSERT_EQ(System.Messages().size(), 1u);
   EXPECT_EQ(System.Messages()[0].Caption, "Information");
 }

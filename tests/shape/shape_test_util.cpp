@@ -155,7 +155,7 @@ TIArray<TAtom> Cyclobutane() { return RingMolecule(4); }
 std::vector<TDrawCall> TRecordingDC::Discs() const {
   std::vector<TDrawCall> out;
   for (const auto& c : *Sink)
-    if (c.Op == "disc") out.push_back(c);
+    if (c.Op == "sphere") out.push_back(c);
   return out;
 }
 

@@ -61,7 +61,7 @@ class TFakeBitmap : public TBitmap {
 struct TDrawCall {
   explicit TDrawCall(std::string op, TRect r = {}, TColor colour = {})
       : Op(std::move(op)), R(r), Colour(colour) {}
-  std::string Op;  // "fill", "disc", "bitmap", "copy", "line", "text"
+  std::string Op;  // "fill", "disc", "sphere", "bitmap", "copy", "line", "text"
   TRect R{};       // fill, disc; copy: (x, y, x + w, y + h) of the target
   TColor Colour{};
   std::string Picture;
@@ -74,6 +74,7 @@ class TRecordingDC : public TImageDC {
   TRecordingDC(int32_t w, int32_t h, std::vector<TDrawCall>* sink = nullptr)
       : W(w), H(h), Sink(sink ? sink : &Own) {}
   std::vector<TDrawCall>& Calls() { return *Sink; }
+  // The balls drawn, in order.
   std::vector<TDrawCall> Discs() const;
 
   void FillWhite(const TRect& r) override { Sink->push_back(TDrawCall("fill", r)); }
@@ -87,17 +88,23 @@ class TRecordingDC : public TImageDC {
   void Disc(const TRect& r, TColor colour) override {
     Sink->push_back(TDrawCall("disc", r, colour));
   }
+  void Sphere(const TRect& r, TColor colour) override {
+    Sink->push_back(TDrawCall("sphere", r, colour));
+  }
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                  int32_t sy) override;
   int32_t Width() const override { return W; }
   int32_t Height() const override { return H; }
+  void SetOrigin(int32_t x, int32_t y) override { At = {x, y}; }
+  TPoint Origin() const override { return At; }
   std::unique_ptr<TBitmap> TakeBitmap() const override {
     return std::make_unique<TFakeBitmap>("image", W, H);
   }
 
  private:
   int32_t W, H;
+  TPoint At;
   std::vector<TDrawCall> Own;
   std::vector<TDrawCall>* Sink;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,93 @@ TEST(RotateStep, AWholeTurnUpComesBack) {
       EXPECT_NEAR(m.Model[i]->Y, before[i].Y, 1) << mol.Name << " atom " << i;
       EXPECT_EQ(m.Model[i]->X, before[i].X) << mol.Name << " atom " << i;
     }
+  }
+}
+
+// Whether an atom's circle about the axis passes an end of its swing
+// (angle a multiple of pi) within the turn from `from` by `turns`.
+bool PassesAnEnd(double from, double turns) {
+  const double to = from + 2 * std::numbers::pi * turns;
+  return std::floor(std::min(from, to) / std::numbers::pi) !=
+         std::floor(std::max(from, to) / std::numbers::pi);
+}
+
+// An arrow step split into k equal small turns lands where the step does,
+// whichever way, on either axis, after a change of axis too, for every
+// layout, within a pixel of rounding. The one difference is the depth
+// when a step carries an atom past an end of its swing: the step takes its
+// sign from where the atom went over the whole step (and leaves it alone
+// when the atom ends where it began), the small turns from where it was
+// going at the end, which is the truer of the two; that atom's later turns
+// about the other axis follow from it.
+TEST(TurnBy, SmallTurnsAddUpToAnArrowStep) {
+  using A = TArrow;
+  const std::vector<TArrow> sequences[] = {{A::Left},
+                                           {A::Right, A::Right},
+                                           {A::Up},
+                                           {A::Down},
+                                           {A::Left, A::Up, A::Up, A::Left},
+                                           {A::Down, A::Right, A::Right, A::Up, A::Left}};
+  int32_t compared = 0, atoms = 0;
+  for (const auto& mol : kMolecules)
+    for (const auto& steps : sequences)
+      for (int k : {2, 3, 5, 8, 18}) {
+        TShapeModel stepped, turned;
+        stepped.BuildModel(mol.Make(), 0, 0, 1000, 700);
+        turned.BuildModel(mol.Make(), 0, 0, 1000, 700);
+        // passed: went past an end before a change of axis; flipped: in the
+        // steps since the last change.
+        std::vector<bool> passed(stepped.Model.size(), false), flipped = passed;
+        for (TArrow a : steps) {
+          const bool yaw = a == A::Left || a == A::Right;
+          const double step = a == A::Left || a == A::Up ? 0.05 : -0.05;
+          const bool sameAxis = stepped.LastSpinYaw == (yaw ? 1 : 0);
+          const double before = sameAxis ? (yaw ? stepped.YawTurns : stepped.PitchTurns) : 0.0;
+          for (size_t i = 0; i < stepped.Model.size(); ++i) {
+            if (!sameAxis) {
+              passed[i] = passed[i] || flipped[i];
+              flipped[i] = false;
+            }
+            const TList& m = *stepped.Model[i];
+            const double angle = (yaw ? m.YawAngle : m.PitchAngle) + 2 * std::numbers::pi * before;
+            flipped[i] =
+                flipped[i] || ((yaw ? m.YawRadius : m.PitchRadius) > 0 && PassesAnEnd(angle, step));
+          }
+          stepped.RotateStep(a);
+          for (int i = 0; i < k; ++i)
+            EXPECT_TRUE(turned.TurnBy(yaw ? TSpinAxis::Vertical : TSpinAxis::Horizontal, step / k));
+        }
+        EXPECT_NEAR(turned.YawTurns, stepped.YawTurns, 1e-5) << mol.Name << " k " << k;
+        EXPECT_NEAR(turned.PitchTurns, stepped.PitchTurns, 1e-5) << mol.Name << " k " << k;
+        const auto a = Positions(stepped), b = Positions(turned);
+        for (size_t i = 0; i < a.size(); ++i) {
+          ++atoms;
+          if (passed[i]) continue;
+          const std::string where = std::string(mol.Name) + " k " + std::to_string(k) + " steps " +
+                                    std::to_string(steps.size()) + " atom " + std::to_string(i);
+          ++compared;
+          EXPECT_NEAR(b[i].X, a[i].X, 1) << where;
+          EXPECT_NEAR(b[i].Y, a[i].Y, 1) << where;
+          if (!flipped[i]) EXPECT_NEAR(b[i].Z, a[i].Z, 1) << where;
+        }
+      }
+  EXPECT_GT(compared, atoms * 3 / 4);  // the atoms left out are the exception
+}
+
+TEST(TurnBy, NoTurnChangesNothingAndTheAnimationBlocksIt) {
+  TShapeModel m;
+  m.BuildModel(Benzene(), 0, 0, 1000, 700);
+  m.RotateStep(TArrow::Left);
+  const auto start = Positions(m);
+  EXPECT_TRUE(m.TurnBy(TSpinAxis::Horizontal, 0.0));
+  EXPECT_EQ(m.LastSpinYaw, 1);
+  EXPECT_NEAR(m.YawTurns, 0.05f, 1e-6);
+  m.TransformsEnabled = 0;
+  EXPECT_FALSE(m.TurnBy(TSpinAxis::Vertical, 0.01));
+  const auto end = Positions(m);
+  for (size_t i = 0; i < start.size(); ++i) {
+    EXPECT_EQ(end[i].X, start[i].X);
+    EXPECT_EQ(end[i].Z, start[i].Z);
   }
 }
 

@@ -19,11 +19,27 @@ class ShapeWindowTest : public ::testing::Test {
   void Build(const TIArray<TAtom>& atoms) { View.BuildModel(atoms, 0, 0, 1000, 700); }
 
   // Paints the window as the window system would; returns what went into
-  // the off-screen image.
+  // the off-screen images during this paint, in order.
   std::vector<TDrawCall> Paint() {
+    for (auto& image : Sys.Images) image->Calls.clear();
     TRecordingDC screen(1000, 700, &Screen);
     View.Paint(screen, true, {0, 0, 1000, 700});
-    return Sys.Images.back()->Calls;
+    std::vector<TDrawCall> calls;
+    for (const auto& image : Sys.Images)
+      calls.insert(calls.end(), image->Calls.begin(), image->Calls.end());
+    return calls;
+  }
+
+  // A ball's square in the view, with the pixel drawing may smooth around it.
+  TRect Box(const TList& m) const {
+    const TRect b = View.BallRect(m);
+    return {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1};
+  }
+  // The model's extent in the view with a margin on every side.
+  TRect Extent(int32_t margin) const {
+    const TPoint least = View.ViewPoint(View.Shape.MinX, View.Shape.MinY);
+    const TPoint most = View.ViewPoint(View.Shape.MaxX, View.Shape.MaxY);
+    return {least.X - margin, least.Y - margin, most.X + margin, most.Y + margin};
   }
 
   static std::vector<TDrawCall> Only(const std::vector<TDrawCall>& calls, const std::string& op) {
@@ -56,30 +72,72 @@ TIArray<TAtom> Formaldehyde(bool hydrogenFirst) {
   return std::move(m.Atoms);
 }
 
-TEST_F(ShapeWindowTest, PaintDrawsOffScreenAndCopiesInOnePiece) {
+// A paint clears the window and draws only the legend and the model
+// through the off-screen image, which is as large as they are, not as the
+// window: a large screen does not pay for a second picture of its size.
+TEST_F(ShapeWindowTest, PaintClearsTheWindowAndDrawsLegendAndModelOffScreen) {
   Build(Water());
   const auto calls = Paint();
-  ASSERT_EQ(Sys.Images.size(), 1u);
-  EXPECT_EQ(Sys.Images[0]->Width, 1000);
-  EXPECT_EQ(Sys.Images[0]->Height, 700);
+  TRect model{};
+  for (const auto& m : View.Shape.Model) model = UnionRect(model, Box(*m));
+  const TRect legend{20, 20, 80, 120};  // two entries
+  ASSERT_EQ(Sys.Images.size(), 2u);
+  EXPECT_LE(Sys.Images[0]->Width, legend.Width() + 32);
+  EXPECT_LE(Sys.Images[1]->Width, model.Width() + 32);
+  EXPECT_LE(Sys.Images[1]->Height, model.Height() + 32);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front().Op, "fill");
-  EXPECT_EQ(calls.front().R, (TRect{0, 0, 1000, 700}));
-  EXPECT_EQ(Only(calls, "disc").size(), 3u + 2u);  // atoms and legend discs
-  ASSERT_EQ(Screen.size(), 1u);
-  EXPECT_EQ(Screen[0].Op, "copy");
+  EXPECT_EQ(calls.front().R.Left, legend.Left);
+  EXPECT_EQ(calls.front().R.Top, legend.Top);
+  EXPECT_EQ(Only(calls, "sphere").size(), 3u + 2u);  // atoms and legend discs
+  ASSERT_EQ(Screen.size(), 3u);
+  EXPECT_EQ(Screen[0].Op, "fill");
   EXPECT_EQ(Screen[0].R, (TRect{0, 0, 1000, 700}));
-  EXPECT_EQ(Screen[0].From, View.OffscreenDC.get());
-  EXPECT_EQ(Screen[0].Source.X, 0);
-  EXPECT_EQ(Screen[0].Source.Y, 0);
+  EXPECT_EQ(Screen[1].Op, "copy");
+  EXPECT_EQ(Screen[1].R, legend);
+  EXPECT_EQ(Screen[2].Op, "copy");
+  EXPECT_EQ(Screen[2].R, model);
+  EXPECT_EQ(Screen[2].From, View.OffscreenDC.get());
+  EXPECT_EQ(Screen[2].Source.X, model.Left);
+  EXPECT_EQ(Screen[2].Source.Y, model.Top);
   EXPECT_EQ(View.ViewWidth, 1000);
   EXPECT_EQ(View.ViewHeight, 700);
-  // Every paint makes a new image at the window's size.
+  // The view's size follows the window's.
   Sys.Window = {0, 0, 640, 480};
   Paint();
-  ASSERT_EQ(Sys.Images.size(), 2u);
-  EXPECT_EQ(Sys.Images[1]->Width, 640);
   EXPECT_EQ(View.ViewWidth, 640);
+  EXPECT_EQ(View.ViewHeight, 480);
+}
+
+// A step renews only the discs' box before and after it: a small image,
+// one copy of that box to the window, the legend left alone unless the
+// box reaches it. The same holds at any window size.
+TEST_F(ShapeWindowTest, AStepRedrawsOnlyTheModelsOldAndNewBox) {
+  for (const TRect window : {TRect{0, 0, 1000, 700}, TRect{0, 0, 3840, 2160}}) {
+    Sys.Window = window;
+    Build(Water());
+    Paint();
+    TRect before{};
+    for (const auto& m : View.Shape.Model) before = UnionRect(before, Box(*m));
+    Sys.WindowCalls.clear();
+    for (auto& image : Sys.Images) image->Calls.clear();
+    const size_t images = Sys.Images.size();
+    View.MoveStep(TArrow::Right);
+    const TRect expected{before.Left, before.Top, before.Right + 5, before.Bottom};
+    ASSERT_EQ(Sys.WindowCalls.size(), 1u);
+    EXPECT_EQ(Sys.WindowCalls[0].Op, "copy");
+    EXPECT_EQ(Sys.WindowCalls[0].R, expected);
+    EXPECT_EQ(Sys.WindowCalls[0].Source.X, expected.Left);
+    // The image of the paint, as large as the legend and the model, serves.
+    EXPECT_EQ(Sys.Images.size(), images);
+    const auto& drawn = *Sys.Images.back();
+    EXPECT_LT(drawn.Width, 1000);
+    EXPECT_LT(drawn.Height, 700);
+    ASSERT_FALSE(drawn.Calls.empty());
+    EXPECT_EQ(drawn.Calls[0].Op, "fill");
+    EXPECT_EQ(Only(drawn.Calls, "sphere").size(), 3u);  // no legend: it lies far away
+    EXPECT_TRUE(Only(drawn.Calls, "bitmap").empty());
+  }
 }
 
 TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
@@ -99,12 +157,13 @@ TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
     TStructureMaker m;
     m.Start(c.Element, 100, 100);
     Build(m.Atoms);
-    const auto discs = Only(Paint(), "disc");
+    const auto discs = Only(Paint(), "sphere");
     ASSERT_EQ(discs.size(), 2u) << c.Element;  // legend, then the atom
     EXPECT_EQ(discs[1].Colour, c.Colour) << c.Element;
     EXPECT_EQ(discs[0].Colour, c.Colour) << c.Element;
+    // A lone atom is the model's centre: the middle of the view.
     const int32_t r = c.Diameter / 2;
-    EXPECT_EQ(discs[1].R, (TRect{500 - r, 233 - r, 500 + r, 233 + r})) << c.Element;
+    EXPECT_EQ(discs[1].R, (TRect{500 - r, 350 - r, 500 + r, 350 + r})) << c.Element;
     EXPECT_EQ(TShapeWindow::ElementColour(c.Element), c.Colour);
   }
 }
@@ -124,8 +183,8 @@ TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
   for (const auto& c : cases) {
     Build(c.Make());
     std::vector<TPoint> centres;
-    for (const auto& a : View.Shape.Model) centres.push_back({a->X, a->Y});
-    const auto discs = Only(Paint(), "disc");
+    for (const auto& a : View.Shape.Model) centres.push_back(View.ViewPoint(a->X, a->Y));
+    const auto discs = Only(Paint(), "sphere");
     const size_t legend = discs.size() - centres.size();
     ASSERT_EQ(discs.size() - legend, c.Order.size()) << c.Name;
     for (size_t i = 0; i < c.Order.size(); ++i) {
@@ -140,7 +199,7 @@ TEST_F(ShapeWindowTest, TurnedModelsAreDrawnFarthestFirst) {
   Build(Cyclohexane());
   for (int step = 0; step < 12; ++step) {
     View.RotateStep(step % 3 == 2 ? TArrow::Up : TArrow::Left);
-    const auto discs = Only(Sys.Images.back()->Calls, "disc");
+    const auto discs = Only(Sys.Images.back()->Calls, "sphere");
     ASSERT_GE(discs.size(), View.Shape.Model.size());
     const size_t first = discs.size() - View.Shape.Model.size();
     // The model is sorted, farthest first, and drawn in that order.
@@ -149,7 +208,8 @@ TEST_F(ShapeWindowTest, TurnedModelsAreDrawnFarthestFirst) {
         EXPECT_GE(View.Shape.Model[i - 1]->Z, View.Shape.Model[i]->Z) << "step " << step;
       }
       const TRect& r = discs[first + i].R;
-      EXPECT_EQ((r.Left + r.Right) / 2, View.Shape.Model[i]->X) << "step " << step;
+      const TList& m = *View.Shape.Model[i];
+      EXPECT_EQ((r.Left + r.Right) / 2, View.ViewPoint(m.X, m.Y).X) << "step " << step;
     }
   }
 }
@@ -174,7 +234,7 @@ TEST_F(ShapeWindowTest, LegendShowsEachElementOnceInOrderOfItsFirstAtom) {
     Build(Formaldehyde(hydrogenFirst));
     const auto calls = Paint();
     const auto& expected = hydrogenFirst ? oxygenHydrogenCarbon : oxygenCarbonHydrogen;
-    const auto discs = Only(calls, "disc");
+    const auto discs = Only(calls, "sphere");
     const auto pictures = Only(calls, "bitmap");
     ASSERT_EQ(pictures.size(), expected.size());
     ASSERT_EQ(discs.size(), expected.size() + View.Shape.Model.size());
@@ -207,7 +267,7 @@ TEST_F(ShapeWindowTest, DoubleSizeHasNoLegend) {
   Build(Water());
   const auto calls = Paint();
   EXPECT_TRUE(Only(calls, "bitmap").empty());
-  const auto discs = Only(calls, "disc");
+  const auto discs = Only(calls, "sphere");
   ASSERT_EQ(discs.size(), 3u);
   for (const auto& d : discs) {
     const int32_t w = d.R.Right - d.R.Left;
@@ -220,25 +280,21 @@ TEST_F(ShapeWindowTest, CopyPutsTheExtentWithABromineMarginOnTheClipboard) {
   Paint();
   Screen.clear();
   View.CopyModel();
-  const TRect expected{View.Shape.MinX - 36, View.Shape.MinY - 36, View.Shape.MaxX + 36,
-                       View.Shape.MaxY + 36};
+  const TRect expected = Extent(36);
   EXPECT_EQ(View.CopyRect, expected);
   ASSERT_NE(Sys.Clipboard, nullptr);
   EXPECT_EQ(Sys.Clipboard->Width(), expected.Width());
   EXPECT_EQ(Sys.Clipboard->Height(), expected.Height());
-  // The picture is the copied area of the off-screen image, which now holds
-  // the atoms without the legend; the window is not drawn on.
-  const auto& picture = Sys.Images.back()->Calls;
-  ASSERT_EQ(picture.size(), 1u);
-  EXPECT_EQ(picture[0].Op, "copy");
-  EXPECT_EQ(picture[0].R, (TRect{0, 0, expected.Width(), expected.Height()}));
-  EXPECT_EQ(picture[0].Source.X, expected.Left);
-  EXPECT_EQ(picture[0].Source.Y, expected.Top);
-  EXPECT_EQ(picture[0].From, View.OffscreenDC.get());
-  const auto& offscreen = Sys.Images[Sys.Images.size() - 2]->Calls;
-  const auto since = std::find_if(offscreen.rbegin(), offscreen.rend(),
-                                  [](const TDrawCall& c) { return c.Op == "fill"; });
-  EXPECT_EQ(since - offscreen.rbegin(), 3);  // three discs after the last fill
+  // The picture is drawn at its own size: the model's area cleared and the
+  // atoms drawn without the legend; the window is not drawn on.
+  const auto& picture = Sys.Images.back();
+  EXPECT_EQ(picture->Width, expected.Width());
+  EXPECT_EQ(picture->Height, expected.Height());
+  ASSERT_EQ(picture->Calls.size(), 1u + 3u);
+  EXPECT_EQ(picture->Calls[0].Op, "fill");
+  EXPECT_EQ(picture->Calls[0].R, expected);  // the view's coordinates
+  EXPECT_EQ(Only(picture->Calls, "sphere").size(), 3u);
+  EXPECT_EQ(View.OffscreenDC, nullptr);
   EXPECT_TRUE(Screen.empty());
   ASSERT_EQ(Sys.Messages.size(), 1u);
   EXPECT_EQ(Sys.Messages[0].Text,
@@ -252,8 +308,7 @@ TEST_F(ShapeWindowTest, CopyFollowsMovesAndSize) {
   ASSERT_TRUE(View.IncreaseSize());
   Build(Water());
   Paint();
-  const TRect before{View.Shape.MinX - 72, View.Shape.MinY - 72, View.Shape.MaxX + 72,
-                     View.Shape.MaxY + 72};
+  const TRect before = Extent(72);
   View.MoveStep(TArrow::Right);
   View.MoveStep(TArrow::Right);
   View.MoveStep(TArrow::Up);
@@ -263,17 +318,17 @@ TEST_F(ShapeWindowTest, CopyFollowsMovesAndSize) {
             (TRect{before.Left + 10, before.Top - 5, before.Right + 10, before.Bottom - 5}));
 }
 
-TEST_F(ShapeWindowTest, CopyBeyondTheImageCopiesOnlyWhatIsThere) {
+TEST_F(ShapeWindowTest, CopyOfAModelPastTheViewsEdgeKeepsTheWholeModel) {
   Build(Water());
   Paint();
   for (int i = 0; i < 110; ++i) View.MoveStep(TArrow::Left);  // 550 pixels
   View.CopyModel();
   ASSERT_LT(View.CopyRect.Left, 0);
   const auto& picture = Sys.Images.back()->Calls;
-  ASSERT_EQ(picture.size(), 1u);
-  EXPECT_EQ(picture[0].R.Left, -View.CopyRect.Left);
-  EXPECT_EQ(picture[0].R.Right, View.CopyRect.Width());
-  EXPECT_EQ(picture[0].Source.X, 0);
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(picture[0].Op, "fill");
+  EXPECT_EQ(picture[0].R, View.CopyRect);
+  EXPECT_EQ(Only(picture, "sphere").size(), 3u);
   EXPECT_EQ(Sys.Clipboard->Width(), View.CopyRect.Width());
 }
 
@@ -290,9 +345,11 @@ TEST_F(ShapeWindowTest, CopyOfAModelFarWiderThanTheViewTakesOnlyTheView) {
   EXPECT_LE(Sys.Clipboard->Width(), 1000);
   EXPECT_LE(Sys.Clipboard->Height(), 700);
   const auto& picture = Sys.Images.back()->Calls;
-  ASSERT_EQ(picture.size(), 1u);
-  EXPECT_EQ(picture[0].R.Left, 0);  // the view's part, from its own corner
-  EXPECT_EQ(picture[0].R.Top, 0);
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(picture[0].Op, "fill");
+  // The part of the model's box that the view holds.
+  EXPECT_EQ(picture[0].R.Left, std::max(View.CopyRect.Left, 0));
+  EXPECT_EQ(picture[0].R.Right, 1000);
   EXPECT_EQ(Sys.Messages.size(), 1u);
 }
 
@@ -319,6 +376,7 @@ TEST_F(ShapeWindowTest, ResponseTableAnswersTheArrowsAndTheCopy) {
   };
   for (const auto& c : cases) {
     Build(Ethane());
+    Paint();
     const int32_t cx = View.Shape.CentreX, cy = View.Shape.CentreY;
     Sys.WindowCalls.clear();
     EXPECT_TRUE(View.Dispatch(c.Command)) << c.Command;
@@ -337,6 +395,7 @@ TEST_F(ShapeWindowTest, ResponseTableAnswersTheArrowsAndTheCopy) {
 
 TEST_F(ShapeWindowTest, AnimationRunsOnTimerOne) {
   Build(Ethane());
+  Paint();
   View.StartAnimation();
   ASSERT_EQ(Sys.Timers.size(), 1u);
   EXPECT_EQ(Sys.Timers[0].Window, &View);
@@ -415,8 +474,12 @@ TEST_F(ShapeWindowTest, SizeRefusalsAreWarnings) {
 TEST_F(ShapeWindowTest, TurningBeforeTheFirstPaintDrawsAnyway) {
   Build(Water());
   View.RotateStep(TArrow::Left);
-  ASSERT_EQ(Sys.Images.size(), 1u);
-  EXPECT_EQ(Sys.WindowCalls.size(), 1u);
+  // The whole view: cleared, then the legend and the model each copied.
+  ASSERT_FALSE(Sys.Images.empty());
+  ASSERT_EQ(Sys.WindowCalls.size(), 3u);
+  EXPECT_EQ(Sys.WindowCalls[0].Op, "fill");
+  EXPECT_EQ(Sys.WindowCalls[0].R, (TRect{0, 0, 1000, 700}));
+  EXPECT_EQ(Only(Sys.WindowCalls, "copy").size(), 2u);
 }
 
 TEST(ShapeWindow, AWindowNotYetCreatedDrawsNothing) {
@@ -427,6 +490,37 @@ TEST(ShapeWindow, AWindowNotYetCreatedDrawsNothing) {
   view.MoveStep(TArrow::Left);
   EXPECT_TRUE(sys.Images.empty());
   EXPECT_TRUE(sys.WindowCalls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// At the largest zoom the model fills the view and stays inside it however
+// it turns; the zoom never goes below the natural size.
+TEST_F(ShapeWindowTest, ZoomFillsTheViewAndTheTurningModelStaysInside) {
+  for (TIArray<TAtom> (*make)() : {+[] { return Methane(); }, &Benzene, &Cyclohexane}) {
+    Build(make());
+    View.ZoomBy(0.5);
+    EXPECT_EQ(View.Zoom, 1);
+    View.ZoomBy(1000);
+    EXPECT_GT(View.Zoom, 2);
+    EXPECT_EQ(View.Zoom, View.MaxZoom());
+    TRect all{};
+    for (int step = 0; step < 40; ++step) {
+      View.RotateStep(step < 20 ? TArrow::Left : TArrow::Up);
+      for (const auto& m : View.Shape.Model) {
+        const TRect b = View.BallRect(*m);
+        all = UnionRect(all, b);
+        EXPECT_GE(b.Left, -1);
+        EXPECT_GE(b.Top, -1);
+        EXPECT_LE(b.Right, 1001);
+        EXPECT_LE(b.Bottom, 701);
+      }
+    }
+    // Filled: the turning model reaches across most of the shorter side.
+    EXPECT_GT(all.Height(), 600);
+  }
 }
 
 }  // namespace

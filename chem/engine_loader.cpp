@@ -1,0 +1,81 @@
+// Finds the engine module beside the program: installed under
+// ../lib/tarvik, or in the build tree where it was made.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "chem/engine.h"
+
+namespace {
+
+constexpr const char* kModuleName = "libtarvik_chem_module.so";
+
+std::string ProgramFolder() {
+  std::array<char, PATH_MAX> path{};
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (n <= 0) return "";
+  std::string exe(path.data(), static_cast<size_t>(n));
+  const size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? "" : exe.substr(0, slash);
+}
+
+struct TLoaded {
+  void* Handle = nullptr;
+  TChemEngine* Engine = nullptr;
+  std::string Error;
+  bool Tried = false;
+};
+
+TLoaded& Loaded() {
+  static TLoaded loaded;
+  return loaded;
+}
+
+void Load(TLoaded& l) {
+  const std::string folder = ProgramFolder();
+  std::vector<std::string> candidates;
+  if (const char* own = std::getenv("TARVIK_CHEM_MODULE"); own && *own) candidates.push_back(own);
+  if (!folder.empty()) {
+    candidates.push_back(folder + "/../lib/tarvik/" + kModuleName);
+    candidates.push_back(folder + "/" + kModuleName);
+  }
+#ifdef TARVIK_CHEM_MODULE_BUILT
+  candidates.push_back(TARVIK_CHEM_MODULE_BUILT);
+#endif
+  std::string why = "the chemistry module was not found";
+  for (const std::string& path : candidates) {
+    if (access(path.c_str(), R_OK) != 0) continue;
+    l.Handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!l.Handle) {
+      const char* e = dlerror();
+      why = e ? e : "the chemistry module could not be loaded";
+      continue;
+    }
+    auto entry = reinterpret_cast<TChemEntry>(dlsym(l.Handle, TARVIK_CHEM_ENTRY));
+    l.Engine = entry ? entry() : nullptr;
+    if (l.Engine) return;
+    why = "the chemistry module has no engine";
+    dlclose(l.Handle);
+    l.Handle = nullptr;
+  }
+  l.Error = why;
+}
+
+}  // namespace
+
+TChemEngine* LoadChemEngine(std::string& error) {
+  TLoaded& l = Loaded();
+  if (!l.Tried) {
+    l.Tried = true;
+    Load(l);
+  }
+  if (!l.Engine) error = l.Error;
+  return l.Engine;
+}
+
+bool ChemEngineLoaded() { return Loaded().Engine != nullptr; }

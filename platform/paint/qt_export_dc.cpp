@@ -1,0 +1,205 @@
+#include "platform/paint/qt_export_dc.h"
+
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+
+#include "platform/paint/qt_dc.h"
+
+namespace {
+
+QString Text(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+
+// Pictures of area: no larger than this on either side at any scale.
+constexpr int32_t kMaxPictureSide = 16384;
+
+}  // namespace
+
+TQtExportDC::TQtExportDC(TPictureKind kind, const TRect& area, int32_t scale,
+                         const std::string& title)
+    : Kind(kind) {
+  const int32_t s = std::clamp(scale, 1, 8);
+  const int32_t w = std::clamp(area.Width(), 1, kMaxPictureSide / s);
+  const int32_t h = std::clamp(area.Height(), 1, kMaxPictureSide / s);
+  const TRect clipped{area.Left, area.Top, area.Left + w, area.Top + h};
+  if (kind == TPictureKind::Png) {
+    Image = std::make_unique<QImage>(w * s, h * s, QImage::Format_RGB32);
+    Image->fill(Qt::white);
+    Begin(Image.get(), QRectF(0, 0, w * s, h * s), clipped);
+    return;
+  }
+  auto svg = std::make_unique<QSvgGenerator>();
+  svg->setOutputDevice(&Buffer);
+  svg->setSize(QSize(w, h));
+  svg->setViewBox(QRect(0, 0, w, h));
+  svg->setTitle(Text(title));
+  svg->setDescription(QStringLiteral("Lewis structure"));
+  QSvgGenerator* device = svg.get();
+  OwnedDevice = std::move(svg);
+  Begin(device, QRectF(0, 0, w, h), clipped);
+  // An SVG has no background of its own.
+  Painter.fillRect(QRectF(clipped.Left, clipped.Top, w, h), Qt::white);
+}
+
+TQtExportDC::TQtExportDC(QPaintDevice* page, const QRectF& pageRect, const TRect& area,
+                         std::unique_ptr<QObject> owned, QBuffer* bytes)
+    : Owned(std::move(owned)), Written(bytes), Printing(true) {
+  // The drawing as large as fits the page's width, at most twice its
+  // screen size, so a small molecule does not fill a sheet.
+  const double w = std::max(area.Width(), 1), h = std::max(area.Height(), 1);
+  const double screenScale = page->logicalDpiX() / 96.0;
+  const double scale = std::min({pageRect.width() / w, pageRect.height() / h, 2 * screenScale});
+  Begin(page, QRectF(pageRect.left(), pageRect.top(), w * scale, h * scale), area);
+}
+
+TQtExportDC::~TQtExportDC() {
+  if (Painter.isActive()) Painter.end();
+}
+
+void TQtExportDC::Begin(QPaintDevice* device, const QRectF& target, const TRect& area) {
+  if (!Painter.begin(device)) return;
+  Painter.setRenderHint(QPainter::Antialiasing, true);
+  Painter.setRenderHint(QPainter::TextAntialiasing, true);
+  const double sx = target.width() / std::max(area.Width(), 1);
+  const double sy = target.height() / std::max(area.Height(), 1);
+  Painter.translate(target.left(), target.top());
+  Painter.scale(sx, sy);
+  Painter.translate(-area.Left, -area.Top);
+  QFont f = SystemFont();
+  f.setStyleStrategy(QFont::PreferAntialias);
+  Painter.setFont(f);
+}
+
+QPen TQtExportDC::LinePen() const {
+  return QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
+
+void TQtExportDC::FillWhite(const TRect& r) {
+  if (!Painter.isActive()) return;
+  Painter.fillRect(QRectF(r.Left, r.Top, r.Width(), r.Height()), Qt::white);
+}
+
+void TQtExportDC::MoveTo(int32_t x, int32_t y) { Pen = {x, y}; }
+
+// Lines lie on pixel centres, as the screen's one-pixel lines do.
+void TQtExportDC::LineTo(int32_t x, int32_t y) {
+  if (Painter.isActive()) {
+    Painter.setPen(LinePen());
+    Painter.drawLine(QPointF(Pen.X + 0.5, Pen.Y + 0.5), QPointF(x + 0.5, y + 0.5));
+  }
+  Pen = {x, y};
+}
+
+void TQtExportDC::Polyline(const std::vector<TPoint>& points) {
+  if (!Painter.isActive() || points.size() < 2) return;
+  Painter.setPen(LinePen());
+  QVector<QPointF> q;
+  for (const TPoint& p : points) q.append(QPointF(p.X + 0.5, p.Y + 0.5));
+  Painter.drawPolyline(q.data(), static_cast<int>(q.size()));
+}
+
+void TQtExportDC::TextOut(int32_t x, int32_t y, const std::string& text) {
+  if (!Painter.isActive() || text.empty()) return;
+  Painter.setPen(Qt::black);
+  const QFontMetricsF m(Painter.font());
+  Painter.drawText(QPointF(x, y + m.ascent()), Text(text));
+}
+
+void TQtExportDC::TextInBox(const TRect& box, const std::string& text, int32_t height) {
+  if (!Painter.isActive() || text.empty()) return;
+  Painter.save();
+  QFont f = Painter.font();
+  f.setPixelSize(std::max(height, 1));
+  f.setBold(true);
+  Painter.setFont(f);
+  Painter.setPen(Qt::black);
+  Painter.drawText(QRectF(box.Left, box.Top, box.Width(), box.Height()),
+                   Qt::AlignCenter | Qt::TextDontClip, Text(text));
+  Painter.restore();
+}
+
+bool TQtExportDC::SetTransparent(bool transparent) {
+  (void)transparent;
+  return true;  // text never paints a background here
+}
+
+void TQtExportDC::Disc(const TRect& r, TColor colour) {
+  if (!Painter.isActive()) return;
+  const QColor c(colour.R, colour.G, colour.B);
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(c);
+  Painter.drawEllipse(QRectF(r.Left, r.Top, r.Width(), r.Height()));
+  Painter.setBrush(Qt::NoBrush);
+}
+
+void TQtExportDC::Sphere(const TRect& r, TColor colour) {
+  if (!Painter.isActive() || r.Width() <= 0 || r.Height() <= 0) return;
+  // The screen's ball as vector shapes: lit from the upper left, a darker
+  // rim, and the outline every element's disc has on the board.
+  const QRectF box(r.Left, r.Top, r.Width(), r.Height());
+  const QColor c(colour.R, colour.G, colour.B);
+  QRadialGradient light(box.left() + 0.35 * box.width(), box.top() + 0.3 * box.height(),
+                        0.75 * std::max(box.width(), box.height()));
+  light.setColorAt(0.0, c.lighter(160));
+  light.setColorAt(0.6, c);
+  light.setColorAt(1.0, c.darker(160));
+  const TColor edge = SphereOutline(colour);
+  Painter.save();
+  Painter.setPen(QPen(QColor(edge.R, edge.G, edge.B), 1.0));
+  Painter.setBrush(light);
+  Painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+  Painter.restore();
+}
+
+void TQtExportDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
+  if (!Painter.isActive()) return;
+  const auto& bitmap = static_cast<const TQtBitmap&>(picture);
+  Painter.drawImage(QPointF(x, y), bitmap.Image);
+}
+
+void TQtExportDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source,
+                            int32_t sx, int32_t sy) {
+  // Only the screen's contexts are copied from; an export redraws instead.
+  (void)x, (void)y, (void)w, (void)h, (void)source, (void)sx, (void)sy;
+}
+
+bool TQtExportDC::Finish() {
+  if (Finished) return !Out.empty() || Printing;
+  Finished = true;
+  if (!Painter.isActive()) return false;
+  if (!Painter.end()) return false;
+  if (Image) {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!Image->save(&png, "PNG")) return false;
+    const QByteArray& b = png.data();
+    Out.assign(b.begin(), b.end());
+    return !Out.empty();
+  }
+  // The painter's end completed the SVG or PDF in its buffer.
+  QBuffer* written = Written ? Written : (Printing ? nullptr : &Buffer);
+  if (!written) return true;
+  const QByteArray& b = written->data();
+  Out.assign(b.begin(), b.end());
+  return !Out.empty();
+}
+
+std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& title) {
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->open(QIODevice::WriteOnly);
+  auto writer = std::make_unique<QPdfWriter>(buffer.get());
+  writer->setTitle(Text(title));
+  writer->setPageSize(QPageSize(QPageSize::A4));
+  writer->setResolution(300);
+  QPdfWriter* device = writer.get();
+  const QRectF page(0, 0, device->width(), device->height());
+  // Children go in the order they came: the writer before its buffer.
+  auto holder = std::make_unique<QObject>();
+  writer.release()->setParent(holder.get());
+  QBuffer* bytes = buffer.release();
+  bytes->setParent(holder.get());
+  return std::make_unique<TQtExportDC>(device, page, area, std::move(holder), bytes);
+}

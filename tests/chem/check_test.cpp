@@ -1,0 +1,212 @@
+// tarvik-check's core: its command line, its lines, --expect, and files
+// that are damaged on purpose.
+#include "tools/check.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/chem/lesson_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed afterwards.
+struct TScratch {
+  TScratch() {
+    char name[] = "/tmp/tarvik-check-XXXXXX";
+    Folder = mkdtemp(name) ? name : "";
+  }
+  ~TScratch() {
+    std::error_code ignored;
+    if (!Folder.empty()) fs::remove_all(Folder, ignored);
+  }
+  std::string operator/(const std::string& name) const { return Folder + "/" + name; }
+  std::string Folder;
+};
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteInt(std::vector<uint8_t>& bytes, size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+using TAction = TCheckArgs::TAction;
+
+TEST(CheckArgs, Table) {
+  const struct {
+    std::vector<std::string> Args;
+    TAction Action;
+    size_t Files;
+    bool Table, Expect;
+  } cases[] = {
+      {{"a.bnd"}, TAction::Check, 1, false, false},
+      {{"--format", "table", "a.bnd", "b.bnd"}, TAction::Check, 2, true, false},
+      {{"--format=json", "--expect", "O", "a.bnd"}, TAction::Check, 1, false, true},
+      {{"--expect=C", "--", "--help"}, TAction::Check, 1, false, true},
+      {{"a.bnd", "--help"}, TAction::Help, 0, false, false},
+      {{"--version", "a.bnd"}, TAction::Version, 0, false, false},
+      {{}, TAction::Usage, 0, false, false},
+      {{"--expect"}, TAction::Usage, 0, false, false},
+      {{"--format", "xml", "a.bnd"}, TAction::Usage, 0, false, false},
+      {{"--colour", "a.bnd"}, TAction::Usage, 0, false, false},
+      {{"--expect", "O"}, TAction::Usage, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.Args) line += a + " ";
+    const TCheckArgs a = ParseCheckArgs(c.Args);
+    EXPECT_EQ(a.Action, c.Action) << line;
+    if (c.Action != TAction::Check) continue;
+    EXPECT_EQ(a.Files.size(), c.Files) << line;
+    EXPECT_EQ(a.Format == TCheckFormat::Table, c.Table) << line;
+    EXPECT_EQ(a.HasExpect, c.Expect) << line;
+  }
+}
+
+TEST(CheckRun, HelpVersionAndUsageStatus) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheck(ParseCheckArgs({"--help"}), out, err), kCheckAllPassed);
+  EXPECT_NE(out.str().find("Usage: tarvik-check"), std::string::npos);
+  out.str("");
+  EXPECT_EQ(RunCheck(ParseCheckArgs({"--version"}), out, err), kCheckAllPassed);
+  EXPECT_EQ(out.str().rfind("tarvik-check ", 0), 0u);
+  EXPECT_EQ(RunCheck(ParseCheckArgs({}), out, err), kCheckUsage);
+  EXPECT_EQ(RunCheck(ParseCheckArgs({"--expect", "C(C", "a.bnd"}), out, err), kCheckUsage);
+  EXPECT_NE(err.str().find("--expect"), std::string::npos);
+}
+
+std::vector<uint8_t> WaterFile() {
+  const std::vector<uint8_t> bytes = LessonFileBytes(false, 4, "p0 H");
+  EXPECT_FALSE(bytes.empty());
+  return bytes;
+}
+
+TEST(CheckFile, JsonLineOfWater) {
+  const TFileReport r = CheckBytes("water.bnd", WaterFile(), nullptr);
+  EXPECT_EQ(r.Error, "");
+  EXPECT_EQ(JsonLine(r),
+            "{\"file\": \"water.bnd\", \"formula\": \"H2O\", \"smiles\": \"O\", "
+            "\"inchi\": \"InChI=1S/H2O/h1H2\", \"inchikey\": \"XLYOFNOQVPJJNP-UHFFFAOYSA-N\", "
+            "\"charge\": 0, \"completed\": true, \"atoms\": ["
+            "{\"element\": \"O\", \"lone_pairs\": 2, \"formal_charge\": 0, \"shape\": \"bent\"}, "
+            "{\"element\": \"H\", \"lone_pairs\": 0, \"formal_charge\": 0, \"shape\": null}, "
+            "{\"element\": \"H\", \"lone_pairs\": 0, \"formal_charge\": 0, \"shape\": null}]}");
+  const std::string table = TableText(r);
+  EXPECT_NE(table.find("formula    H2O"), std::string::npos) << table;
+  EXPECT_NE(table.find("bent"), std::string::npos) << table;
+}
+
+TEST(CheckFile, ExpectPassesAndFails) {
+  const std::vector<uint8_t> water = WaterFile();
+  struct {
+    const char* Smiles;
+    bool Pass;
+  } const cases[] = {{"O", true}, {"[H]O[H]", true}, {"[OH3+]", false}, {"OO", false}};
+  for (const auto& c : cases) {
+    TChemMolecule expected;
+    std::string why;
+    ASSERT_TRUE(ParseSmiles(c.Smiles, expected, why)) << why;
+    const TFileReport r = CheckBytes("water.bnd", water, &expected);
+    EXPECT_EQ(r.Passed, c.Pass) << c.Smiles;
+    const std::string line = JsonLine(r);
+    EXPECT_NE(line.find(c.Pass ? "\"pass\": true" : "\"pass\": false"), std::string::npos) << line;
+  }
+}
+
+TEST(CheckFile, RefusedAndMissingFilesGetTheirOwnLines) {
+  TScratch dir;
+  ASSERT_FALSE(dir.Folder.empty());
+  const std::string good = dir / "water.bnd", bad = dir / "bad.bnd";
+  WriteBytes(good, WaterFile());
+  const std::string text = "Tarvik96 and nothing else";
+  WriteBytes(bad, std::vector<uint8_t>(text.begin(), text.end()));
+  std::ostringstream out, err;
+  const int rc =
+      RunCheck(ParseCheckArgs({bad, dir / "missing.bnd", good, "weird\n\"\xff.bnd"}), out, err);
+  EXPECT_EQ(rc, kCheckSomeFailed);
+  std::istringstream lines(out.str());
+  std::vector<std::string> got;
+  for (std::string l; std::getline(lines, l);) got.push_back(l);
+  ASSERT_EQ(got.size(), 4u) << out.str();
+  EXPECT_NE(got[0].find("\"error\": \"Incorrect File Format!\""), std::string::npos) << got[0];
+  EXPECT_NE(got[1].find("\"error\": \"File cannot be found!\""), std::string::npos) << got[1];
+  EXPECT_NE(got[2].find("\"smiles\": \"O\""), std::string::npos) << got[2];
+  // A strange name stays one valid line: escaped, the stray byte replaced.
+  EXPECT_NE(got[3].find("weird\\u000a\\\"\xEF\xBF\xBD.bnd"), std::string::npos) << got[3];
+
+  out.str("");
+  EXPECT_EQ(RunCheck(ParseCheckArgs({good, good}), out, err), kCheckAllPassed);
+  EXPECT_EQ(RunCheck(ParseCheckArgs({"--expect", "O", good}), out, err), kCheckAllPassed);
+  EXPECT_EQ(RunCheck(ParseCheckArgs({"--expect", "N", good}), out, err), kCheckSomeFailed);
+}
+
+// Seed files (the fuzz corpus of samples and edge cases of the format, and
+// lesson molecules) damaged a thousand times: every one gives one line,
+// and the checker goes on.
+TEST(CheckFile, ThousandMutatedFiles) {
+  std::vector<std::vector<uint8_t>> seeds;
+  for (const auto& entry : fs::directory_iterator(TARVIK_CORPUS_DIR))
+    seeds.push_back(ReadBytes(entry.path()));
+  ASSERT_GT(seeds.size(), 20u);
+  seeds.push_back(WaterFile());
+  seeds.push_back(LessonFileBytes(true, 24, "p1 0>1 5>1 4>1 2>5 3>2 1=4 H"));
+  ASSERT_FALSE(seeds.back().empty());
+  std::mt19937 random(16);
+  TChemMolecule expected;
+  std::string why;
+  ASSERT_TRUE(ParseSmiles("CCOC(C)=O", expected, why));
+  const int32_t interesting[] = {0, 1, -1, 2, 5, 8, 9, 20, 26, 30, -30, 1 << 20, INT32_MIN};
+  int converted = 0;
+  for (int n = 0; n < 1000; ++n) {
+    std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
+    const int changes = 1 + random() % 4;
+    for (int k = 0; k < changes && !bytes.empty(); ++k) {
+      switch (random() % 4) {
+        case 0:  // a flipped bit
+          bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+          break;
+        case 1:  // a number overwritten with a telling value
+          if (bytes.size() > 14) {
+            const size_t at = 10 + random() % (bytes.size() - 14);
+            WriteInt(bytes, at, interesting[random() % std::size(interesting)]);
+          }
+          break;
+        case 2:  // cut short
+          bytes.resize(random() % bytes.size());
+          break;
+        default:  // a random byte
+          bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+          break;
+      }
+    }
+    const TFileReport r = CheckBytes("mutant.bnd", bytes, n % 2 ? &expected : nullptr);
+    const std::string line = JsonLine(r);
+    ASSERT_EQ(line.rfind("{\"file\": \"mutant.bnd\"", 0), 0u) << line;
+    ASSERT_EQ(line.back(), '}');
+    ASSERT_EQ(line.find('\n'), std::string::npos);
+    ASSERT_FALSE(TableText(r).empty());
+    if (r.Error.empty()) ++converted;
+  }
+  // The mutations reach the engine, not only the reader's refusal.
+  EXPECT_GT(converted, 25);
+}
+
+}  // namespace

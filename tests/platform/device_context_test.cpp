@@ -1,0 +1,216 @@
+// The device contexts at a screen's resolution: sizes stay in the
+// program's pixels, shapes are drawn afresh at every ratio instead of
+// enlarged, every ball's outline reads against white, and a context knows
+// which part of its image it drew on.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/headless/headless_system.h"
+#include "platform/paint/qt_dc.h"
+
+namespace {
+
+// The nine element colours of the 3-D view.
+constexpr TColor kElementColours[] = {
+    {0, 0, 0},   {255, 255, 0}, {255, 0, 0},   {0, 0, 255},   {0, 255, 255},
+    {0, 255, 0}, {0, 125, 255}, {255, 0, 255}, {255, 125, 0},
+};
+const TColor kWhite{255, 255, 255};
+
+TColor At(const QImage& image, int x, int y) {
+  const QRgb p = image.pixel(x, y);
+  return {static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+          static_cast<uint8_t>(qBlue(p))};
+}
+
+// Pixels along letter edges that stand in 2 x 2 blocks of one value, out
+// of all edge pixels: near 1 for a picture enlarged pixel by pixel.
+double BlockyEdgeShare(const QImage& image) {
+  int edges = 0, blocky = 0;
+  for (int y = 0; y + 1 < image.height(); y += 2)
+    for (int x = 0; x + 1 < image.width(); x += 2) {
+      const QRgb a = image.pixel(x, y);
+      const bool same = image.pixel(x + 1, y) == a && image.pixel(x, y + 1) == a &&
+                        image.pixel(x + 1, y + 1) == a;
+      const bool edge = qGray(a) > 8 && qGray(a) < 247;
+      // An edge block: not all white, not all black, or mixed.
+      const bool mixed = !same || edge;
+      if (!mixed) continue;
+      ++edges;
+      if (same) ++blocky;
+    }
+  return edges ? static_cast<double>(blocky) / edges : 0.0;
+}
+
+TEST(DeviceContext, ImagesKeepTheProgramsSizeAtEveryRatio) {
+  THeadlessSystem system(nullptr);
+  for (double ratio : {1.0, 2.0}) {
+    system.SetPixelRatio(ratio);
+    auto image = system.CreateImage(30, 20);
+    EXPECT_EQ(image->Width(), 30) << ratio;
+    EXPECT_EQ(image->Height(), 20) << ratio;
+    auto picture = image->TakeBitmap();
+    EXPECT_EQ(picture->Width(), 30) << ratio;
+    const QImage& pixels = static_cast<const TQtBitmap&>(*picture).Image;
+    EXPECT_EQ(pixels.width(), static_cast<int>(30 * ratio)) << ratio;
+  }
+}
+
+TEST(DeviceContext, AtomLettersAndDotsAreDrawnAtTheRatioNotEnlarged) {
+  THeadlessSystem system(nullptr);
+  for (const char* name : {"carbonatom", "oxygenatom", "chlorineatom", "bitmap_2"}) {
+    auto picture = system.LoadPicture(name);
+    ASSERT_NE(picture, nullptr) << name;
+    auto electron = system.LoadPicture("electron");
+    QImage drawn[2];
+    for (int i = 0; i < 2; ++i) {
+      TQtDC dc(20, 20, i + 1.0);
+      dc.DrawBitmap(*picture, 0, 0);
+      dc.DrawBitmap(*electron, 17, 6);
+      drawn[i] = dc.Image();
+    }
+    // At 2x the letter is not the 1x letter with every pixel doubled ...
+    QImage doubled = drawn[0].scaled(40, 40);
+    EXPECT_NE(drawn[1].convertToFormat(QImage::Format_RGB32),
+              doubled.convertToFormat(QImage::Format_RGB32))
+        << name;
+    EXPECT_LT(BlockyEdgeShare(drawn[1]), 0.5) << name;
+    EXPECT_GT(BlockyEdgeShare(doubled), 0.99) << name;
+    // ... and its ink is where the picture's is: the middle of the cell
+    // holds some, the corners none.
+    int ink = 0;
+    for (int y = 10; y < 30; ++y)
+      for (int x = 10; x < 30; ++x) ink += qGray(drawn[1].pixel(x, y)) < 128;
+    EXPECT_GT(ink, 20) << name;
+    EXPECT_EQ(drawn[1].pixel(0, 39), qRgb(255, 255, 255)) << name;
+  }
+}
+
+// The letters keep clear of the dot places along the cell's edges, also
+// the two-letter symbols.
+TEST(DeviceContext, LettersStayClearOfTheDots) {
+  THeadlessSystem system(nullptr);
+  for (const char* name : {"carbonatom", "chlorineatom", "bromine", "oxygenatom", "fluorine"}) {
+    auto picture = system.LoadPicture(name);
+    ASSERT_NE(picture, nullptr) << name;
+    for (double ratio : {1.0, 2.0}) {
+      TQtDC dc(20, 20, ratio);
+      dc.DrawBitmap(*picture, 0, 0);
+      const QImage& image = dc.Image();
+      int outside = 0, inside = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const bool dark = qGray(image.pixel(x, y)) < 160;
+          const double lx = x / ratio, ly = y / ratio;
+          const bool clear = lx >= 3 && lx < 17 && ly >= 3 && ly < 17;
+          (clear ? inside : outside) += dark;
+        }
+      EXPECT_EQ(outside, 0) << name << " at " << ratio;
+      EXPECT_GT(inside, 10 * ratio * ratio) << name << " at " << ratio;
+    }
+  }
+}
+
+TEST(DeviceContext, EveryOutlineStandsThreeToOneAgainstWhite) {
+  for (const TColor c : kElementColours) {
+    const TColor outline = SphereOutline(c);
+    EXPECT_GE(ContrastRatio(outline, kWhite), 4.5)
+        << int(c.R) << "," << int(c.G) << "," << int(c.B);
+    // Drawn: the darkest pixel on the ball's middle row next to its left
+    // edge reaches 3:1 at both ratios.
+    for (double ratio : {1.0, 2.0}) {
+      TQtDC dc(40, 40, ratio);
+      dc.Sphere({2, 2, 38, 38}, c);
+      const QImage& image = dc.Image();
+      const int row = static_cast<int>(20 * ratio);
+      double best = 1;
+      for (int x = static_cast<int>(2 * ratio); x < static_cast<int>(4 * ratio); ++x)
+        best = std::max(best, ContrastRatio(At(image, x, row), kWhite));
+      EXPECT_GE(best, 3.0) << "ratio " << ratio << " colour " << int(c.R) << "," << int(c.G) << ","
+                           << int(c.B);
+      // Outside the box stays white; the middle is of the colour's hue.
+      EXPECT_EQ(At(image, 1, 1), kWhite);
+      EXPECT_NE(At(image, row, row), kWhite);
+    }
+  }
+}
+
+TEST(DeviceContext, BallsAreLitFromTheUpperLeft) {
+  TQtDC dc(40, 40, 1);
+  dc.Sphere({0, 0, 40, 40}, {255, 0, 0});
+  const QImage& image = dc.Image();
+  EXPECT_GT(qGray(image.pixel(13, 12)), qGray(image.pixel(20, 20)));
+  EXPECT_GT(qGray(image.pixel(20, 20)), qGray(image.pixel(30, 30)));
+}
+
+TEST(DeviceContext, ContrastRatioIsTheGuidelinesMeasure) {
+  EXPECT_NEAR(ContrastRatio({0, 0, 0}, kWhite), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(kWhite, kWhite), 1.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio({255, 255, 0}, kWhite), 1.07, 0.01);
+  EXPECT_NEAR(ContrastRatio({0, 0, 255}, kWhite), 8.59, 0.01);
+}
+
+TEST(DeviceContext, ACopyKeepsEveryPixelAtTheRatio) {
+  for (double ratio : {1.0, 2.0}) {
+    TQtDC from(50, 50, ratio);
+    from.Sphere({10, 10, 40, 40}, {0, 0, 255});
+    TQtDC to(50, 50, ratio);
+    to.BlockCopy(0, 0, 50, 50, from, 0, 0);
+    EXPECT_EQ(to.Image(), from.Image()) << ratio;
+    // With an origin the copy takes the view's coordinates.
+    TQtDC part(20, 20, ratio);
+    part.SetOrigin(15, 15);
+    part.BlockCopy(15, 15, 20, 20, from, 15, 15);
+    EXPECT_EQ(part.Image(),
+              from.Image().copy(QRect(15 * ratio, 15 * ratio, 20 * ratio, 20 * ratio)))
+        << ratio;
+  }
+}
+
+TEST(DeviceContext, AContextKnowsWhatItDrewOn) {
+  struct TCase {
+    const char* Name;
+    void (*Draw)(TDC&);
+    QRect Within;
+  };
+  const TCase cases[] = {
+      {"line",
+       [](TDC& dc) {
+         dc.MoveTo(10, 10);
+         dc.LineTo(30, 10);
+       },
+       QRect(8, 8, 25, 5)},
+      {"sphere",
+       [](TDC& dc) {
+         dc.Sphere({40, 40, 60, 60}, {255, 0, 0});
+       },
+       QRect(38, 38, 24, 24)},
+      {"fill",
+       [](TDC& dc) {
+         dc.FillWhite({5, 6, 7, 8});
+       },
+       QRect(3, 4, 6, 6)},
+      {"polyline",
+       [](TDC& dc) {
+         dc.Polyline({{10, 50}, {10, 70}, {20, 70}});
+       },
+       QRect(8, 48, 15, 25)},
+  };
+  for (const auto& c : cases) {
+    TQtDC dc(100, 100, 2);
+    c.Draw(dc);
+    EXPECT_FALSE(dc.Damaged().isEmpty()) << c.Name;
+    EXPECT_TRUE(c.Within.contains(dc.Damaged())) << c.Name;
+  }
+  // With an origin the damage is in the image's own coordinates.
+  TQtDC dc(30, 30, 1);
+  dc.SetOrigin(100, 100);
+  dc.FillWhite({110, 110, 120, 120});
+  EXPECT_TRUE(QRect(8, 8, 14, 14).contains(dc.Damaged()));
+}
+
+}  // namespace
