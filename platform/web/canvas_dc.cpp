@@ -3,10 +3,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/sphere.h"
 #include "platform/web/xpm.h"
 
 // The drawing calls; each hands its numbers to glue.js (Module.tv).
@@ -23,12 +26,17 @@ EM_JS(void, tv_text, (int c, int x, int y, const char* text, int transparent),
       { Module.tv.text(c, x, y, UTF8ToString(text), transparent); });
 EM_JS(void, tv_disc, (int c, int x, int y, int w, int h, int r, int g, int b),
       { Module.tv.disc(c, x, y, w, h, r, g, b); });
+EM_JS(void, tv_text_box, (int c, int x, int y, int w, int h, const char* text, int height),
+      { Module.tv.textBox(c, x, y, w, h, UTF8ToString(text), height); });
+EM_JS(double, tv_canvas_scale, (int c), { return Module.tv.canvasScale(c); });
+EM_JS(void, tv_origin, (int c, int x, int y), { Module.tv.origin(c, x, y); });
 EM_JS(void, tv_draw, (int c, int from, int x, int y), { Module.tv.draw(c, from, x, y); });
 EM_JS(void, tv_copy, (int c, int x, int y, int w, int h, int from, int sx, int sy),
       { Module.tv.copy(c, x, y, w, h, from, sx, sy); });
 EM_JS(int, tv_canvas_clone, (int c), { return Module.tv.canvasClone(c); });
-EM_JS(int, tv_picture_new, (const uint32_t* argb, int w, int h),
-      { return Module.tv.pictureNew(HEAPU32.subarray(argb >> 2, (argb >> 2) + w * h), w, h); });
+EM_JS(int, tv_picture_new, (const uint32_t* argb, int w, int h, double scale), {
+  return Module.tv.pictureNew(HEAPU32.subarray(argb >> 2, (argb >> 2) + w * h), w, h, scale);
+});
 EM_JS(int, tv_canvas_png, (int c, const char* path),
       { return Module.tv.canvasPng(c, UTF8ToString(path)); });
 
@@ -85,6 +93,51 @@ void TCanvasDC::Disc(const TRect& r, TColor colour) {
   tv_disc(Canvas, r.Left, r.Top, r.Width(), r.Height(), colour.R, colour.G, colour.B);
 }
 
+void TCanvasDC::Sphere(const TRect& r, TColor colour) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  // Each ball becomes a canvas once per colour, size and ratio, drawn pixel
+  // for pixel in the canvas's own pixels: the 3-D view draws every atom at
+  // every step.
+  static std::map<std::tuple<uint32_t, int32_t, int32_t, int32_t>, int32_t> balls;
+  const double scale = tv_canvas_scale(Canvas);
+  const auto key =
+      std::make_tuple((uint32_t{colour.R} << 16) | (uint32_t{colour.G} << 8) | colour.B, r.Width(),
+                      r.Height(), static_cast<int32_t>(std::lround(scale * 100)));
+  int32_t& handle = balls[key];
+  if (!handle) {
+    if (balls.size() > 256) {  // a handful of elements at two sizes; never without end
+      for (const auto& b : balls)
+        if (b.second) tv_canvas_free(b.second);
+      balls.clear();
+      return Sphere(r, colour);
+    }
+    const int32_t pw = std::max(1, static_cast<int32_t>(std::lround(r.Width() * scale)));
+    const int32_t ph = std::max(1, static_cast<int32_t>(std::lround(r.Height() * scale)));
+    std::vector<uint32_t> pixels = SpherePixels(colour, pw, ph, scale);
+    // The canvas takes colours apart from their alpha.
+    for (uint32_t& p : pixels) {
+      const uint32_t a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto part = [&](int shift) {
+        return std::min(255u, (((p >> shift) & 255u) * 255u + a / 2) / a);
+      };
+      p = (a << 24) | (part(16) << 16) | (part(8) << 8) | part(0);
+    }
+    handle = tv_picture_new(pixels.data(), pw, ph, scale);
+  }
+  tv_draw(Canvas, handle, r.Left, r.Top);
+}
+
+void TCanvasDC::TextInBox(const TRect& box, const std::string& text, int32_t height) {
+  if (!text.empty())
+    tv_text_box(Canvas, box.Left, box.Top, box.Width(), box.Height(), text.c_str(), height);
+}
+
+void TCanvasDC::SetOrigin(int32_t x, int32_t y) {
+  Offset = {x, y};
+  tv_origin(Canvas, x, y);
+}
+
 void TCanvasDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
   tv_draw(Canvas, static_cast<const TCanvasBitmap&>(picture).Handle, x, y);
 }
@@ -109,7 +162,7 @@ std::unique_ptr<TBitmap> LoadCanvasPicture(const std::string& name, bool keepAlp
     std::vector<uint32_t> pixels = image->Pixels;
     if (!keepAlpha)
       for (uint32_t& p : pixels) p |= 0xFF000000u;
-    handle = tv_picture_new(pixels.data(), image->Width, image->Height);
+    handle = tv_picture_new(pixels.data(), image->Width, image->Height, 1.0);
   }
   return std::make_unique<TCanvasBitmap>(handle, image->Width, image->Height, false);
 }

@@ -39,12 +39,16 @@ class TCanvasDC : public TImageDC {
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
   bool SetTransparent(bool transparent) override;
   void Disc(const TRect& r, TColor colour) override;
+  void Sphere(const TRect& r, TColor colour) override;
+  void TextInBox(const TRect& box, const std::string& text, int32_t height) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                  int32_t sy) override;
 
   int32_t Width() const override { return W; }
   int32_t Height() const override { return H; }
+  void SetOrigin(int32_t x, int32_t y) override;
+  TPoint Origin() const override { return Offset; }
   std::unique_ptr<TBitmap> TakeBitmap() const override;
 
   int32_t Handle() const { return Canvas; }
@@ -54,6 +58,7 @@ class TCanvasDC : public TImageDC {
   int32_t W, H;
   bool Owned;
   TPoint Pen;
+  TPoint Offset;
   bool Transparent = false;
 };
 

@@ -25,6 +25,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tv_mouse(int kind, int x, int y) {
   if (System) System->Mouse(kind, x, y);
 }
+EMSCRIPTEN_KEEPALIVE void tv_wheel(int x, int y, int delta) {
+  if (System) System->Wheel(x, y, delta);
+}
 EMSCRIPTEN_KEEPALIVE void tv_command(int command) {
   if (System) System->Command(command);
 }

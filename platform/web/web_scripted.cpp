@@ -5,13 +5,17 @@
 TCanvasDC& TWebScriptedSystem::BackingOf(const TWindow& w) {
   auto& b = Backings[&w];
   const TRect r = ClientSize();
-  if (!b || b->Width() != std::max(r.Width(), 1) || b->Height() != std::max(r.Height(), 1))
-    b = std::make_unique<TCanvasDC>(r.Width(), r.Height(), 1.0);
+  if (!b || b->Width() != std::max(r.Width(), 1) || b->Height() != std::max(r.Height(), 1) ||
+      Scales[&w] != PixelRatio()) {
+    b = std::make_unique<TCanvasDC>(r.Width(), r.Height(), PixelRatio());
+    Scales[&w] = PixelRatio();
+  }
   return *b;
 }
 
 void TWebScriptedSystem::DestroyPeer(TWindow& w) {
   Backings.erase(&w);
+  Scales.erase(&w);
   TScriptedSystem::DestroyPeer(w);
 }
 
@@ -25,7 +29,7 @@ std::unique_ptr<TBitmap> TWebScriptedSystem::LoadPicture(const std::string& name
 }
 
 std::unique_ptr<TImageDC> TWebScriptedSystem::CreateImage(int32_t width, int32_t height) {
-  return std::make_unique<TCanvasDC>(width, height, 1.0);
+  return std::make_unique<TCanvasDC>(width, height, PixelRatio());
 }
 
 bool TWebScriptedSystem::HasPicture(const std::string& name) {

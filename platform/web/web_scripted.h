@@ -23,9 +23,16 @@ class TWebScriptedSystem : public TScriptedSystem {
 
  protected:
   bool HasPicture(const std::string& name) override;
+  // No PDF writer in the page: a print answered with a path prints nothing.
+  std::unique_ptr<TExportDC> MakePrintPage(const TRect& area, const std::string& title,
+                                           const std::string& path) override {
+    (void)area, (void)title, (void)path;
+    return nullptr;
+  }
 
  private:
   // The window's canvas at the client size, made anew (white) on a resize.
   TCanvasDC& BackingOf(const TWindow& w);
   std::map<const TWindow*, std::unique_ptr<TCanvasDC>> Backings;
+  std::map<const TWindow*, double> Scales;
 };

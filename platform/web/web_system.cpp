@@ -8,6 +8,8 @@
 
 #include "platform/record/scripted_system.h"
 #include "platform/web/canvas_dc.h"
+#include "resources/commands.h"
+#include "resources/translate.h"
 
 // What the page does for the program (page.js, Module.tv).
 EM_JS(int, tv_window_new, (int id), { return Module.tv.windowNew(id); });
@@ -27,6 +29,7 @@ EM_JS(void, tv_set_icon, (int picture), { Module.tv.setIcon(picture); });
 EM_JS(void, tv_set_menu, (const char* json),
       { Module.tv.setMenu(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, tv_grey, (int command), { Module.tv.grey(command); });
+EM_JS(void, tv_check, (int command, int on), { Module.tv.check(command, on); });
 EM_JS(void, tv_add_tool, (int command, int picture, const char* name),
       { Module.tv.addTool(command, picture, UTF8ToString(name)); });
 EM_ASYNC_JS(int, tv_message_box, (const char* text, const char* caption, int kind), {
@@ -62,10 +65,27 @@ constexpr int32_t kShortestTimer = 10;
 
 std::string Json(const std::string& s) { return TScriptedSystem::Quote(s); }
 
+// What needs the chemistry engine, which the page does not have (RDKit is
+// not built for the browser): these entries and their keys are left out.
+bool NeedsEngine(int32_t command) {
+  return command == CM_EXPORT || command == CM_PRINT || command == CM_EXPORT3D ||
+         command == CM_REALGEOMETRY;
+}
+
+bool IsSeparator(const TMenuItem& e) { return !e.Id && e.Text.empty() && e.Popup.empty(); }
+
 std::string MenuJson(const std::vector<TMenuItem>& items) {
+  std::vector<const TMenuItem*> shown;
+  for (const TMenuItem& e : items) {
+    if (NeedsEngine(e.Id)) continue;
+    // No separator left at the top or twice where an entry went.
+    if (IsSeparator(e) && (shown.empty() || IsSeparator(*shown.back()))) continue;
+    shown.push_back(&e);
+  }
+  if (!shown.empty() && IsSeparator(*shown.back())) shown.pop_back();
   std::string s = "[";
-  for (size_t i = 0; i < items.size(); ++i) {
-    const TMenuItem& e = items[i];
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const TMenuItem& e = *shown[i];
     s += (i ? "," : "");
     s += "{\"id\":" + std::to_string(e.Id) + ",\"text\":" + Json(e.Text) +
          ",\"popup\":" + MenuJson(e.Popup) + "}";
@@ -81,7 +101,8 @@ std::string HelpPage(const std::string& file) {
   if (dot != std::string::npos) name.erase(dot);
   const size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name.erase(0, slash + 1);
-  return name + ".html";
+  // The pages in the program's language, where there are some (de/, fr/, es/).
+  return (Language() == "en" ? "" : Language() + "/") + name + ".html";
 }
 
 }  // namespace
@@ -326,14 +347,25 @@ void TWebSystem::ReleaseCapture() {
 void TWebSystem::Mouse(int32_t kind, int32_t x, int32_t y) {
   TWindow* client = Client();
   const bool inside = x >= 0 && y >= 0 && x < Area.Width() && y < Area.Height();
-  // Presses reach the client inside its area; a release goes to the window
-  // holding the capture wherever it is.
+  // Presses reach the client inside its area; a release or a move with the
+  // button goes to the window holding the capture wherever it is.
+  TWindow* held = Captured ? Captured : inside ? client : nullptr;
   if (kind == 0 && client && inside) client->EvLButtonDown(x, y);
-  if (kind == 1) {
-    TWindow* w = Captured ? Captured : inside ? client : nullptr;
-    if (w) w->EvLButtonUp(x, y);
-  }
+  if (kind == 1 && held) held->EvLButtonUp(x, y);
   if (kind == 2 && client && inside) client->EvRButtonDown(x, y);
+  if (kind == 3 && held) held->EvMouseMove(x, y);
+  if (kind == 4 && client && inside) client->EvLButtonDblClk(x, y);
+}
+
+void TWebSystem::Wheel(int32_t x, int32_t y, int32_t delta) {
+  TWindow* client = Client();
+  if (client && x >= 0 && y >= 0 && x < Area.Width() && y < Area.Height())
+    client->EvMouseWheel(x, y, delta);
+}
+
+void TWebSystem::CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) {
+  (void)f;
+  tv_check(command, checked);
 }
 
 void TWebSystem::Command(int32_t command) {
@@ -402,9 +434,11 @@ int64_t TWebSystem::NowSeconds() { return static_cast<int64_t>(std::time(nullptr
 
 void TWebSystem::SetAccelerators(const std::vector<TAccelerator>& table) {
   std::string s = "[";
-  for (size_t i = 0; i < table.size(); ++i)
-    s += (i ? "," : "") + std::string("[") + Json(table[i].Key) + "," +
-         std::to_string(table[i].Command) + "]";
+  for (const TAccelerator& a : table) {
+    if (NeedsEngine(a.Command)) continue;
+    s += (s.size() > 1 ? "," : "") + std::string("[") + Json(a.Key) + "," +
+         std::to_string(a.Command) + "]";
+  }
   tv_accelerators((s + "]").c_str());
 }
 

@@ -20,7 +20,10 @@ class TWebSystem : public TWindowSystem {
   ~TWebSystem() override;
 
   // ---- what the page reports (main.cpp's exports)
-  void Mouse(int32_t kind, int32_t x, int32_t y);  // 0 left down, 1 left up, 2 right down
+  // 0 left down, 1 left up, 2 right down, 3 move with the left button,
+  // 4 the second press of a double click
+  void Mouse(int32_t kind, int32_t x, int32_t y);
+  void Wheel(int32_t x, int32_t y, int32_t delta);
   void Command(int32_t command);
   bool Enabled(int32_t command) const;
   void MenuSelect(int32_t command);
@@ -46,6 +49,7 @@ class TWebSystem : public TWindowSystem {
   void SetIcon(TFrameWindow& f, const std::string& picture) override;
   void AssignMenu(TFrameWindow& f, const TMenuResource& menu) override;
   void GreyMenuEntry(TFrameWindow& f, int32_t command) override;
+  void CheckMenuEntry(TFrameWindow& f, int32_t command, bool checked) override;
   void AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) override;
   TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                      TMessageKind kind) override;

@@ -28,8 +28,26 @@ function folder(dir, as, files) {
 const files = folder(join(root, 'fuzz', 'corpus'), 'corpus', {});
 folder(join(scenarios, 'files'), 'files', files);
 
+// What the page cannot do, and why. These are not run here; the desktop
+// suite runs them.
+const NO_ENGINE = 'needs the chemistry engine (RDKit), not built for the browser; the page hides its entries';
+const ENGLISH_ONLY = 'the page is English only: the C library of the browser build crashes reading gettext catalogues';
+const excluded = new Map([
+  ['export3d_real_geometry', NO_ENGINE],
+  ['export_and_print', NO_ENGINE],
+  ['language_de_lab_water', ENGLISH_ONLY],
+  ['language_es_builder', ENGLISH_ONLY],
+  ['language_fr_organic_end', ENGLISH_ONLY],
+  ['language_switch', ENGLISH_ONLY],
+]);
+
 const names = readdirSync(scenarios).filter((f) => f.endsWith('.scn')).map((f) => basename(f, '.scn'))
-  .filter((n) => !only.length || only.includes(n)).sort();
+  .filter((n) => !only.length || only.includes(n)).sort()
+  .filter((n) => {
+    if (!excluded.has(n)) return true;
+    console.log(`skipped ${n}: ${excluded.get(n)}`);
+    return false;
+  });
 
 const server = await serve(site);
 const browser = await launch();
@@ -71,5 +89,6 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`${names.length - failed} of ${names.length} scenarios passed on the web build`);
+console.log(`${names.length - failed} of ${names.length} scenarios passed on the web build` +
+            ` (${excluded.size} not run, reasons above)`);
 process.exit(failed ? 1 : 0);

@@ -15,13 +15,15 @@ const FONT = '10pt "MS Sans Serif", sans-serif';
 function register(c, scale) {
   const ctx = c.getContext('2d');
   const h = nextCanvas++;
-  canvases.set(h, {c, ctx, scale});
+  canvases.set(h, {c, ctx, scale, ox: 0, oy: 0});
   prepare(canvases.get(h));
   return h;
 }
 
 function prepare(o) {
-  o.ctx.setTransform(o.scale, 0, 0, o.scale, 0, 0);
+  // The program's pixels at the canvas's ratio; an image may hold a part of
+  // a view whose corner is (ox, oy).
+  o.ctx.setTransform(o.scale, 0, 0, o.scale, -o.ox * o.scale, -o.oy * o.scale);
   o.ctx.imageSmoothingEnabled = false;
   o.ctx.font = FONT;
   o.ctx.lineWidth = 1;
@@ -87,6 +89,23 @@ const tv = {
     ctx.fillStyle = '#000';
     ctx.fillText(s, x, y + ascent);
   },
+  textBox(h, x, y, w, hh, s, height) {
+    const ctx = canvases.get(h).ctx;
+    ctx.save();
+    ctx.font = `bold ${Math.max(height, 1)}px "MS Sans Serif", sans-serif`;
+    ctx.fillStyle = '#000';
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(s, x + w / 2, y + hh / 2);
+    ctx.restore();
+  },
+  canvasScale(h) { return canvases.get(h).scale; },
+  origin(h, x, y) {
+    const o = canvases.get(h);
+    o.ox = x;
+    o.oy = y;
+    prepare(o);
+  },
   disc(h, x, y, w, hh, r, g, b) {
     const ctx = canvases.get(h).ctx;
     ctx.fillStyle = `rgb(${r},${g},${b})`;
@@ -103,13 +122,13 @@ const tv = {
     let src = canvases.get(from);
     if (from === h) { // a copy within one canvas: take the source part first
       const part = newCanvas(w, hh, src.scale);
-      part.getContext('2d').drawImage(src.c, sx * src.scale, sy * src.scale, w * src.scale, hh * src.scale,
-                                      0, 0, part.width, part.height);
-      src = {c: part, scale: src.scale};
+      part.getContext('2d').drawImage(src.c, (sx - src.ox) * src.scale, (sy - src.oy) * src.scale,
+                                      w * src.scale, hh * src.scale, 0, 0, part.width, part.height);
+      src = {c: part, scale: src.scale, ox: 0, oy: 0};
       sx = 0; sy = 0;
     }
     const s = src.scale;
-    canvases.get(h).ctx.drawImage(src.c, sx * s, sy * s, w * s, hh * s, x, y, w, hh);
+    canvases.get(h).ctx.drawImage(src.c, (sx - src.ox) * s, (sy - src.oy) * s, w * s, hh * s, x, y, w, hh);
   },
   canvasClone(h) {
     const o = canvases.get(h);
@@ -119,8 +138,8 @@ const tv = {
     c.getContext('2d').drawImage(o.c, 0, 0);
     return register(c, o.scale);
   },
-  pictureNew(argb, w, h) {
-    const c = newCanvas(w, h, 1);
+  pictureNew(argb, w, h, scale) {
+    const c = newCanvas(w, h, 1); // w x h are the picture's own pixels
     const data = new ImageData(w, h);
     for (let i = 0; i < w * h; ++i) {
       const p = argb[i];
@@ -130,7 +149,7 @@ const tv = {
       data.data[4 * i + 3] = (p >>> 24) & 255;
     }
     c.getContext('2d').putImageData(data, 0, 0);
-    return register(c, 1);
+    return register(c, scale || 1);
   },
   canvasPng(h, path) {
     try {
@@ -256,16 +275,60 @@ function pointAt(canvas, e) {
   return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
 }
 
-const LONG_PRESS_MS = 500, TOUCH_SLOP = 8;
+const LONG_PRESS_MS = 500, TOUCH_SLOP = 8, DOUBLE_MS = 500, DOUBLE_SLOP = 4;
+const NOTCH = 120; // a wheel notch in the program's eighths of a degree
+
+// A move with the button held waits while an earlier one is still with the
+// program: only the latest position matters.
+let moveWaiting = null;
+function moveTo(x, y) {
+  if (tv.inFlight > 0) {
+    if (!moveWaiting) tv.chain = (tv.chain || Promise.resolve()).then(() => {
+      const m = moveWaiting;
+      moveWaiting = null;
+      if (m) call('tv_mouse', 3, m[0], m[1]);
+    });
+    moveWaiting = [x, y];
+    return;
+  }
+  call('tv_mouse', 3, x, y);
+}
 
 function hookPointer(canvas) {
   let touch = null; // a touch not yet told apart: tap, drag or long press
+  let lastPress = null; // {x, y, t}: a second press near it in time is a double click
+  const fingers = new Map(); // pointer id -> [x, y], for a pinch
+  let pinch = null; // {d, x, y}: the fingers' distance at the last notch
+  const press = (x, y) => {
+    const now = performance.now();
+    const twice = lastPress && now - lastPress.t < DOUBLE_MS &&
+      Math.abs(x - lastPress.x) <= DOUBLE_SLOP && Math.abs(y - lastPress.y) <= DOUBLE_SLOP;
+    lastPress = twice ? null : {x, y, t: now};
+    call('tv_mouse', twice ? 4 : 0, x, y);
+  };
+  const spread = () => {
+    const [a, b] = [...fingers.values()];
+    return {d: Math.hypot(a[0] - b[0], a[1] - b[1]), x: Math.round((a[0] + b[0]) / 2), y: Math.round((a[1] + b[1]) / 2)};
+  };
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   canvas.addEventListener('pointerdown', (e) => {
     if (tv.waiting) return;
     canvas.setPointerCapture(e.pointerId);
     const [x, y] = pointAt(canvas, e);
     if (e.pointerType === 'touch') {
+      fingers.set(e.pointerId, [x, y]);
+      if (fingers.size === 2) {
+        // Two fingers zoom, as the wheel does; what the first began is let go.
+        if (touch) {
+          clearTimeout(touch.timer);
+          if (touch.started) call('tv_mouse', 1, touch.x, touch.y);
+          touch = null;
+        }
+        pinch = spread();
+        e.preventDefault();
+        return;
+      }
+      if (fingers.size > 2) return;
       // A long press is the right button; a touch that moves is a drag.
       touch = {x, y, id: e.pointerId, started: false, long: false};
       touch.timer = setTimeout(() => {
@@ -274,26 +337,47 @@ function hookPointer(canvas) {
       e.preventDefault();
       return;
     }
-    if (e.button === 0) call('tv_mouse', 0, x, y);
+    if (e.button === 0) press(x, y);
     else if (e.button === 2) call('tv_mouse', 2, x, y);
   });
   canvas.addEventListener('pointermove', (e) => {
-    if (!touch || touch.id !== e.pointerId || touch.started || touch.long) return;
     const [x, y] = pointAt(canvas, e);
-    if (Math.abs(x - touch.x) > TOUCH_SLOP || Math.abs(y - touch.y) > TOUCH_SLOP) {
-      clearTimeout(touch.timer);
-      touch.started = true;
-      call('tv_mouse', 0, touch.x, touch.y);
+    if (e.pointerType === 'touch') {
+      if (fingers.has(e.pointerId)) fingers.set(e.pointerId, [x, y]);
+      if (pinch && fingers.size === 2) {
+        const now = spread();
+        // A notch for each tenth the fingers spread or close.
+        const notches = Math.trunc(Math.log(now.d / Math.max(pinch.d, 1)) / Math.log(1.1));
+        if (notches) {
+          call('tv_wheel', now.x, now.y, notches * NOTCH);
+          pinch = now;
+        }
+        return;
+      }
+      if (!touch || touch.id !== e.pointerId || touch.long) return;
+      if (touch.started) { moveTo(x, y); return; }
+      if (Math.abs(x - touch.x) > TOUCH_SLOP || Math.abs(y - touch.y) > TOUCH_SLOP) {
+        clearTimeout(touch.timer);
+        touch.started = true;
+        press(touch.x, touch.y);
+        moveTo(x, y);
+      }
+      return;
     }
+    if (e.buttons & 1) moveTo(x, y);
   });
   const up = (e) => {
     const [x, y] = pointAt(canvas, e);
+    if (e.pointerType === 'touch') {
+      fingers.delete(e.pointerId);
+      if (pinch) { if (fingers.size === 0) pinch = null; return; }
+    }
     if (touch && touch.id === e.pointerId) {
       clearTimeout(touch.timer);
       const t = touch;
       touch = null;
       if (t.long) return;
-      if (!t.started) call('tv_mouse', 0, t.x, t.y); // a tap
+      if (!t.started) press(t.x, t.y); // a tap; two quick taps are a double click
       call('tv_mouse', 1, x, y);
       return;
     }
@@ -301,8 +385,19 @@ function hookPointer(canvas) {
   };
   canvas.addEventListener('pointerup', up);
   canvas.addEventListener('pointercancel', (e) => {
+    fingers.delete(e.pointerId);
+    if (fingers.size === 0) pinch = null;
     if (touch && touch.id === e.pointerId) { clearTimeout(touch.timer); touch = null; }
   });
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (tv.waiting) return;
+    const [x, y] = pointAt(canvas, e);
+    // Lines or pages of a wheel are notches; pixels of a touchpad are
+    // hundredths of one, as the browsers count a notch.
+    const delta = e.deltaMode === 0 ? -e.deltaY * NOTCH / 100 : -Math.sign(e.deltaY) * NOTCH;
+    if (Math.round(delta)) call('tv_wheel', x, y, Math.round(delta));
+  }, {passive: false});
 }
 
 // ---------------------------------------------------------------- caption, hint, icon
@@ -338,6 +433,7 @@ Object.assign(tv, {
 let menuBar = [];
 let openPopup = null; // {title, el}
 let greyed = new Set();
+const checked = new Set(); // entries with a check mark, kept across openings
 
 function closePopup(notify = true) {
   if (!openPopup) return;
@@ -376,6 +472,10 @@ function popupEntries(container, entries) {
       continue;
     }
     b.dataset.command = e.id;
+    if (checked.has(e.id)) {
+      b.setAttribute('role', 'menuitemcheckbox');
+      b.setAttribute('aria-checked', 'true');
+    }
     b.disabled = !enabled(e.id);
     b.addEventListener('mouseenter', () => call('tv_menu_select', e.id));
     b.addEventListener('focus', () => call('tv_menu_select', e.id));
@@ -445,6 +545,15 @@ Object.assign(tv, {
     }
     nav.onmouseleave = () => { if (!openPopup) call('tv_menu_closed'); };
   },
+  check(command, on) {
+    if (on) checked.add(command);
+    else checked.delete(command);
+    document.querySelectorAll(`#menubar [data-command="${command}"]`).forEach((b) => {
+      b.setAttribute('role', on ? 'menuitemcheckbox' : 'menuitem');
+      if (on) b.setAttribute('aria-checked', 'true');
+      else b.removeAttribute('aria-checked');
+    });
+  },
   grey(command) {
     greyed.add(command);
     document.querySelectorAll(`#menubar [data-command="${command}"]`).forEach((b) => { b.disabled = true; });
@@ -466,7 +575,10 @@ Object.assign(tv, {
     if (picture) {
       const img = document.createElement('img');
       const o = canvases.get(picture);
-      img.src = o.c.toDataURL('image/png');
+      // The drawn face where there is one, sharp at every ratio; the
+      // picture's pixels otherwise.
+      img.onerror = () => { img.onerror = null; img.src = o.c.toDataURL('image/png'); };
+      img.src = 'pictures/' + encodeURIComponent(name) + '.svg';
       img.width = o.c.width;
       img.height = o.c.height;
       img.alt = '';
