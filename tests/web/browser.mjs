@@ -7,7 +7,8 @@ import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
 
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-               '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png'};
+               '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png',
+               '.svg': 'image/svg+xml'};
 
 // Serves root on 127.0.0.1 at a free port; resolves to {url, close}.
 export function serve(root) {
