@@ -107,7 +107,8 @@ export async function launch() {
       try { await Promise.race([send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); } catch (e) { /* gone */ }
       proc.kill();
       await exited;
-      rmSync(profile, {recursive: true, force: true});
+      // Chromium's helpers may still be writing there after the browser ends.
+      rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
     },
   };
   return browser;
