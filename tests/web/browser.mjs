@@ -107,8 +107,14 @@ export async function launch() {
       try { await Promise.race([send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); } catch (e) { /* gone */ }
       proc.kill();
       await exited;
-      // Chromium's helpers may still be writing there after the browser ends.
-      rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+      // Chromium's helpers may still be writing there after the browser
+      // ends: try again for a while, then leave the scratch folder.
+      for (let i = 0; ; ++i) {
+        try { rmSync(profile, {recursive: true, force: true}); break; } catch (e) {
+          if (i === 30) { console.error(`left ${profile}: ${e.code}`); break; }
+          await new Promise((r) => setTimeout(r, 100));
+        }
+      }
     },
   };
   return browser;
