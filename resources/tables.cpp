@@ -7,13 +7,15 @@
 namespace {
 
 TMenuItem Cmd(int32_t id, const char* text, const char* shortcut = "") {
-  return {id, text, {}, shortcut};
+  return {.Id = id, .Text = text, .Shortcut = shortcut};
 }
 TMenuItem Sep() { return {}; }
 // An entry that shows a check mark while its state is on.
-TMenuItem Check(int32_t id, const char* text) { return {id, text, {}, true}; }
+TMenuItem Check(int32_t id, const char* text) {
+  return {.Id = id, .Text = text, .Checkable = true};
+}
 TMenuItem Pop(const char* title, std::vector<TMenuItem> entries) {
-  return {0, title, std::move(entries), ""};
+  return {.Id = 0, .Text = title, .Popup = std::move(entries)};
 }
 
 TMenuItem MoleculeShort() {
