@@ -367,6 +367,20 @@ void TWebSystem::Command(int32_t command) {
   if (MainFrame && MainFrame->Application()) MainFrame->Application()->RouteCommand(command);
 }
 
+void TWebSystem::Accelerator(int32_t row) {
+  TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
+  if (!app || row < 0 || row >= static_cast<int32_t>(AcceleratorTable.size())) return;
+  // Every row of that key, as a key may send one command where another's
+  // menu entry is not to be had.
+  const std::string key = AcceleratorTable[row].Key;
+  for (const TAccelerator& a : AcceleratorTable)
+    if (a.Key == key)
+      if (const int32_t command = app->AcceleratorCommand(a)) {
+        app->RouteCommand(command);
+        return;
+      }
+}
+
 bool TWebSystem::Enabled(int32_t command) const {
   return MainFrame && MainFrame->Application() && MainFrame->Application()->CommandEnabled(command);
 }
@@ -432,11 +446,14 @@ void TWebSystem::Sleep(int32_t milliseconds) { emscripten_sleep(std::max(millise
 int64_t TWebSystem::NowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void TWebSystem::SetAccelerators(const std::vector<TAccelerator>& table) {
+  AcceleratorTable = table;
+  // The page maps each key to its row; the row's command is decided here
+  // when the key comes, as a menu-only row depends on the menu bar then.
   std::string s = "[";
-  for (const TAccelerator& a : table) {
-    if (NeedsEngine(a.Command)) continue;
-    s += (s.size() > 1 ? "," : "") + std::string("[") + Json(a.Key) + "," +
-         std::to_string(a.Command) + "]";
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (NeedsEngine(table[i].Command)) continue;
+    s += (s.size() > 1 ? "," : "") + std::string("[") + Json(table[i].Key) + "," +
+         std::to_string(i) + "]";
   }
   tv_accelerators((s + "]").c_str());
 }

@@ -25,6 +25,8 @@ class TWebSystem : public TWindowSystem {
   void Mouse(int32_t kind, int32_t x, int32_t y);
   void Wheel(int32_t x, int32_t y, int32_t delta);
   void Command(int32_t command);
+  // The accelerator row's key was pressed: its command, where it is to be had.
+  void Accelerator(int32_t row);
   bool Enabled(int32_t command) const;
   // A checkable entry's state, asked at each popup opening.
   bool Checked(int32_t command) const;
@@ -92,4 +94,5 @@ class TWebSystem : public TWindowSystem {
   std::map<int32_t, std::string> Cursors;  // handle -> CSS cursor
   int32_t CurrentCursor = 0;
   std::set<std::pair<int32_t, int32_t>> Timers;  // window id, timer id
+  std::vector<TAccelerator> AcceleratorTable;
 };

@@ -614,7 +614,8 @@ function keyName(e) {
          (e.shiftKey && !character ? 'Shift+' : '') + key;
 }
 
-tv.setAccelerators = (table) => { accelerators = new Map(table); };
+// Each key to its first row; the program tries the key's other rows itself.
+tv.setAccelerators = (table) => { accelerators = new Map([...table].reverse()); };
 
 document.addEventListener('keydown', (e) => {
   if (!tv.ready || tv.waiting || document.querySelector('dialog[open]')) return;
@@ -625,11 +626,11 @@ document.addEventListener('keydown', (e) => {
     const hit = [...openPopup.el.querySelectorAll('button')].find((b) => b.dataset.key === e.key.toLowerCase() && !b.disabled);
     if (hit && !e.altKey) { hit.click(); e.preventDefault(); return; }
   }
-  const command = accelerators.get(keyName(e));
-  if (command) {
+  const row = accelerators.get(keyName(e));
+  if (row !== undefined) {
     e.preventDefault();
     closePopup();
-    call('tv_command', command);
+    call('tv_accelerator', row);
     return;
   }
   if (e.altKey && e.key.length === 1 || e.key === 'F10') {
