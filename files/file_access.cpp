@@ -128,6 +128,19 @@ bool WriteAndSync(int fd, const std::vector<uint8_t>& bytes) {
   return WriteAll(fd, bytes.data(), bytes.size()) && SyncAll(fd);
 }
 
+// Claims the room for size bytes without changing the file's size.
+int ClaimRoom(int fd, off_t size) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system is in memory and has no such call.
+  (void)fd;
+  (void)size;
+  errno = ENOSYS;
+  return -1;
+#else
+  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+#endif
+}
+
 // Gives the unnamed file behind fd the name path; fails if path exists.
 bool LinkUnnamed(int fd, const fs::path& path) {
   const std::string proc = "/proc/self/fd/" + std::to_string(fd);
@@ -229,8 +242,7 @@ TWriteResult WriteInPlace(const fs::path& target, const std::vector<uint8_t>& by
       got += static_cast<size_t>(r);
     }
   }
-  if (newSize > 0 && ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS)
+  if (newSize > 0 && ClaimRoom(file.Get(), newSize) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
     return TWriteResult::CannotWrite;  // no room: nothing touched yet
 
   const bool ok = ::lseek(file.Get(), 0, SEEK_SET) == 0 &&

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, only those missing.
-#   scripts/deps.sh run|test|shots|package|a11y
+#   scripts/deps.sh run|test|shots|package|a11y|web
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev gettext qt6-translations-l10n
@@ -9,6 +9,8 @@ run=(xvfb xauth)
 shots=(xvfb xauth xdotool imagemagick librsvg2-bin)
 # The accessibility tree over AT-SPI, read as a screen reader would (scripts/a11y-dump.sh).
 a11y=(xvfb xauth dbus-x11 at-spi2-core python3-pyatspi)
+# The page (CMake preset web) and its scenario run in headless Chromium.
+web=(emscripten nodejs chromium gettext)
 test=(clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev xvfb xauth)
 # The desktop files' checks and the .deb: validators, the MIME database,
 # xdg-mime and what it asks (mimetype, gio), the package tools and the
@@ -22,7 +24,8 @@ case "${1:-run}" in
   package) want+=("${package[@]}") ;;
   shots) want+=("${shots[@]}") ;;
   a11y) want+=("${a11y[@]}") ;;
-  *) echo "usage: $0 run|test|shots|package|a11y" >&2; exit 2 ;;
+  web) want+=("${web[@]}") ;;
+  *) echo "usage: $0 run|test|shots|package|a11y|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, and one with
 # AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; between
-# them it fuzzes the file reader and what follows it for a minute per target.
+# them it runs the scenarios on the page (build-web/, headless Chromium) and
+# fuzzes the file reader and what follows it for a minute per target.
 # Fails on any failure or report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+bash scripts/deps.sh web
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
@@ -27,6 +29,8 @@ clang-format --dry-run --Werror $files
 
 echo "== normal build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== web build: every scenario on the page in headless Chromium"
+bash scripts/web.sh test
 echo "== fuzzing (60 s per target)"
 bash scripts/fuzz.sh 60
 # Last, so the run closes with CTest's summary.

@@ -1,16 +1,15 @@
 #include "tools/replay.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "model/connectivity.h"
-#include "platform/headless/headless_system.h"
-#include "platform/paint/qt_dc.h"
+#include "platform/record/scripted_system.h"
 #include "resources/tables.h"
 #include "resources/translate.h"
 #include "shell/app.h"
@@ -49,7 +48,7 @@ const TSyntax kSyntax[] = {
     {"wait", 2, true},
 };
 
-std::string Json(const std::string& s) { return THeadlessSystem::Quote(s); }
+std::string Json(const std::string& s) { return TScriptedSystem::Quote(s); }
 
 template <size_t N>
 std::string JsonArray(const int32_t (&a)[N]) {
@@ -137,7 +136,7 @@ std::string ShapeJson(const TShapeWindow& view) {
   return o.str();
 }
 
-std::string StateJson(const TFrame& f, const THeadlessSystem& ws) {
+std::string StateJson(const TFrame& f, const TScriptedSystem& ws) {
   const TBondWindow* mode = f.ModeWindow();
   const char* window = f.OrganicMode() ? "organic" : f.PracticeMode() ? "lab" : "builder";
   const char* focus = ws.ToolBoxFocused() ? "toolbox" : f.ShapeMode() ? "view" : "board";
@@ -260,8 +259,8 @@ bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string&
   return true;
 }
 
-int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::string& error) {
-  THeadlessSystem ws(&out);
+int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::ostream& out,
+              std::string& error) {
   TMyApp app("Tarvik");
   // A script speaks English unless it says otherwise, whatever the system's.
   SetLanguage("en");
@@ -360,16 +359,14 @@ int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::str
       out << "state " << StateJson(frame, ws) << "\n";
     } else if (cmd == "png") {
       if (!client) continue;
-      const QImage image = ws.PaintWindow(*client);
-      if (!image.save(QString::fromStdString(w[1]), "PNG")) {
+      if (!ws.SaveWindowPicture(*client, w[1])) {
         error = "line " + std::to_string(lines[i].Number) + ": cannot write " + w[1];
         return 1;
       }
     } else if (cmd == "clipboard") {
-      const auto* picture = dynamic_cast<const TQtBitmap*>(ws.Clipboard());
-      if (!picture) {
+      if (!ws.Clipboard()) {
         out << "clipboard empty\n";
-      } else if (!picture->Image.save(QString::fromStdString(w[1]), "PNG")) {
+      } else if (!ws.SaveClipboardPicture(w[1])) {
         error = "line " + std::to_string(lines[i].Number) + ": cannot write " + w[1];
         return 1;
       }

@@ -1,4 +1,4 @@
-// tarvik-replay: the whole program on the headless backend, driven by a
+// tarvik-replay: the whole program on a recording backend, driven by a
 // script of user events, writing a transcript of everything it does.
 #pragma once
 
@@ -25,6 +25,12 @@ bool ScriptCommandId(const std::string& word, int32_t& id);
 // a script that cannot be parsed.
 bool ParseScript(std::istream& in, std::vector<TScriptLine>& lines, std::string& error);
 
-// Runs a parsed script; the transcript goes to out. Returns 0 when the
-// script ran to its end, 1 when the program failed.
+class TScriptedSystem;
+
+// Runs a parsed script on a fresh program over ws, a recording system made
+// for this run that writes to out, as the transcript does. Returns 0 when
+// the script ran to its end, 1 when the program failed.
+int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::ostream& out,
+              std::string& error);
+// The same on the headless backend (tools/replay_headless.cpp).
 int RunScript(const std::vector<TScriptLine>& lines, std::ostream& out, std::string& error);

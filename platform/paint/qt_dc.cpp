@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/sphere.h"
+
 namespace {
 // Which context currently paints each image.
 std::unordered_map<const QImage*, const TQtDC*>& ActivePainters() {
@@ -58,39 +60,10 @@ QImage MakeSphere(TColor colour, int32_t width, int32_t height, qreal ratio) {
   // Worked out pixel by pixel rather than with a painter's gradient: Qt
   // fills large gradients on helper threads, which a process that forks
   // (the reliability tests) must not have.
-  const TColor edge = SphereOutline(colour);
-  // The light comes from the upper left and a little from the front.
-  const double lx = -0.45, ly = -0.55, lz = 0.70;
-  const double rx = pw / 2.0, ry = ph / 2.0;
-  const double radius = std::min(rx, ry);
-  for (int y = 0; y < ph; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(ball.scanLine(y));
-    for (int x = 0; x < pw; ++x) {
-      const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
-      const double d = std::sqrt(dx * dx + dy * dy);
-      // Distance inside the edge, in image pixels; smoothing over one pixel.
-      const double inside = (1.0 - d) * radius;
-      const double cover = std::clamp(inside + 0.5, 0.0, 1.0);
-      if (cover <= 0) {
-        line[x] = 0;
-        continue;
-      }
-      // The outline is one program pixel wide; the shaded body within it.
-      const double body = std::clamp(inside - ratio + 0.5, 0.0, 1.0);
-      const double z = std::sqrt(std::max(0.0, 1.0 - d * d));
-      const double light = std::max(0.0, dx * lx + dy * ly + z * lz);
-      const double shade = 0.55 + 0.45 * light;         // darker towards the rim
-      const double shine = 0.6 * std::pow(light, 3.0);  // the highlight
-      auto channel = [&](uint8_t c, uint8_t e) {
-        const double lit = std::min(255.0, c * shade + (255.0 - c * shade) * shine);
-        return (lit * body + e * (1.0 - body)) * cover;
-      };
-      line[x] = qRgba(static_cast<int>(std::lround(channel(colour.R, edge.R))),
-                      static_cast<int>(std::lround(channel(colour.G, edge.G))),
-                      static_cast<int>(std::lround(channel(colour.B, edge.B))),
-                      static_cast<int>(std::lround(255.0 * cover)));
-    }
-  }
+  const std::vector<uint32_t> pixels = SpherePixels(colour, pw, ph, ratio);
+  for (int y = 0; y < ph; ++y)
+    std::copy_n(pixels.data() + static_cast<size_t>(y) * pw, pw,
+                reinterpret_cast<QRgb*>(ball.scanLine(y)));
   return ball;
 }
 

@@ -1,0 +1,72 @@
+// Device contexts over Canvas 2D contexts of the page. The canvases live in
+// JavaScript (glue.js) and are known here by handle; each draws at the
+// device pixel ratio it was made with, so lines and text are as sharp as
+// the screen allows while the program keeps its own pixel coordinates.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/window_system.h"
+
+// A canvas handle; released when the owner goes.
+class TCanvasBitmap : public TBitmap {
+ public:
+  TCanvasBitmap(int32_t handle, int32_t width, int32_t height, bool owned)
+      : Handle(handle), W(width), H(height), Owned(owned) {}
+  ~TCanvasBitmap() override;
+  int32_t Width() const override { return W; }
+  int32_t Height() const override { return H; }
+  const int32_t Handle;
+
+ private:
+  int32_t W, H;
+  bool Owned;
+};
+
+class TCanvasDC : public TImageDC {
+ public:
+  // Over a window's canvas (not owned).
+  TCanvasDC(int32_t canvas, int32_t width, int32_t height);
+  // A canvas of its own, white, at the given pixel ratio.
+  TCanvasDC(int32_t width, int32_t height, double scale);
+  ~TCanvasDC() override;
+
+  void FillWhite(const TRect& r) override;
+  void MoveTo(int32_t x, int32_t y) override;
+  void LineTo(int32_t x, int32_t y) override;
+  void Polyline(const std::vector<TPoint>& points) override;
+  void TextOut(int32_t x, int32_t y, const std::string& text) override;
+  bool SetTransparent(bool transparent) override;
+  void Disc(const TRect& r, TColor colour) override;
+  void Sphere(const TRect& r, TColor colour) override;
+  void TextInBox(const TRect& box, const std::string& text, int32_t height) override;
+  void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
+  void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
+                 int32_t sy) override;
+
+  int32_t Width() const override { return W; }
+  int32_t Height() const override { return H; }
+  void SetOrigin(int32_t x, int32_t y) override;
+  TPoint Origin() const override { return Offset; }
+  std::unique_ptr<TBitmap> TakeBitmap() const override;
+
+  int32_t Handle() const { return Canvas; }
+
+ private:
+  int32_t Canvas;
+  int32_t W, H;
+  bool Owned;
+  TPoint Pen;
+  TPoint Offset;
+  bool Transparent = false;
+};
+
+// A picture of the resources as a canvas at its own size; nullptr when
+// there is none. Transparent pixels come out black, as the desktop shows
+// them in a picture; cursors keep them (keepAlpha).
+std::unique_ptr<TBitmap> LoadCanvasPicture(const std::string& name, bool keepAlpha = false);
+
+// Writes the canvas as a PNG file (the in-memory file system); false when
+// it cannot be written.
+bool SaveCanvasPng(int32_t canvas, const std::string& path);

@@ -1,0 +1,2 @@
+// The recording half must build without Qt.
+#include <QImage>

@@ -1,0 +1,161 @@
+// The page itself, used by mouse, touch and keyboard in headless Chromium:
+// its boxes say the program's texts, a long press is the right button, the
+// keys reach the accelerators, Save as downloads a file that Open reads
+// back, the help pages show their pictures, and the page starts again
+// with the server gone.
+//   node tests/web/page_test.mjs SITE_DIR
+import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {launch, serve} from './browser.mjs';
+import {driver} from './driver.mjs';
+
+const site = process.argv[2] || 'build-web/site';
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok     ' : 'FAILED '} ${what}`);
+  if (!ok) ++failures;
+}
+
+const server = await serve(site);
+const browser = await launch();
+const downloads = mkdtempSync(join(tmpdir(), 'tarvik-downloads-'));
+const done = new Set();
+browser.on((m) => { if (m.method === 'Browser.downloadProgress' && m.params.state === 'completed') done.add(m.params.guid); });
+
+// A digest of the client window's pixels, to see whether a gesture drew.
+const picture = `(() => { const c = document.querySelector('#area canvas.shown');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let h = 0; for (let i = 0; i < d.length; i += 4) h = (h * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0; return h; })()`;
+
+try {
+  const page = await browser.newPage();
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 900, height: 700, deviceScaleFactor: 1, mobile: false});
+  await browser.send('Browser.setDownloadBehavior', {behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true});
+  await page.send('Page.navigate', {url: server.url + 'index.html'});
+  await page.waitFor('window.tv && tv.ready === true', 20000);
+  const d = driver(page);
+  await d.settle();
+  check(await page.evaluate('document.getElementById("caption").textContent') === 'Untitled', 'the caption is the program\'s');
+  const col = (await d.boardWidth()) - 50 + 10;
+
+  // Keyboard: End on an unfinished molecule gives the program's warning.
+  await d.tool('599');
+  await d.drag(col, 20, 300, 200);
+  await d.key('End');
+  await page.waitFor('document.getElementById("box").open');
+  check(await page.evaluate('document.getElementById("box").dataset.kind') === 'exclamation', 'the warning box has the exclamation icon');
+  check(await d.answer('OK') === 'The molecule must be completed before viewing!!!', 'End before completion: the warning box');
+
+  // Alt and the underlined letter open a menu; Escape closes it.
+  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'm', code: 'KeyM', modifiers: 1, windowsVirtualKeyCode: 77});
+  await d.settle();
+  check(await page.evaluate('[...document.querySelectorAll("#menubar .popup button")].map((b) => b.textContent).join("|")') === 'New|Open ...  F3|Save ... F2|Save as ...|Exit...Alt-X', 'Alt+M opens the Molecule menu');
+  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+  await d.settle();
+  check(await page.evaluate('!document.querySelector("#menubar .popup")'), 'Escape closes it');
+
+  // Touch: a drag by finger bonds an oxygen; a long press on the bond makes it double.
+  await d.tool('602');
+  const o = await d.origin();
+  const touch = (type, x, y) => page.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x: o.x + x, y: o.y + y}]});
+  const before = await page.evaluate(picture);
+  await touch('touchStart', col, 20);
+  for (let i = 1; i <= 5; ++i) await touch('touchMove', col + (300 - col) * i / 5, 20 + 175 * i / 5);
+  await touch('touchEnd');
+  await d.settle();
+  const bonded = await page.evaluate(picture);
+  check(bonded !== before, 'a finger drag dropped the oxygen onto the carbon');
+  await touch('touchStart', 280, 195);
+  await new Promise((r) => setTimeout(r, 700));
+  await touch('touchEnd');
+  await d.settle();
+  check(await page.evaluate(picture) !== bonded, 'a long press on the bond made it double');
+
+  // Two hydrogens by mouse complete formaldehyde; End shows the 3-D view, Home returns.
+  await d.tool('598');
+  await d.tool('598');
+  await d.drag(col, 20, 300, 195);
+  await d.drag(col, 20, 300, 195);
+  await page.waitFor('document.getElementById("box").open');
+  check(await page.evaluate('document.getElementById("box").dataset.kind') === 'information', 'the completion box has the information icon');
+  check(await d.answer('OK') === 'This molecule is completed!!!  Go to View for 3-D structure.', 'the completion box');
+  await d.key('End');
+  const titles = () => page.evaluate('[...document.querySelectorAll("#menubar .title")].map((b) => b.textContent).join("|")');
+  check((await titles()).startsWith('Return to Tarvik|'), 'End: the 3-D view\'s menu');
+  await d.key('Home');
+  check((await titles()).startsWith('Molecule|'), 'Home: the builder\'s menu');
+
+  // Save as without the File System Access API: a name, then a download.
+  await page.evaluate('window.showSaveFilePicker = undefined; window.showOpenFilePicker = undefined; true');
+  await d.menu('Molecule', 'Save as ...');
+  await page.waitFor('document.getElementById("savename").open');
+  await page.evaluate('document.getElementById("savename-input").value = "formaldehyde.bnd"; true');
+  await d.clickText('#savename button', 'OK');
+  await d.settle();
+  const end = Date.now() + 10000;
+  while (!done.size && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
+  const saved = readdirSync(downloads);
+  check(saved.length === 1, 'Save as downloaded one file');
+  const bytes = saved.length ? readFileSync(join(downloads, saved[0])) : Buffer.alloc(0);
+  const inPage = Buffer.from(await page.evaluate('Array.from(tv.module.FS.readFile("/files/formaldehyde.bnd")).join(",")').then((s) => s.split(',').map(Number)));
+  check(bytes.length > 0 && bytes.equals(inPage), 'the download holds the saved molecule');
+  check(await page.evaluate('document.getElementById("caption").textContent') === 'formaldehyde.bnd', 'the caption names the saved file');
+
+  // New, then Open through the page's file input: the molecule comes back.
+  await d.menu('Molecule', 'New');
+  await page.send('Page.setInterceptFileChooserDialog', {enabled: true});
+  const chooser = new Promise((resolve) => browser.on((m) => { if (m.method === 'Page.fileChooserOpened') resolve(m.params); }));
+  await d.menu('Molecule', 'Open ...  F3');
+  const {backendNodeId} = await chooser;
+  await page.send('DOM.setFileInputFiles', {backendNodeId, files: [join(downloads, saved[0] || 'none')]});
+  await page.waitFor('document.getElementById("caption").textContent !== "Untitled"');
+  await d.settle();
+  check(await page.evaluate('document.getElementById("caption").textContent') === saved[0], 'Open read the file back');
+  check(await page.evaluate(picture) !== before, 'the opened molecule is drawn');
+
+  // Save as through the File System Access API (a handle standing in for
+  // the user's file): Save as writes to it, and F2 writes to it again.
+  await page.evaluate(`window.__writes = []; window.showSaveFilePicker = async () => ({name: 'mine.bnd',
+    createWritable: async () => ({write: async (b) => { window.__writes.push(b.length); }, close: async () => {}})}); true`);
+  await d.menu('Molecule', 'Save as ...');
+  await page.waitFor('window.__writes.length === 1');
+  await d.key('Backspace'); // Undo-Back: a change to save
+  await d.key('F2');
+  await page.waitFor('window.__writes.length === 2', 5000).catch(() => {});
+  check(await page.evaluate('window.__writes.length') === 2 && readdirSync(downloads).length === 1, 'Save writes back to the file Save as chose, without a download');
+
+  // A larger window: the canvas follows and the molecule is drawn again.
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 760, deviceScaleFactor: 1, mobile: false});
+  await new Promise((r) => setTimeout(r, 300));
+  await d.settle();
+  const sized = JSON.parse(await page.evaluate(`JSON.stringify((() => { const c = document.querySelector('#area canvas.shown');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data; let ink = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] < 600) ++ink;
+    return {w: c.width, area: document.getElementById('area').clientWidth, ink}; })())`));
+  check(sized.w === sized.area && sized.area > 900 && sized.ink > 0, 'a resize repaints the window at its new size');
+
+  // Help: the index page in the panel, its pictures the program's.
+  await d.menu('Help', 'Index');
+  await page.waitFor('!document.getElementById("help").hidden');
+  await page.waitFor('document.getElementById("help-frame").contentDocument && document.getElementById("help-frame").contentDocument.readyState === "complete"');
+  check(/tarvik\.html$/.test(await page.evaluate('document.getElementById("help-frame").contentWindow.location.pathname')), 'Help|Index opens the help index');
+  await page.evaluate('document.getElementById("help-frame").src = "help/building.html"; true');
+  await page.waitFor('document.getElementById("help-frame").contentWindow.location.pathname.endsWith("building.html") && document.getElementById("help-frame").contentDocument.readyState === "complete"');
+  await new Promise((r) => setTimeout(r, 200));
+  check(await page.evaluate('[...document.getElementById("help-frame").contentDocument.images].every((i) => i.src.startsWith("data:image/png"))'), 'help pictures are the program\'s');
+
+  // Offline: with the service worker in charge, the page starts without the server.
+  await page.waitFor('navigator.serviceWorker.controller !== null || (location.reload(), false)', 15000).catch(() => {});
+  const controlled = await page.evaluate('navigator.serviceWorker.controller !== null');
+  server.close();
+  await page.send('Page.reload');
+  await page.waitFor('window.tv && tv.ready === true', 20000).catch(() => {});
+  check(controlled && await page.evaluate('!!(window.tv && tv.ready)'), 'the page starts again offline');
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(downloads, {recursive: true, force: true});
+}
+console.log(failures ? `${failures} page checks failed` : 'every page check passed');
+process.exit(failures ? 1 : 0);
