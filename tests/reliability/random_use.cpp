@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "chem/engine.h"
 #include "tests/files/temp_folder.h"
 #include "tests/reliability/event_checks.h"
 #include "tests/reliability/event_generator.h"
@@ -114,7 +115,12 @@ TIsolatedResult Isolated(const std::function<TRunResult()>& body, int32_t timeou
       << (r.Rule.empty() ? "-" : r.Rule) << ' ' << Escape(r.Message) << '\n';
     WriteAll(fds[1], o.str());
     int code = 0;
-    if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check()) code = 23;
+    // LeakSanitizer's tracer (clang 14) crashes on the static TLS of the
+    // RDKit libraries the chemistry module brings in; a child that opened it
+    // is checked by everything but the leak scan.
+    if (__lsan_do_recoverable_leak_check && !ChemEngineLoaded() &&
+        __lsan_do_recoverable_leak_check())
+      code = 23;
     ::_exit(code);
   }
   ::close(fds[1]);
