@@ -20,9 +20,11 @@ set(allowed_platform platform)
 set(core model files chem shape builder practice shell resources platform)
 
 set(errors "")
-foreach(folder ${core})
-  # platform's own backends (qt/, headless/, paint/, web/) are the only
-  # code that may use Qt or the browser; the seam itself is plain C++.
+
+# Checks the includes of one folder's files. kind "core": the table above
+# holds, only the seam of platform/ may be used (platform itself excepted)
+# and no Qt header; kind "plain": only no Qt header and no Qt backend's.
+function(check_folder folder kind)
   file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(source ${sources})
     file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
@@ -30,6 +32,10 @@ foreach(folder ${core})
     foreach(line ${lines})
       if(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|qt[a-z]*)(/[^>]*)?>")
         string(APPEND errors "${name}: includes the Qt header ${CMAKE_MATCH_1}${CMAKE_MATCH_2}\n")
+      elseif(kind STREQUAL "plain")
+        if(line MATCHES "#[ \t]*include[ \t]*\"platform/(qt|headless|paint)/")
+          string(APPEND errors "${name}: includes a Qt backend's header\n")
+        endif()
       elseif(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/([^\"]+)\"")
         set(target ${CMAKE_MATCH_1})
         set(header ${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
@@ -42,23 +48,18 @@ foreach(folder ${core})
       endif()
     endforeach()
   endforeach()
-endforeach()
+  set(errors "${errors}" PARENT_SCOPE)
+endfunction()
 
+# platform's own backends (qt/, headless/, paint/, web/) are the only code
+# that may use Qt or the browser; the seam itself is plain C++.
+foreach(folder ${core})
+  check_folder(${folder} core)
+endforeach()
 # The scripted backends' recording half and the browser backend are plain
 # C++ too: the web build compiles them without Qt.
 foreach(folder platform/record platform/web)
-  file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
-  foreach(source ${sources})
-    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
-    file(RELATIVE_PATH name ${ROOT} ${source})
-    foreach(line ${lines})
-      if(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|qt[a-z]*)(/[^>]*)?>")
-        string(APPEND errors "${name}: includes the Qt header ${CMAKE_MATCH_1}${CMAKE_MATCH_2}\n")
-      elseif(line MATCHES "#[ \t]*include[ \t]*\"platform/(qt|headless|paint)/")
-        string(APPEND errors "${name}: includes a Qt backend's header\n")
-      endif()
-    endforeach()
-  endforeach()
+  check_folder(${folder} plain)
 endforeach()
 
 if(errors)
