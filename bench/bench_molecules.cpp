@@ -102,7 +102,7 @@ TPoint OctenamineBeforeDoubleBond(TGestures& g) {
   Require(g.Window.Structure.Atoms().size() == 26 && !g.Window.Structure.Completed(),
           "26 atoms, not yet completed");
   // The first line drawn is the one from the first carbon to the second.
-  const TBonds& line = g.Window.Structure.Bonds().front();
+  const TBondLine& line = g.Window.Structure.Bonds().front();
   return {(line.X1 + line.X2) / 2, (line.Y1 + line.Y2) / 2};
 }
 

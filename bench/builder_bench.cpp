@@ -63,7 +63,7 @@ void BM_RightClickDoubleBond(benchmark::State& state) {
     if (repaint) b.Repaint();
 
     state.PauseTiming();
-    if (!b.Builder.Structure.Bonds().front().IsKind("double"))
+    if (b.Builder.Structure.Bonds().front().Kind != TBondKind::Double)
       state.SkipWithError("no double bond");
     b.Builder.UndoStep();
     b.System.ClearMessages();
@@ -174,7 +174,7 @@ void BM_StepMemory(benchmark::State& state) {
   for (int32_t i = 0; i < 26; ++i)
     TStructurePeer::Atoms(w).push_back(std::make_unique<TAtom>(300, 10 * i, 0));
   for (int32_t i = 0; i < 52; ++i)
-    TStructurePeer::Bonds(w).push_back(std::make_unique<TBonds>(0, 10, i, i));
+    TStructurePeer::Bonds(w).push_back(std::make_unique<TBondLine>(0, 10, i, i));
   for (int32_t i = 0; i < kMaxBrackets; ++i)
     TStructurePeer::Brackets(w).push_back(std::make_unique<TBrackett>(265, 325, 185, 215, 1));
   double bytes = 0;

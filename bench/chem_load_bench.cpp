@@ -20,7 +20,7 @@ namespace {
 
 int FirstConversion() {
   TIArray<TAtom> atoms;
-  TIArray<TBonds> bonds;
+  TIArray<TBondLine> bonds;
   atoms.push_back(std::make_unique<TAtom>(185, 135, ELEMENT_O));
   atoms.push_back(std::make_unique<TAtom>(155, 135, ELEMENT_H));
   atoms.push_back(std::make_unique<TAtom>(215, 135, ELEMENT_H));

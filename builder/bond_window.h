@@ -15,7 +15,7 @@
 // Drawing routines: they use nothing but the records and the context, so
 // the screen and the clipboard copy draw the same picture.
 void DrawAtomCell(TDC& dc, const TAtom& atom);
-void DrawBond(TDC& dc, const TBonds& bond);
+void DrawBond(TDC& dc, const TBondLine& bond);
 void DrawBracket(TDC& dc, const TBrackett& bracket);
 void DrawHydrogenCount(TDC& dc, const TAtom& atom, TListView<TAtom> atoms);
 void EraseAtomCell(TDC& dc, const TAtom& atom);

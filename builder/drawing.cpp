@@ -54,34 +54,38 @@ void EraseAtomCell(TDC& dc, const TAtom& atom) {
   if (auto blank = WS().LoadPicture("blank")) dc.DrawBitmap(*blank, atom.X, atom.Y);
 }
 
-void DrawBond(TDC& dc, const TBonds& bond) {
+void DrawBond(TDC& dc, const TBondLine& bond) {
   const int32_t x1 = bond.X1, y1 = bond.Y1, x2 = bond.X2, y2 = bond.Y2;
-  if (bond.IsKind("single")) {
-    Line(dc, x1, y1, x2, y2);
-  } else if (bond.IsKind("double")) {
-    if (x1 == x2) {
-      Line(dc, x1 - 3, y1, x1 - 3, y2);
-      Line(dc, x1 + 3, y1, x1 + 3, y2);
-    } else if (y1 == y2) {
-      Line(dc, x1, y1 - 3, x2, y1 - 3);
-      Line(dc, x1, y1 + 3, x2, y1 + 3);
-    } else if (y1 < y2) {
-      Line(dc, x1 + 2, y1 - 2, x2 + 2, y2 - 2);
-      Line(dc, x1 - 2, y1 + 2, x2 - 2, y2 + 2);
-    } else {
-      Line(dc, x1 + 2, y1 + 2, x2 + 2, y2 + 2);
-      Line(dc, x1 - 2, y1 - 2, x2 - 2, y2 - 2);
-    }
-  } else if (bond.IsKind("triple")) {
-    Line(dc, x1, y1, x2, y2);
-    if (x1 == x2) {
-      Line(dc, x1 - 5, y1, x1 - 5, y2);
-      Line(dc, x1 + 5, y1, x1 + 5, y2);
-    } else {
-      // The outer lines run level with the first end, whatever y2 is.
-      Line(dc, x1, y1 - 5, x2, y1 - 5);
-      Line(dc, x1, y1 + 5, x2, y1 + 5);
-    }
+  switch (bond.Kind) {
+    case TBondKind::Single:
+      Line(dc, x1, y1, x2, y2);
+      break;
+    case TBondKind::Double:
+      if (x1 == x2) {
+        Line(dc, x1 - 3, y1, x1 - 3, y2);
+        Line(dc, x1 + 3, y1, x1 + 3, y2);
+      } else if (y1 == y2) {
+        Line(dc, x1, y1 - 3, x2, y1 - 3);
+        Line(dc, x1, y1 + 3, x2, y1 + 3);
+      } else if (y1 < y2) {
+        Line(dc, x1 + 2, y1 - 2, x2 + 2, y2 - 2);
+        Line(dc, x1 - 2, y1 + 2, x2 - 2, y2 + 2);
+      } else {
+        Line(dc, x1 + 2, y1 + 2, x2 + 2, y2 + 2);
+        Line(dc, x1 - 2, y1 - 2, x2 - 2, y2 - 2);
+      }
+      break;
+    case TBondKind::Triple:
+      Line(dc, x1, y1, x2, y2);
+      if (x1 == x2) {
+        Line(dc, x1 - 5, y1, x1 - 5, y2);
+        Line(dc, x1 + 5, y1, x1 + 5, y2);
+      } else {
+        // The outer lines run level with the first end, whatever y2 is.
+        Line(dc, x1, y1 - 5, x2, y1 - 5);
+        Line(dc, x1, y1 + 5, x2, y1 + 5);
+      }
+      break;
   }
 }
 
@@ -150,7 +154,7 @@ void DrawFormalCharges(TDC& dc, const TBondStructure& structure) {
 void DrawStructure(TDC& dc, const TBondStructure& structure, bool formalCharges) {
   const bool wasTransparent = dc.SetTransparent(true);
   for (const TAtom& a : structure.Atoms()) DrawAtomCell(dc, a);
-  for (const TBonds& b : structure.Bonds()) DrawBond(dc, b);
+  for (const TBondLine& b : structure.Bonds()) DrawBond(dc, b);
   for (const TBrackett& b : structure.Brackets()) DrawBracket(dc, b);
   for (const TAtom& a : structure.Atoms()) DrawHydrogenCount(dc, a, structure.Atoms());
   if (formalCharges) DrawFormalCharges(dc, structure);

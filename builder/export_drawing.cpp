@@ -52,7 +52,7 @@ void DrawStructureSharp(TDC& dc, const TBondStructure& s, int32_t columnX) {
       --left;
     }
   }
-  for (const TBonds& b : s.Bonds()) DrawBond(dc, b);
+  for (const TBondLine& b : s.Bonds()) DrawBond(dc, b);
   for (const TBrackett& b : s.Brackets()) DrawBracket(dc, b);
   for (const TAtom& a : s.Atoms())
     if (IsDrawnAtom(s, a, columnX)) DrawHydrogenCount(dc, a, s.Atoms());

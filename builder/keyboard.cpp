@@ -18,7 +18,7 @@ TPoint CentreOf(const TAtom& a) { return {a.X + kCellSize / 2, a.Y + kCellSize /
 std::vector<TPoint> Stops(const TBondStructure& s) {
   std::vector<TPoint> stops;
   for (const TAtom& a : s.Atoms()) stops.push_back(CentreOf(a));
-  for (const TBonds& b : s.Bonds()) stops.push_back({(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2});
+  for (const TBondLine& b : s.Bonds()) stops.push_back({(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2});
   return stops;
 }
 
@@ -29,7 +29,7 @@ bool OnStop(const std::vector<TPoint>& stops, TPoint p) {
 }
 
 bool OnBond(const TBondStructure& s, TPoint p) {
-  for (const TBonds& b : s.Bonds())
+  for (const TBondLine& b : s.Bonds())
     if ((b.X1 + b.X2) / 2 == p.X && (b.Y1 + b.Y2) / 2 == p.Y) return true;
   return false;
 }

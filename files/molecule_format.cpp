@@ -25,14 +25,9 @@ bool AtomFits(const TMoleculeLimits& l, const TAtom& a, size_t atomCount) {
   return true;  // Bonded and DotBlocked are flags: only zero or not matters
 }
 
-// The program draws, upgrades and abbreviates only its own three kinds.
-bool KindIsKnown(const TBonds& b) {
-  return b.IsKind("single") || b.IsKind("double") || b.IsKind("triple");
-}
-
-bool BondFits(const TMoleculeLimits& l, const TBonds& b) {
+bool BondFits(const TMoleculeLimits& l, const TBondLine& b) {
   return Within(b.X1, l.Coordinate) && Within(b.X2, l.Coordinate) && Within(b.Y1, l.Coordinate) &&
-         Within(b.Y2, l.Coordinate) && KindIsKnown(b);
+         Within(b.Y2, l.Coordinate) && IsBondKind(b.Kind);
 }
 
 bool BracketFits(const TMoleculeLimits& l, const TBrackett& k) {
@@ -70,14 +65,15 @@ void PutAtom(std::vector<uint8_t>& out, const TAtom& a) {
   Put(out, a.Links3D, 4);
 }
 
-void PutBond(std::vector<uint8_t>& out, const TBonds& b) {
+void PutBond(std::vector<uint8_t>& out, const TBondLine& b) {
   Put(out, b.X1);
   Put(out, b.X2);
   Put(out, b.Y1);
   Put(out, b.Y2);
-  // The text, then zeros: what follows the NUL in memory is not written.
-  const size_t length = std::strlen(b.Kind);
-  out.insert(out.end(), b.Kind, b.Kind + length);
+  // The kind's name, then zeros.
+  const char* name = BondKindName(b.Kind);
+  const size_t length = std::strlen(name);
+  out.insert(out.end(), name, name + length);
   out.insert(out.end(), kKindSize - length, 0);
 }
 
@@ -142,12 +138,17 @@ bool GetAtom(TByteReader& in, TAtom& a) {
          in.Get(a.Links3D, 4);
 }
 
-bool GetBond(TByteReader& in, TBonds& b) {
+bool GetBond(TByteReader& in, TBondLine& b) {
   char kind[kKindSize];
   if (!(in.Get(b.X1) && in.Get(b.X2) && in.Get(b.Y1) && in.Get(b.Y2) && in.Get(kind, kKindSize)))
     return false;
-  if (!std::memchr(kind, 0, kKindSize)) return false;
-  b.SetKind(kind);  // keeps the text and clears what follows its NUL
+  // The program draws, upgrades and abbreviates only its own three kinds;
+  // what follows the name's NUL is never looked at.
+  const char* end = static_cast<const char*>(std::memchr(kind, 0, kKindSize));
+  if (!end) return false;
+  const auto known = BondKindFromName(std::string_view(kind, end - kind));
+  if (!known) return false;
+  b.Kind = *known;
   return true;
 }
 
@@ -187,7 +188,7 @@ bool Decode(const uint8_t* data, size_t size, TMolecule& m) {
 }  // namespace
 
 bool MoleculeFits(const TMoleculeLimits& limits, const TMoleculeFlags& flags,
-                  const TIArray<TAtom>& atoms, const TIArray<TBonds>& bonds,
+                  const TIArray<TAtom>& atoms, const TIArray<TBondLine>& bonds,
                   const TIArray<TBrackett>& brackets) {
   if (atoms.size() > static_cast<size_t>(limits.Atoms) ||
       bonds.size() > static_cast<size_t>(limits.Bonds) ||
@@ -206,12 +207,12 @@ bool MoleculeFits(const TMoleculeLimits& limits, const TMoleculeFlags& flags,
 }
 
 bool MoleculeIsStorable(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
-                        const TIArray<TBonds>& bonds, const TIArray<TBrackett>& brackets) {
+                        const TIArray<TBondLine>& bonds, const TIArray<TBrackett>& brackets) {
   return MoleculeFits(kWriteLimits, flags, atoms, bonds, brackets);
 }
 
 bool EncodeMolecule(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
-                    const TIArray<TBonds>& bonds, const TIArray<TBrackett>& brackets,
+                    const TIArray<TBondLine>& bonds, const TIArray<TBrackett>& brackets,
                     std::vector<uint8_t>& out) {
   out.clear();
   if (!MoleculeIsStorable(flags, atoms, bonds, brackets)) return false;

@@ -20,7 +20,7 @@ constexpr size_t kEmptyFileSize = kSignatureSize + 6 * 4;
 constexpr size_t kAtomRecordSize = 100;
 constexpr size_t kBondRecordSize = 26;
 constexpr size_t kBracketRecordSize = 20;
-constexpr size_t kKindSize = sizeof(TBonds{}.Kind);
+constexpr size_t kKindSize = 10;  // the kind's name and NULs
 
 // The bounds of a stored structure. Reading and writing apply the same
 // rule (MoleculeFits) with two sets of bounds: the reader's leave room for
@@ -79,7 +79,7 @@ struct TMoleculeFlags {
 struct TMolecule {
   TMoleculeFlags Flags;
   TIArray<TAtom> Atoms;
-  TIArray<TBonds> Bonds;
+  TIArray<TBondLine> Bonds;
   TIArray<TBrackett> Brackets;
 };
 
@@ -89,17 +89,17 @@ struct TMolecule {
 // within Coordinate, electron and bond counts and charges within Count,
 // every Kind exactly "single", "double" or "triple".
 bool MoleculeFits(const TMoleculeLimits& limits, const TMoleculeFlags& flags,
-                  const TIArray<TAtom>& atoms, const TIArray<TBonds>& bonds,
+                  const TIArray<TAtom>& atoms, const TIArray<TBondLine>& bonds,
                   const TIArray<TBrackett>& brackets);
 
 // True when the structure can be saved (kWriteLimits).
 bool MoleculeIsStorable(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
-                        const TIArray<TBonds>& bonds, const TIArray<TBrackett>& brackets);
+                        const TIArray<TBondLine>& bonds, const TIArray<TBrackett>& brackets);
 
 // Replaces out with the file's bytes. False, with out empty, when the
 // structure is not storable: a file the reader would refuse is never made.
 bool EncodeMolecule(const TMoleculeFlags& flags, const TIArray<TAtom>& atoms,
-                    const TIArray<TBonds>& bonds, const TIArray<TBrackett>& brackets,
+                    const TIArray<TBondLine>& bonds, const TIArray<TBrackett>& brackets,
                     std::vector<uint8_t>& out);
 
 // Reads a file's bytes into out (replacing what it held). False when the

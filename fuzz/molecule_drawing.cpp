@@ -100,7 +100,7 @@ bool UseMoleculeFile(const uint8_t* data, size_t size, std::string& fault) {
 
   // Edited as a student would go on with it.
   for (size_t i = 0; i < st.Bonds().size(); ++i) {
-    const TBonds& bond = st.Bonds()[i];
+    const TBondLine& bond = st.Bonds()[i];
     b.EvRButtonDown((bond.X1 + bond.X2) / 2, (bond.Y1 + bond.Y2) / 2);
   }
   if (!st.Atoms().empty()) {

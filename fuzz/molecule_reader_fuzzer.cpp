@@ -58,7 +58,7 @@ int64_t UseLikeTheProgram(const TMolecule& m) {
   }
   sink += charge;
   for (const auto& b : m.Bonds) {
-    Require(b->IsKind("single") || b->IsKind("double") || b->IsKind("triple"));
+    Require(IsBondKind(b->Kind));
     sink += (b->X1 + b->X2) / 2 + (b->Y1 + b->Y2) / 2 + (b->X1 - 5) + (b->Y1 + 5) + (b->X2 + 3) +
             (b->Y2 - 3) + (b->X1 - b->X2);
   }

@@ -17,7 +17,7 @@ void Unblock(TAtom& atom, int32_t side) {
 
 }  // namespace
 
-bool BondTouchesCell(const TBonds& bond, const TAtom& atom) {
+bool BondTouchesCell(const TBondLine& bond, const TAtom& atom) {
   struct TMid {
     int32_t X, Y;
   };
@@ -84,7 +84,7 @@ void TBondStructure::ClearRightBond(const TAtom& h) {
   // For a collapsed hydrogen this is the middle of its partner's right edge.
   const int32_t x = h.X + 5, y = h.Y + 10;
   for (auto it = BondList.begin(); it != BondList.end(); ++it) {
-    const TBonds& b = **it;
+    const TBondLine& b = **it;
     if (std::abs(static_cast<int64_t>(b.X1) - b.X2) == kRingBottomLength) continue;
     if ((b.X1 == x && b.Y1 == y) || (b.X2 == x && b.Y2 == y)) {
       BondList.erase(it);

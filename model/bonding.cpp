@@ -105,7 +105,7 @@ bool TBondStructure::PlaceNextTo(TAtom* d, TAtom* target, int32_t columnX) {
   ++d->BondCount;
   ++target->BondCount;
   BondList.push_back(
-      std::make_unique<TBonds>(tx + side->X1, tx + side->X2, ty + side->Y1, ty + side->Y2));
+      std::make_unique<TBondLine>(tx + side->X1, tx + side->X2, ty + side->Y1, ty + side->Y2));
   ++LastBondedIndex;
   return true;
 }

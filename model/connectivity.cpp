@@ -8,11 +8,7 @@ namespace {
 // How near a line's end must come to a cell's centre.
 constexpr int32_t kEndReach = 12;
 
-int32_t OrderOf(const TBonds& line) {
-  if (line.IsKind("triple")) return 3;
-  if (line.IsKind("double")) return 2;
-  return 1;
-}
+int32_t OrderOf(const TBondLine& line) { return BondOrder(line.Kind); }
 
 }  // namespace
 
@@ -33,7 +29,7 @@ std::vector<TBond> BondsOf(const TBondStructure& s) {
     return std::any_of(bonds.begin(), bonds.end(),
                        [&](const TBond& k) { return k.A == a && k.B == b; });
   };
-  for (const TBonds& line : s.Bonds()) {
+  for (const TBondLine& line : s.Bonds()) {
     int32_t a = AtomAtLineEnd(s, line.X1, line.Y1);
     int32_t b = AtomAtLineEnd(s, line.X2, line.Y2);
     if (a < 0 || b < 0 || a == b) continue;

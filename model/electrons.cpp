@@ -12,16 +12,10 @@ constexpr int32_t kLockedAtoms = 6;
 constexpr int32_t kLockedBonds = 7;
 
 // single -> double -> triple; false when the kind stays.
-bool Upgrade(TBonds& b) {
-  if (b.IsKind("single")) {
-    b.SetKind("double");
-    return true;
-  }
-  if (b.IsKind("double")) {
-    b.SetKind("triple");
-    return true;
-  }
-  return false;
+bool Upgrade(TBondLine& b) {
+  if (b.Kind == TBondKind::Triple) return false;
+  b.Kind = b.Kind == TBondKind::Single ? TBondKind::Double : TBondKind::Triple;
+  return true;
 }
 
 }  // namespace
@@ -79,7 +73,7 @@ TOutcome TBondStructure::MakeMultipleBond(int32_t x, int32_t y) {
   TOutcome outcome;
   int32_t index = -1;
   for (size_t i = 0; i < BondList.size(); ++i) {
-    const TBonds& b = *BondList[i];
+    const TBondLine& b = *BondList[i];
     // Integer halves truncate toward zero, as the midpoint always has.
     if (std::abs((b.X1 + b.X2) / 2 - x) < 5 && std::abs((b.Y1 + b.Y2) / 2 - y) < 5) {
       index = static_cast<int32_t>(i);
@@ -93,7 +87,7 @@ TOutcome TBondStructure::MakeMultipleBond(int32_t x, int32_t y) {
   }
   RecordStep();
   outcome.StepRecorded = true;
-  TBonds& bond = *BondList[index];
+  TBondLine& bond = *BondList[index];
   TAtom* a = AtomAtBondEnd(bond.X1, bond.Y1);
   TAtom* b = AtomAtBondEnd(bond.X2, bond.Y2);
   // A line without an atom at each end (only a damaged file has one)

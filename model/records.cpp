@@ -1,7 +1,5 @@
 #include "model/records.h"
 
-#include <cstring>
-
 namespace {
 
 const TElementInfo kElements[ELEMENT_COUNT] = {
@@ -37,15 +35,27 @@ TAtom::TAtom(int32_t x, int32_t y, int32_t element)
       ElectronsNeeded(ElementInfo(element).ElectronsNeeded),
       Element(element) {}
 
-TBonds::TBonds(int32_t x1, int32_t x2, int32_t y1, int32_t y2) : X1(x1), X2(x2), Y1(y1), Y2(y2) {}
+TBondLine::TBondLine(int32_t x1, int32_t x2, int32_t y1, int32_t y2, TBondKind kind)
+    : X1(x1), X2(x2), Y1(y1), Y2(y2), Kind(kind) {}
 
-bool TBonds::IsKind(const char* kind) const { return std::strncmp(Kind, kind, sizeof Kind) == 0; }
+const char* BondKindName(TBondKind kind) {
+  switch (kind) {
+    case TBondKind::Double:
+      return "double";
+    case TBondKind::Triple:
+      return "triple";
+    case TBondKind::Single:
+      break;
+  }
+  return "single";
+}
 
-void TBonds::SetKind(const char* kind) {
-  std::memset(Kind, 0, sizeof Kind);
-  std::strncpy(Kind, kind, sizeof Kind - 1);
+std::optional<TBondKind> BondKindFromName(std::string_view name) {
+  for (TBondKind k : {TBondKind::Single, TBondKind::Double, TBondKind::Triple})
+    if (name == BondKindName(k)) return k;
+  return std::nullopt;
 }
 
 TIArray<TAtom> CopyList(const TIArray<TAtom>& from) { return DeepCopy(from); }
-TIArray<TBonds> CopyList(const TIArray<TBonds>& from) { return DeepCopy(from); }
+TIArray<TBondLine> CopyList(const TIArray<TBondLine>& from) { return DeepCopy(from); }
 TIArray<TBrackett> CopyList(const TIArray<TBrackett>& from) { return DeepCopy(from); }

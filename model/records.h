@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 // Lists own their records; a record keeps its address while the list is
@@ -59,22 +61,31 @@ class TAtom {
   bool operator==(const TAtom&) const = default;
 };
 
-class TBonds {
+// The order of a bond line. Its value is the bond order; the names are
+// the words the molecule file stores.
+enum class TBondKind : int32_t { Single = 1, Double = 2, Triple = 3 };
+
+constexpr int32_t BondOrder(TBondKind kind) { return static_cast<int32_t>(kind); }
+// Whether a value is one of the three (a cast integer need not be).
+constexpr bool IsBondKind(TBondKind kind) { return BondOrder(kind) >= 1 && BondOrder(kind) <= 3; }
+// "single", "double" or "triple".
+const char* BondKindName(TBondKind kind);
+// The kind a stored name stands for; any other text is none.
+std::optional<TBondKind> BondKindFromName(std::string_view name);
+
+// One bond line of the board (a single, double or triple bond).
+class TBondLine {
  public:
   int32_t X1 = 0;  // end at the atom that was dropped onto
   int32_t X2 = 0;  // end at the atom that was attached
   int32_t Y1 = 0;
   int32_t Y2 = 0;
-  char Kind[10] = {'s', 'i', 'n', 'g', 'l', 'e', 0, 0, 0, 0};
+  TBondKind Kind = TBondKind::Single;
 
-  TBonds() = default;
-  TBonds(int32_t x1, int32_t x2, int32_t y1, int32_t y2);
+  TBondLine() = default;
+  TBondLine(int32_t x1, int32_t x2, int32_t y1, int32_t y2, TBondKind kind = TBondKind::Single);
 
-  // Kind is compared and stored as text, exactly.
-  bool IsKind(const char* kind) const;
-  void SetKind(const char* kind);  // at most nine characters are kept
-
-  bool operator==(const TBonds&) const = default;
+  bool operator==(const TBondLine&) const = default;
 };
 
 // The most brackets a structure holds. A completion check brackets an ion
@@ -102,7 +113,7 @@ class TBrackett {
 
 // Deep copies of the three lists.
 TIArray<TAtom> CopyList(const TIArray<TAtom>& from);
-TIArray<TBonds> CopyList(const TIArray<TBonds>& from);
+TIArray<TBondLine> CopyList(const TIArray<TBondLine>& from);
 TIArray<TBrackett> CopyList(const TIArray<TBrackett>& from);
 
 // Element-wise equality of two owning lists.
@@ -115,9 +126,9 @@ bool SameList(const TIArray<T>& a, const TIArray<T>& b) {
 }
 
 // One undo step: private copies of the three lists.
-class TAll {
+class TUndoStep {
  public:
   TIArray<TAtom> Atoms;
-  TIArray<TBonds> Bonds;
+  TIArray<TBondLine> Bonds;
   TIArray<TBrackett> Brackets;
 };

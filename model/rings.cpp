@@ -16,8 +16,9 @@ const TRingAtom kAromaticAtoms[] = {
     {0, 0, T}, {30, 30, R}, {30, 60, R}, {0, 90, B}, {-30, 60, L}, {-30, 30, L},
 };
 const TRingBond kAromaticBonds[] = {
-    {20, 20, 30, 30, "single"}, {40, 50, 40, 60, "double"},   {30, 80, 20, 90, "single"},
-    {-10, 80, 0, 90, "double"}, {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "double"},
+    {20, 20, 30, 30, TBondKind::Single},   {40, 50, 40, 60, TBondKind::Double},
+    {30, 80, 20, 90, TBondKind::Single},   {-10, 80, 0, 90, TBondKind::Double},
+    {-20, 50, -20, 60, TBondKind::Single}, {-10, 30, 0, 20, TBondKind::Double},
 };
 
 const TRingAtom kCyclohexaneAtoms[] = {
@@ -25,8 +26,9 @@ const TRingAtom kCyclohexaneAtoms[] = {
     {0, 90, L | B}, {-30, 60, L | B}, {-30, 30, T | L},
 };
 const TRingBond kCyclohexaneBonds[] = {
-    {20, 20, 30, 30, "single"}, {40, 50, 40, 60, "single"},   {30, 80, 20, 90, "single"},
-    {-10, 80, 0, 90, "single"}, {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "single"},
+    {20, 20, 30, 30, TBondKind::Single},   {40, 50, 40, 60, TBondKind::Single},
+    {30, 80, 20, 90, TBondKind::Single},   {-10, 80, 0, 90, TBondKind::Single},
+    {-20, 50, -20, 60, TBondKind::Single}, {-10, 30, 0, 20, TBondKind::Single},
 };
 
 const TRingAtom kCyclopentaneAtoms[] = {
@@ -34,8 +36,9 @@ const TRingAtom kCyclopentaneAtoms[] = {
 };
 // The third line, across the bottom, is the one 40 pixels long.
 const TRingBond kCyclopentaneBonds[] = {
-    {20, 20, 30, 30, "single"},   {40, 50, 40, 60, "single"}, {30, 70, -10, 70, "single"},
-    {-20, 50, -20, 60, "single"}, {-10, 30, 0, 20, "single"},
+    {20, 20, 30, 30, TBondKind::Single},  {40, 50, 40, 60, TBondKind::Single},
+    {30, 70, -10, 70, TBondKind::Single}, {-20, 50, -20, 60, TBondKind::Single},
+    {-10, 30, 0, 20, TBondKind::Single},
 };
 
 const TRingAtom kCyclobutaneAtoms[] = {
@@ -45,10 +48,10 @@ const TRingAtom kCyclobutaneAtoms[] = {
     {0, 30, L | B},
 };
 const TRingBond kCyclobutaneBonds[] = {
-    {20, 10, 30, 10, "single"},
-    {40, 20, 40, 30, "single"},
-    {20, 40, 30, 40, "single"},
-    {10, 20, 10, 30, "single"},
+    {20, 10, 30, 10, TBondKind::Single},
+    {40, 20, 40, 30, TBondKind::Single},
+    {20, 40, 30, 40, TBondKind::Single},
+    {10, 20, 10, 30, TBondKind::Single},
 };
 
 }  // namespace
@@ -89,9 +92,8 @@ TOutcome TBondStructure::StartRing(const TRingTemplate& ring, int32_t ax, int32_
   }
 
   for (const TRingBond& line : ring.Bonds) {
-    auto bond = std::make_unique<TBonds>(ax + line.X1, ax + line.X2, ay + line.Y1, ay + line.Y2);
-    bond->SetKind(line.Kind);
-    BondList.push_back(std::move(bond));
+    BondList.push_back(std::make_unique<TBondLine>(ax + line.X1, ax + line.X2, ay + line.Y1,
+                                                   ay + line.Y2, line.Kind));
   }
 
   // The ring is the whole bonded block: indices 0 .. ring size - 1.

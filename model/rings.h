@@ -19,7 +19,7 @@ struct TRingAtom {
 
 struct TRingBond {
   int32_t X1, Y1, X2, Y2;
-  const char* Kind;
+  TBondKind Kind;
 };
 
 struct TRingTemplate {

@@ -95,9 +95,9 @@ void TBondStructure::MoveColumn(int32_t columnX) {
 
 namespace {
 
-std::unique_ptr<TAll> Snapshot(const TIArray<TAtom>& atoms, const TIArray<TBonds>& bonds,
-                               const TIArray<TBrackett>& brackets) {
-  auto step = std::make_unique<TAll>();
+std::unique_ptr<TUndoStep> Snapshot(const TIArray<TAtom>& atoms, const TIArray<TBondLine>& bonds,
+                                    const TIArray<TBrackett>& brackets) {
+  auto step = std::make_unique<TUndoStep>();
   step->Atoms = CopyList(atoms);
   step->Bonds = CopyList(bonds);
   step->Brackets = CopyList(brackets);
@@ -113,7 +113,7 @@ void TBondStructure::RecordStep() {
   RedoCompleted.clear();
 }
 
-void TBondStructure::Restore(std::unique_ptr<TAll> step) {
+void TBondStructure::Restore(std::unique_ptr<TUndoStep> step) {
   AtomList = std::move(step->Atoms);
   BondList = std::move(step->Bonds);
   BracketList = std::move(step->Brackets);
@@ -128,7 +128,7 @@ TOutcome TBondStructure::UndoStep() {
   RedoSteps.push_back(Snapshot(AtomList, BondList, BracketList));
   RedoCompleted.push_back(CompletedFlag);
   CompletedFlag = 0;
-  std::unique_ptr<TAll> step = std::move(History.back());
+  std::unique_ptr<TUndoStep> step = std::move(History.back());
   History.pop_back();
   Restore(std::move(step));
   outcome.Action = TAction::Undone;
@@ -139,7 +139,7 @@ TOutcome TBondStructure::RedoStep() {
   TOutcome outcome;
   if (RedoSteps.empty()) return outcome;
   History.push_back(Snapshot(AtomList, BondList, BracketList));
-  std::unique_ptr<TAll> step = std::move(RedoSteps.back());
+  std::unique_ptr<TUndoStep> step = std::move(RedoSteps.back());
   RedoSteps.pop_back();
   CompletedFlag = RedoCompleted.back();
   RedoCompleted.pop_back();
@@ -180,8 +180,8 @@ void TBondStructure::DisarmElectronChange() {
   ElectronModeFlag = 0;
 }
 
-void TBondStructure::Load(TIArray<TAtom> atoms, TIArray<TBonds> bonds, TIArray<TBrackett> brackets,
-                          int32_t lastBonded, int32_t completed) {
+void TBondStructure::Load(TIArray<TAtom> atoms, TIArray<TBondLine> bonds,
+                          TIArray<TBrackett> brackets, int32_t lastBonded, int32_t completed) {
   AtomList = std::move(atoms);
   BondList = std::move(bonds);
   BracketList = std::move(brackets);

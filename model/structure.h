@@ -19,7 +19,7 @@
 #include "model/rings.h"
 
 // True when an end of the bond is the middle of one of the cell's edges.
-bool BondTouchesCell(const TBonds& bond, const TAtom& atom);
+bool BondTouchesCell(const TBondLine& bond, const TAtom& atom);
 
 class TBondStructure {
  public:
@@ -29,7 +29,7 @@ class TBondStructure {
 
   // Read access for drawing, saving and the 3-D model.
   TListView<TAtom> Atoms() const { return TListView<TAtom>(AtomList); }
-  TListView<TBonds> Bonds() const { return TListView<TBonds>(BondList); }
+  TListView<TBondLine> Bonds() const { return TListView<TBondLine>(BondList); }
   TListView<TBrackett> Brackets() const { return TListView<TBrackett>(BracketList); }
   size_t HistorySize() const { return History.size(); }
   // Steps Undo-Back took back that Redo can apply again.
@@ -101,7 +101,7 @@ class TBondStructure {
   void Clear();
   // A structure read from a file: its lists and stored flags; no history,
   // no ring lock, not modified.
-  void Load(TIArray<TAtom> atoms, TIArray<TBonds> bonds, TIArray<TBrackett> brackets,
+  void Load(TIArray<TAtom> atoms, TIArray<TBondLine> bonds, TIArray<TBrackett> brackets,
             int32_t lastBonded, int32_t completed);
   void MarkSaved() { ModifiedFlag = 0; }
   // A lesson's ion: the first atom gains (positive) or loses (negative)
@@ -144,15 +144,15 @@ class TBondStructure {
   int32_t FreeSlotY(int32_t columnX, const TAtom* settling) const;
   TAtom* Mutable(const TAtom* atom) const;
   // The lists of an undo or redo step become the structure's.
-  void Restore(std::unique_ptr<TAll> step);
+  void Restore(std::unique_ptr<TUndoStep> step);
   void ForgetRedo();
 
   TIArray<TAtom> AtomList;
-  TIArray<TBonds> BondList;
+  TIArray<TBondLine> BondList;
   TIArray<TBrackett> BracketList;
-  TIArray<TAll> History;
+  TIArray<TUndoStep> History;
   // What Undo-Back took back, with the completed flag each state had.
-  TIArray<TAll> RedoSteps;
+  TIArray<TUndoStep> RedoSteps;
   std::vector<int32_t> RedoCompleted;
 
   int32_t ModifiedFlag = 0;

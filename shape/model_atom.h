@@ -6,7 +6,7 @@
 
 // x to the right and y downwards as on the screen; z grows away from the
 // viewer and only decides the drawing order.
-class TList {
+class TModelAtom {
  public:
   int32_t Element = 0;
   int32_t X = 0;
@@ -28,7 +28,7 @@ class TList {
 
 // A lone pair's domain: a point a short way out from its atom along the
 // domain's direction, turned and moved with the model.
-class TLonePair : public TList {
+class TLonePair : public TModelAtom {
  public:
   // Atom is the builder index of the atom that holds the pair.
 };

@@ -92,8 +92,9 @@ int32_t NewDepth(int32_t z, float distance, int32_t dx, int32_t dy, TMoved moved
 // axis' circle comes from the accumulated turn; the depth's sign from the
 // way it moved; the other axis' radius and angle are brought up to date
 // from pos and the fixed offset along the other axis.
-void SpinAbout(TList& atom, float turns, float radius, float angle, int32_t& pos, int32_t centre,
-               int32_t fixed, bool forwardsIsSmaller, float& otherRadius, float& otherAngle) {
+void SpinAbout(TModelAtom& atom, float turns, float radius, float angle, int32_t& pos,
+               int32_t centre, int32_t fixed, bool forwardsIsSmaller, float& otherRadius,
+               float& otherAngle) {
   const double turn = 2 * kPi * static_cast<double>(turns) + angle;
   const int32_t next = RoundToPixel(radius * std::cos(turn)) + centre;
   const TMoved moved = MovedAlong(pos, next, forwardsIsSmaller);
@@ -123,7 +124,7 @@ int32_t TShapeModel::SizeOf(int32_t element) const {
   return IsElement(element) ? AtomSize[element] : 0;
 }
 
-int32_t TShapeModel::BondLength(const TList& a, const TList& b) const {
+int32_t TShapeModel::BondLength(const TModelAtom& a, const TModelAtom& b) const {
   return (SizeOf(a.Element) + SizeOf(b.Element)) / 2;
 }
 
@@ -168,7 +169,7 @@ void TShapeModel::Build(const TIArray<TAtom>& atoms, const std::vector<TBond>& b
   auto link = [n](int32_t i) { return i >= 0 && i < n ? i : -1; };
   for (int32_t i = 0; i < n; ++i) {
     const TAtom& c = *AtomCopies[i];
-    auto m = std::make_unique<TList>();
+    auto m = std::make_unique<TModelAtom>();
     m->Element = c.Element;
     const int32_t half = SizeOf(c.Element) / 2;
     m->X = c.X + half;
@@ -326,7 +327,7 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
   const int32_t cx = right / 2, cy = bottom / 3;
   for (int32_t i = 0; i < n; ++i) {
     if (!g.Placed[i]) continue;
-    TList& m = *Model[i];
+    TModelAtom& m = *Model[i];
     rounded[i] = rounded[i] - shift;
     m.X = cx + static_cast<int32_t>(rounded[i].X);
     m.Y = cy + static_cast<int32_t>(rounded[i].Y);
@@ -363,7 +364,7 @@ const std::vector<int32_t>& TShapeModel::NeighboursOf(int32_t atom) const {
   return atom >= 0 && atom < static_cast<int32_t>(Neighbours.size()) ? Neighbours[atom] : kNone;
 }
 
-const TList* TShapeModel::EntryOf(int32_t atom) const {
+const TModelAtom* TShapeModel::EntryOf(int32_t atom) const {
   for (const auto& m : Model)
     if (m->Atom == atom) return m.get();
   return nullptr;
@@ -427,7 +428,7 @@ void TShapeModel::ComputeExtent() {
   CentreZ = (MaxZ + MinZ) / 2;
 }
 
-void TShapeModel::ComputeSpin(TList& atom) const {
+void TShapeModel::ComputeSpin(TModelAtom& atom) const {
   const int32_t dx = atom.X - CentreX;
   const int32_t dy = atom.Y - CentreY;
   const int32_t dz = atom.Z - CentreZ;
@@ -475,12 +476,12 @@ bool TShapeModel::TurnBy(TSpinAxis axis, double turns) {
   return true;
 }
 
-void TShapeModel::YawStep(TList& atom, TArrow direction) {
+void TShapeModel::YawStep(TModelAtom& atom, TArrow direction) {
   SpinAbout(atom, YawTurns, atom.YawRadius, atom.YawAngle, atom.X, CentreX, atom.Y - CentreY,
             direction == TArrow::Left, atom.PitchRadius, atom.PitchAngle);
 }
 
-void TShapeModel::PitchStep(TList& atom, TArrow direction) {
+void TShapeModel::PitchStep(TModelAtom& atom, TArrow direction) {
   SpinAbout(atom, PitchTurns, atom.PitchRadius, atom.PitchAngle, atom.Y, CentreY, atom.X - CentreX,
             direction == TArrow::Up, atom.YawRadius, atom.YawAngle);
 }
@@ -550,8 +551,8 @@ void TShapeModel::DepthSort() {
   const size_t n = Model.size();
   for (size_t i = 0; i + 1 < n; ++i)
     for (size_t j = 0; j + 1 < n - i; ++j) {
-      TList& a = *Model[j];
-      TList& b = *Model[j + 1];
+      TModelAtom& a = *Model[j];
+      TModelAtom& b = *Model[j + 1];
       if (a.Z < b.Z) {
         std::swap(a.Element, b.Element);
         std::swap(a.X, b.X);

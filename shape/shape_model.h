@@ -28,7 +28,7 @@ class TShapeModel {
   int32_t TransformsEnabled = 1;
   int32_t SizeFactor = 1;
   TIArray<TAtom> AtomCopies;
-  TIArray<TList> Model;
+  TIArray<TModelAtom> Model;
   int32_t AtomSize[ELEMENT_COUNT] = {30, 16, 30, 30, 34, 32, 34, 36, 28};
   int32_t SpinDirection = 0;  // 0 left, 1 up, 2 down, 3 right
   int32_t SpinSteps = 1;
@@ -43,7 +43,7 @@ class TShapeModel {
   // Diameter of an element at the current size; 0 for a code outside 0..8.
   int32_t SizeOf(int32_t element) const;
   // Bonded discs touch.
-  int32_t BondLength(const TList& a, const TList& b) const;
+  int32_t BondLength(const TModelAtom& a, const TModelAtom& b) const;
 
   // The lone pairs of every atom, in atom order; they turn and move with
   // the model but take no part in its extent or depth order.
@@ -85,7 +85,7 @@ class TShapeModel {
   // last build found them.
   const std::vector<int32_t>& NeighboursOf(int32_t atom) const;
   // The model entry that holds a builder atom's place now; nullptr if none.
-  const TList* EntryOf(int32_t atom) const;
+  const TModelAtom* EntryOf(int32_t atom) const;
 
   // Transforms.
   // False when the transforms are off (during the animation): nothing moved.
@@ -93,8 +93,8 @@ class TShapeModel {
   // A turn by any part of a whole turn; positive is the way Left and Up go.
   // An arrow step is a twentieth.
   bool TurnBy(TSpinAxis axis, double turns);
-  void YawStep(TList& atom, TArrow direction);
-  void PitchStep(TList& atom, TArrow direction);
+  void YawStep(TModelAtom& atom, TArrow direction);
+  void PitchStep(TModelAtom& atom, TArrow direction);
   bool MoveStep(TArrow direction);
   void AnimationStep();
   // False, with nothing changed, at the largest or smallest size.
@@ -111,7 +111,7 @@ class TShapeModel {
              int32_t top, int32_t right, int32_t bottom);
   void Place(const std::vector<TBond>& bonds, int32_t right, int32_t bottom);
   void ComputeExtent();
-  void ComputeSpin(TList& atom) const;
+  void ComputeSpin(TModelAtom& atom) const;
   bool RingAt(const int32_t (*cells)[2], size_t count) const;
 
   std::minstd_rand Random;

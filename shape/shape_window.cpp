@@ -96,7 +96,7 @@ TPoint TShapeWindow::ViewPoint(int32_t x, int32_t y) const {
   return {place(x, AnchorX, r.Width() / 2), place(y, AnchorY, r.Height() / 2)};
 }
 
-TRect TShapeWindow::BallRect(const TList& atom) const {
+TRect TShapeWindow::BallRect(const TModelAtom& atom) const {
   const TPoint c = ViewPoint(atom.X, atom.Y);
   const int32_t r = static_cast<int32_t>(std::lround(Shape.SizeOf(atom.Element) / 2 * Zoom));
   return {c.X - r, c.Y - r, c.X + r, c.Y + r};
@@ -256,14 +256,14 @@ std::string TShapeWindow::AngleText(double degrees) {
 
 void TShapeWindow::DrawAngles() {
   // Where each builder atom stands now (the depth order moves entries).
-  std::vector<const TList*> at(Shape.AtomCopies.size(), nullptr);
+  std::vector<const TModelAtom*> at(Shape.AtomCopies.size(), nullptr);
   for (const auto& m : Shape.Model)
     if (m->Atom >= 0 && static_cast<size_t>(m->Atom) < at.size()) at[m->Atom] = m.get();
   auto entry = [&](int32_t atom) {
     return atom >= 0 && static_cast<size_t>(atom) < at.size() ? at[atom] : nullptr;
   };
   for (const auto& a : Shape.Angles) {
-    const TList *c = entry(a.Centre), *p = entry(a.First), *q = entry(a.Second);
+    const TModelAtom *c = entry(a.Centre), *p = entry(a.First), *q = entry(a.Second);
     if (!c || !p || !q || !IsElement(c->Element)) continue;
     const TPoint cv = ViewPoint(c->X, c->Y), pv = ViewPoint(p->X, p->Y), qv = ViewPoint(q->X, q->Y);
     // Just outside the centre's disc, between the two bonds as seen.
@@ -348,7 +348,7 @@ void TShapeWindow::DrawModel(TDC& dc) {
   }
 }
 
-void TShapeWindow::DrawAtom(const TList& atom) {
+void TShapeWindow::DrawAtom(const TModelAtom& atom) {
   if (!IsElement(atom.Element)) return;
   OffscreenDC->Sphere(BallRect(atom), ElementColour(atom.Element));
 }

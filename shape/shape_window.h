@@ -52,7 +52,7 @@ class TShapeWindow : public TWindow {
 
   void Paint(TDC& dc, bool erase, const TRect& area) override;
   void DrawModel(TDC& dc);
-  void DrawAtom(const TList& atom);
+  void DrawAtom(const TModelAtom& atom);
   void DrawLonePair(const TLonePair& pair);
   // Every bond angle of the model, written beside its centre.
   void DrawAngles();
@@ -70,7 +70,7 @@ class TShapeWindow : public TWindow {
 
   // Where a point of the model is drawn, and a ball's square there.
   TPoint ViewPoint(int32_t x, int32_t y) const;
-  TRect BallRect(const TList& atom) const;
+  TRect BallRect(const TModelAtom& atom) const;
   TRect LobeRect(const TLonePair& pair) const;
   double MaxZoom() const;
   // The wheel and Ctrl+plus/minus: the zoom times factor, within its range.

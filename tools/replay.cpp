@@ -77,8 +77,8 @@ std::string StructureJson(const TBondWindow& win) {
   }
   o << "], \"Bonds\": [";
   for (size_t i = 0; i < w.Bonds().size(); ++i) {
-    const TBonds& b = w.Bonds()[i];
-    std::string kind(b.Kind, strnlen(b.Kind, sizeof b.Kind));
+    const TBondLine& b = w.Bonds()[i];
+    std::string kind = BondKindName(b.Kind);
     o << (i ? ", " : "") << "{\"X1\": " << b.X1 << ", \"X2\": " << b.X2 << ", \"Y1\": " << b.Y1
       << ", \"Y2\": " << b.Y2 << ", \"Kind\": " << Json(kind) << "}";
   }
@@ -121,7 +121,7 @@ std::string ShapeJson(const TShapeWindow& view) {
     << ", \"MaxZ\": " << s.MaxZ << ", \"RealGeometry\": " << s.RealGeometry
     << ", \"Zoom\": " << ZoomText(view.Zoom) << ", \"Model\": [";
   for (size_t i = 0; i < s.Model.size(); ++i) {
-    const TList& m = *s.Model[i];
+    const TModelAtom& m = *s.Model[i];
     o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X
       << ", \"Y\": " << m.Y << ", \"Z\": " << m.Z << "}";
   }

@@ -30,7 +30,7 @@ class TouchTest : public ::testing::TestWithParam<TouchCase> {};
 TEST_P(TouchTest, EitherEndAtTheMiddleOfAnEdge) {
   const TouchCase c = GetParam();
   const TAtom a(100, 100, ELEMENT_H);  // edge middles (100,110) (120,110) (110,100) (110,120)
-  EXPECT_EQ(BondTouchesCell(TBonds(c.X1, c.X2, c.Y1, c.Y2), a), c.Touches)
+  EXPECT_EQ(BondTouchesCell(TBondLine(c.X1, c.X2, c.Y1, c.Y2), a), c.Touches)
       << "(" << c.X1 << "," << c.Y1 << ")-(" << c.X2 << "," << c.Y2 << ")";
 }
 
@@ -73,7 +73,7 @@ TEST_F(AbbreviateTest, MethaneCollapsesToOneSpotAndDrawsCH4) {
 TEST_F(AbbreviateTest, OneUndoBackRestoresEverything) {
   Methane();
   const TIArray<TAtom> atoms = CopyList(Atoms());
-  const TIArray<TBonds> bonds = CopyList(Bonds());
+  const TIArray<TBondLine> bonds = CopyList(Bonds());
   const size_t steps = Builder.Structure.HistorySize();
   Builder.AbbreviateHydrogens();
   EXPECT_EQ(Builder.Structure.HistorySize(), steps + 1);
@@ -105,10 +105,10 @@ TEST_F(AbbreviateTest, ASecondRunOnlyRecordsAStep) {
 // ---------------------------------------------------------------- chains
 
 struct ChainCase {
-  const char* Kind;  // of the line between the carbons
+  TBondKind Kind;  // of the line between the carbons
 };
 
-void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.Kind; }
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << BondKindName(c.Kind); }
 
 class EthaneTest : public AbbreviateTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -125,7 +125,7 @@ TEST_P(EthaneTest, TheLineToTheRightHandNeighbourGoesWhateverItsKind) {
   for (int32_t side : {SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM}) HydrogenOn(1, side);
 
   Builder.AbbreviateHydrogens();
-  EXPECT_TRUE(Bonds().empty()) << GetParam().Kind;
+  EXPECT_TRUE(Bonds().empty()) << BondKindName(GetParam().Kind);
   for (size_t i = 2; i < 5; ++i) EXPECT_EQ(Atoms()[i]->X, 115);
   for (size_t i = 5; i < 8; ++i) EXPECT_EQ(Atoms()[i]->X, 145);
 
@@ -135,16 +135,17 @@ TEST_P(EthaneTest, TheLineToTheRightHandNeighbourGoesWhateverItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EthaneTest,
-                         ::testing::Values(ChainCase{"single"}, ChainCase{"double"},
-                                           ChainCase{"triple"}));
+                         ::testing::Values(ChainCase{TBondKind::Single},
+                                           ChainCase{TBondKind::Double},
+                                           ChainCase{TBondKind::Triple}));
 
 TEST_F(AbbreviateTest, TheCyclopentaneBottomLineStays) {
   Builder.StartCyclopentane();
   // A hydrogen on the left of atom 3, the left end of the 40-pixel line.
   const int32_t h = HydrogenOn(3, SIDE_LEFT);
   ASSERT_EQ(Atoms()[h]->X, 240);
-  const TIArray<TBonds> ring = [&] {
-    TIArray<TBonds> r = CopyList(Bonds());
+  const TIArray<TBondLine> ring = [&] {
+    TIArray<TBondLine> r = CopyList(Bonds());
     r.pop_back();
     return r;
   }();
@@ -260,7 +261,7 @@ TEST_F(AbbreviateTest, LinksIntoNowhereCountAsNoPartner) {
 TEST_F(AbbreviateTest, AStructureWithoutHydrogensOnlyRecordsAStep) {
   Builder.StartCyclobutane();
   const TIArray<TAtom> atoms = CopyList(Atoms());
-  const TIArray<TBonds> bonds = CopyList(Bonds());
+  const TIArray<TBondLine> bonds = CopyList(Bonds());
   TStructurePeer::Modified(Builder.Structure) = 0;
   Builder.AbbreviateHydrogens();
   EXPECT_TRUE(SameList(Atoms(), atoms));

@@ -21,17 +21,17 @@ class TBuilderTest : public ::testing::Test {
   }
 
   TIArray<TAtom>& Atoms() { return TStructurePeer::Atoms(Builder.Structure); }
-  TIArray<TBonds>& Bonds() { return TStructurePeer::Bonds(Builder.Structure); }
+  TIArray<TBondLine>& Bonds() { return TStructurePeer::Bonds(Builder.Structure); }
   TIArray<TBrackett>& Brackets() { return TStructurePeer::Brackets(Builder.Structure); }
-  TIArray<TAll>& History() { return TStructurePeer::History(Builder.Structure); }
+  TIArray<TUndoStep>& History() { return TStructurePeer::History(Builder.Structure); }
 
   TAtom& Put(int32_t x, int32_t y, int32_t element) {
     Atoms().push_back(std::make_unique<TAtom>(x, y, element));
     return *Atoms().back();
   }
-  void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* kind = "single") {
-    Bonds().push_back(std::make_unique<TBonds>(x1, x2, y1, y2));
-    Bonds().back()->SetKind(kind);
+  void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TBondKind kind = TBondKind::Single) {
+    Bonds().push_back(std::make_unique<TBondLine>(x1, x2, y1, y2));
+    Bonds().back()->Kind = kind;
   }
   // Links child under parent, as a drop does.
   void Link(int32_t parent, int32_t child) {

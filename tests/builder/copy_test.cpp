@@ -49,7 +49,7 @@ TEST_F(CopyTest, TheCopyIsThePaintedBoxFrom95And95) {
   c.FreeElectrons = 4;
   c.Bonded = 1;
   Put(130, 100, ELEMENT_O).Bonded = 1;
-  Line(120, 110, 130, 110, "double");
+  Line(120, 110, 130, 110, TBondKind::Double);
   Builder.CopyStructure();
   ASSERT_NE(Sys.Clipboard(), nullptr);
   const QImage screen = Sys.PaintWindow(Builder).copy(95, 95, 60, 30);

@@ -141,24 +141,24 @@ TEST_F(DrawingTest, MissingPicturesDrawNothing) {
 // ---------------------------------------------------------------- bonds
 
 struct BondCase {
-  const char* Kind;
+  TBondKind Kind;
   int32_t X1, Y1, X2, Y2;
   std::vector<TSegment> Lines;
 };
 
 void PrintTo(const BondCase& c, std::ostream* os) {
-  *os << c.Kind << " (" << c.X1 << "," << c.Y1 << ")-(" << c.X2 << "," << c.Y2 << ")";
+  *os << BondKindName(c.Kind) << " (" << c.X1 << "," << c.Y1 << ")-(" << c.X2 << "," << c.Y2 << ")";
 }
 
 class BondTest : public DrawingTest, public ::testing::WithParamInterface<BondCase> {};
 
 TEST_P(BondTest, LinesOfTheKind) {
   const BondCase& c = GetParam();
-  TBonds b(c.X1, c.X2, c.Y1, c.Y2);
-  b.SetKind(c.Kind);
+  TBondLine b(c.X1, c.X2, c.Y1, c.Y2);
+  b.Kind = c.Kind;
   DrawBond(Dc, b);
-  EXPECT_EQ(Dc.Segments, c.Lines) << c.Kind << " (" << c.X1 << "," << c.Y1 << ")-(" << c.X2 << ","
-                                  << c.Y2 << ")";
+  EXPECT_EQ(Dc.Segments, c.Lines) << BondKindName(c.Kind) << " (" << c.X1 << "," << c.Y1 << ")-("
+                                  << c.X2 << "," << c.Y2 << ")";
   // Every line is a move to its first point and a line to its second.
   ASSERT_EQ(Dc.Calls().size(), 2 * c.Lines.size());
   for (size_t i = 0; i < c.Lines.size(); ++i)
@@ -169,34 +169,40 @@ TEST_P(BondTest, LinesOfTheKind) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BondTest,
     ::testing::Values(
-        BondCase{"single", 185, 145, 175, 145, {{185, 145, 175, 145}}},
-        BondCase{"single", 320, 170, 330, 180, {{320, 170, 330, 180}}},
-        BondCase{"double", 110, 120, 110, 130, {{107, 120, 107, 130}, {113, 120, 113, 130}}},
-        BondCase{"double", 120, 110, 130, 110, {{120, 107, 130, 107}, {120, 113, 130, 113}}},
-        BondCase{"double", 290, 230, 300, 240, {{292, 228, 302, 238}, {288, 232, 298, 242}}},
-        BondCase{"double", 330, 230, 320, 240, {{332, 228, 322, 238}, {328, 232, 318, 242}}},
-        BondCase{"double", 290, 180, 300, 170, {{292, 182, 302, 172}, {288, 178, 298, 168}}},
-        BondCase{"triple",
+        BondCase{TBondKind::Single, 185, 145, 175, 145, {{185, 145, 175, 145}}},
+        BondCase{TBondKind::Single, 320, 170, 330, 180, {{320, 170, 330, 180}}},
+        BondCase{
+            TBondKind::Double, 110, 120, 110, 130, {{107, 120, 107, 130}, {113, 120, 113, 130}}},
+        BondCase{
+            TBondKind::Double, 120, 110, 130, 110, {{120, 107, 130, 107}, {120, 113, 130, 113}}},
+        BondCase{
+            TBondKind::Double, 290, 230, 300, 240, {{292, 228, 302, 238}, {288, 232, 298, 242}}},
+        BondCase{
+            TBondKind::Double, 330, 230, 320, 240, {{332, 228, 322, 238}, {328, 232, 318, 242}}},
+        BondCase{
+            TBondKind::Double, 290, 180, 300, 170, {{292, 182, 302, 172}, {288, 178, 298, 168}}},
+        BondCase{TBondKind::Triple,
                  110,
                  120,
                  110,
                  130,
                  {{110, 120, 110, 130}, {105, 120, 105, 130}, {115, 120, 115, 130}}},
-        BondCase{"triple",
+        BondCase{TBondKind::Triple,
                  120,
                  110,
                  130,
                  110,
                  {{120, 110, 130, 110}, {120, 105, 130, 105}, {120, 115, 130, 115}}},
         // Not vertical: the outer lines stay level with the first end.
-        BondCase{"triple",
+        BondCase{TBondKind::Triple,
                  320,
                  170,
                  330,
                  180,
                  {{320, 170, 330, 180}, {320, 165, 330, 165}, {320, 175, 330, 175}}},
-        BondCase{"Double", 120, 110, 130, 110, {}}, BondCase{"quadruple", 120, 110, 130, 110, {}},
-        BondCase{"", 120, 110, 130, 110, {}}),
+        // A value outside the three draws nothing.
+        BondCase{static_cast<TBondKind>(0), 120, 110, 130, 110, {}},
+        BondCase{static_cast<TBondKind>(4), 120, 110, 130, 110, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // ---------------------------------------------------------------- brackets

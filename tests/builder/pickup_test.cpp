@@ -159,7 +159,7 @@ TEST_F(PickupTest, StructureDrawsAtomsBondsBracketsThenSubscriptsTransparently) 
     h.Parent = 0;
     c.Children[k] = k + 1;
   }
-  Line(100, 110, 90, 110, "double");
+  Line(100, 110, 90, 110, TBondKind::Double);
   Brackets().push_back(std::make_unique<TBrackett>(95, 155, 95, 125, 2));
 
   TRecordingDC dc;

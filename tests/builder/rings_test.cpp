@@ -19,7 +19,7 @@ struct ExpectedAtom {
 
 struct ExpectedBond {
   int32_t X1, Y1, X2, Y2;
-  const char* Kind;
+  TBondKind Kind;
 };
 
 struct RingCase {
@@ -55,12 +55,12 @@ const RingCase kRings[] = {
       {300, 240, "B"},
       {270, 210, "L"},
       {270, 180, "L"}},
-     {{320, 170, 330, 180, "single"},
-      {340, 200, 340, 210, "double"},
-      {330, 230, 320, 240, "single"},
-      {290, 230, 300, 240, "double"},
-      {280, 200, 280, 210, "single"},
-      {290, 180, 300, 170, "double"}},
+     {{320, 170, 330, 180, TBondKind::Single},
+      {340, 200, 340, 210, TBondKind::Double},
+      {330, 230, 320, 240, TBondKind::Single},
+      {290, 230, 300, 240, TBondKind::Double},
+      {280, 200, 280, 210, TBondKind::Single},
+      {290, 180, 300, 170, TBondKind::Double}},
      "You must start with the aromatic ring!!!"},
     {"cyclohexane",
      &TBondWindow::StartCyclohexane,
@@ -71,31 +71,31 @@ const RingCase kRings[] = {
       {300, 240, "LB"},
       {270, 210, "LB"},
       {270, 180, "TL"}},
-     {{320, 170, 330, 180, "single"},
-      {340, 200, 340, 210, "single"},
-      {330, 230, 320, 240, "single"},
-      {290, 230, 300, 240, "single"},
-      {280, 200, 280, 210, "single"},
-      {290, 180, 300, 170, "single"}},
+     {{320, 170, 330, 180, TBondKind::Single},
+      {340, 200, 340, 210, TBondKind::Single},
+      {330, 230, 320, 240, TBondKind::Single},
+      {290, 230, 300, 240, TBondKind::Single},
+      {280, 200, 280, 210, TBondKind::Single},
+      {290, 180, 300, 170, TBondKind::Single}},
      "You must start with the cyclohexane!!!"},
     {"cyclopentane",
      &TBondWindow::StartCyclopentane,
      2,
      {{300, 150, "RT"}, {330, 180, "RT"}, {330, 210, "RB"}, {270, 210, "LB"}, {270, 180, "TL"}},
-     {{320, 170, 330, 180, "single"},
-      {340, 200, 340, 210, "single"},
-      {330, 220, 290, 220, "single"},
-      {280, 200, 280, 210, "single"},
-      {290, 180, 300, 170, "single"}},
+     {{320, 170, 330, 180, TBondKind::Single},
+      {340, 200, 340, 210, TBondKind::Single},
+      {330, 220, 290, 220, TBondKind::Single},
+      {280, 200, 280, 210, TBondKind::Single},
+      {290, 180, 300, 170, TBondKind::Single}},
      "You must start with the cyclopentane!!!"},
     {"cyclobutane",
      &TBondWindow::StartCyclobutane,
      2,
      {{300, 150, "TL"}, {330, 150, "RT"}, {330, 180, "RB"}, {300, 180, "LB"}},
-     {{320, 160, 330, 160, "single"},
-      {340, 170, 340, 180, "single"},
-      {320, 190, 330, 190, "single"},
-      {310, 170, 310, 180, "single"}},
+     {{320, 160, 330, 160, TBondKind::Single},
+      {340, 170, 340, 180, TBondKind::Single},
+      {320, 190, 330, 190, TBondKind::Single},
+      {310, 170, 310, 180, TBondKind::Single}},
      "You must start with the cyclobutane!!!"},
 };
 
@@ -134,14 +134,14 @@ TEST_P(RingTemplateTest, PlacesTheWholeRingBonded) {
 
   ASSERT_EQ(Bonds().size(), c.Bonds.size()) << c.Name;
   for (size_t i = 0; i < c.Bonds.size(); ++i) {
-    const TBonds& b = *Bonds()[i];
+    const TBondLine& b = *Bonds()[i];
     const ExpectedBond& e = c.Bonds[i];
     SCOPED_TRACE(std::string(c.Name) + ", bond " + std::to_string(i));
     EXPECT_EQ(b.X1, e.X1);
     EXPECT_EQ(b.Y1, e.Y1);
     EXPECT_EQ(b.X2, e.X2);
     EXPECT_EQ(b.Y2, e.Y2);
-    EXPECT_STREQ(b.Kind, e.Kind);
+    EXPECT_EQ(b.Kind, e.Kind);
   }
 
   // The ring is exactly the bonded block.

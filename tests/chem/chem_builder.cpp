@@ -87,8 +87,8 @@ bool TChemBuilder::Run(const std::string& recipe, std::string& why) {
       if (step[at] == '>') {
         if (!Drop(a, b->X + 10, b->Y + 10, why)) return false;
       } else {
-        const TBonds* line = nullptr;
-        for (const TBonds& l : Window.Structure.Bonds()) {
+        const TBondLine* line = nullptr;
+        for (const TBondLine& l : Window.Structure.Bonds()) {
           const TAtom* e1 = AtLineEnd(l.X1, l.Y1);
           const TAtom* e2 = AtLineEnd(l.X2, l.Y2);
           if ((e1 == a && e2 == b) || (e1 == b && e2 == a)) line = &l;

@@ -161,7 +161,7 @@ TEST(Damaged, ValenceBeyondTheElementIsRefused) {
   b.SetUp(1);
   std::string why;
   ASSERT_TRUE(b.Run("p0 H", why)) << why;
-  TStructurePeer::Bonds(b.Window.Structure)[0]->SetKind("triple");
+  TStructurePeer::Bonds(b.Window.Structure)[0]->Kind = TBondKind::Triple;
   TChemMolecule m;
   EXPECT_FALSE(BuildChemMolecule(b.Source(), m, why));
   EXPECT_NE(why.find("not a molecule"), std::string::npos) << why;

@@ -33,9 +33,9 @@ class DocumentTest : public ::testing::Test {
   DocumentTest() { Frame.Create(); }
 
   TIArray<TAtom>& Atoms() { return TStructurePeer::Atoms(Doc.Structure); }
-  TIArray<TBonds>& Bonds() { return TStructurePeer::Bonds(Doc.Structure); }
+  TIArray<TBondLine>& Bonds() { return TStructurePeer::Bonds(Doc.Structure); }
   TIArray<TBrackett>& Brackets() { return TStructurePeer::Brackets(Doc.Structure); }
-  TIArray<TAll>& History() { return TStructurePeer::History(Doc.Structure); }
+  TIArray<TUndoStep>& History() { return TStructurePeer::History(Doc.Structure); }
 
   // The structure as the builder would hold it after building m.
   void Show(const TMolecule& m, bool modified = true) {

@@ -127,7 +127,7 @@ TEST(MoleculeFormat, MethaneReadsBackFieldByFieldInOrder) {
   ASSERT_EQ(back.Bonds.size(), 4u);
   EXPECT_EQ(back.Bonds[0]->X1, 185);
   EXPECT_EQ(back.Bonds[0]->X2, 175);
-  EXPECT_TRUE(back.Bonds[3]->IsKind("single"));
+  EXPECT_EQ(back.Bonds[3]->Kind, TBondKind::Single);
   EXPECT_EQ(back.Flags.LastBonded, 4);
   EXPECT_EQ(back.Flags.Completed, 1);
 }
@@ -175,8 +175,8 @@ TEST(MoleculeFormat, KindIsReadAsTextAndWrittenWithZeroPadding) {
   std::memcpy(&b[Bond(2) + 16], "triple\0\1\2\3", 10);
   TMolecule back;
   ASSERT_TRUE(DecodeMolecule(b.data(), b.size(), back));
-  EXPECT_TRUE(back.Bonds[1]->IsKind("double"));
-  EXPECT_TRUE(back.Bonds[2]->IsKind("triple"));
+  EXPECT_EQ(back.Bonds[1]->Kind, TBondKind::Double);
+  EXPECT_EQ(back.Bonds[2]->Kind, TBondKind::Triple);
   const std::vector<uint8_t> again = Encode(back);
   const uint8_t padded[10] = {'d', 'o', 'u', 'b', 'l', 'e', 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(&again[Bond(1) + 16], padded, 10), 0);
@@ -290,7 +290,7 @@ TEST(MoleculeFormat, KindWithoutNulInItsTenBytesIsRefused) {
 TEST(MoleculeFormat, TheLargestFileTheReaderTakesIsItsCap) {
   TMolecule m = FullColumn();
   for (int32_t i = 0; i < kMaxFileBonds; ++i)
-    m.Bonds.push_back(std::make_unique<TBonds>(i, i + 10, 5, 5));
+    m.Bonds.push_back(std::make_unique<TBondLine>(i, i + 10, 5, 5));
   for (int32_t i = 0; i < kMaxFileBrackets; ++i)
     m.Brackets.push_back(std::make_unique<TBrackett>(545, 575, 5, 35 + i % 7, -1));
   std::vector<uint8_t> b = Encode(m);
@@ -321,12 +321,12 @@ TEST(MoleculeFormat, WhatEditingAddsBeyondTheReadersBoundsIsStillWritten) {
       {"the writer's bond lines",
        [](TMolecule& m) {
          while (m.Bonds.size() < static_cast<size_t>(kWriteLimits.Bonds))
-           m.Bonds.push_back(std::make_unique<TBonds>(0, 10, 5, 5));
+           m.Bonds.push_back(std::make_unique<TBondLine>(0, 10, 5, 5));
        }},
       {"X at the writer's limit", [](TMolecule& m) { m.Atoms[3]->X = -kWriteLimits.Coordinate; }},
       {"bond Y at the writer's limit",
        [](TMolecule& m) {
-         m.Bonds.push_back(std::make_unique<TBonds>(0, 0, 0, kWriteLimits.Coordinate));
+         m.Bonds.push_back(std::make_unique<TBondLine>(0, 0, 0, kWriteLimits.Coordinate));
        }},
       {"charge at the writer's limit",
        [](TMolecule& m) { m.Atoms[0]->Charge = kWriteLimits.Count; }},
@@ -355,22 +355,17 @@ TEST(MoleculeFormat, WhatTheReaderWouldRefuseIsNeverWritten) {
       {"27 atoms", [](TMolecule& m) { m.Atoms.push_back(std::make_unique<TAtom>()); }},
       {"53 bonds",
        [](TMolecule& m) {
-         for (int i = 0; i < 53; ++i) m.Bonds.push_back(std::make_unique<TBonds>());
+         for (int i = 0; i < 53; ++i) m.Bonds.push_back(std::make_unique<TBondLine>());
        }},
       {"Parent past the atoms", [](TMolecule& m) { m.Atoms[3]->Parent = 26; }},
       {"Links3D below none", [](TMolecule& m) { m.Atoms[0]->Links3D[1] = -2; }},
       {"Element 9", [](TMolecule& m) { m.Atoms[25]->Element = 9; }},
       {"X too far", [](TMolecule& m) { m.Atoms[0]->X = INT32_MAX; }},
       {"LastBonded past the atoms", [](TMolecule& m) { m.Flags.LastBonded = 27; }},
-      {"Kind unknown",
+      {"Kind none of the three",
        [](TMolecule& m) {
-         m.Bonds.push_back(std::make_unique<TBonds>());
-         m.Bonds.back()->SetKind("quadruple");
-       }},
-      {"Kind without NUL",
-       [](TMolecule& m) {
-         m.Bonds.push_back(std::make_unique<TBonds>());
-         std::memset(m.Bonds.back()->Kind, 'x', kKindSize);
+         m.Bonds.push_back(std::make_unique<TBondLine>());
+         m.Bonds.back()->Kind = static_cast<TBondKind>(4);
        }},
       {"bracket charge lowest",
        [](TMolecule& m) {

@@ -14,9 +14,9 @@ TAtom& Add(TMolecule& m, int32_t x, int32_t y, int32_t element) {
 }
 
 void Line(TMolecule& m, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-          const char* kind = "single") {
-  m.Bonds.push_back(std::make_unique<TBonds>(x1, x2, y1, y2));
-  m.Bonds.back()->SetKind(kind);
+          TBondKind kind = TBondKind::Single) {
+  m.Bonds.push_back(std::make_unique<TBondLine>(x1, x2, y1, y2));
+  m.Bonds.back()->Kind = kind;
 }
 
 void Block(TAtom& a, std::initializer_list<int> positions) {
@@ -121,7 +121,7 @@ TMolecule CarbonMonoxide() {
   c.ElectronsNeeded = 0;
   o.FreeElectrons = 2;
   o.ElectronsNeeded = 0;
-  m.Bonds[0]->SetKind("triple");
+  m.Bonds[0]->Kind = TBondKind::Triple;
   Complete(m);
   return m;
 }
@@ -147,11 +147,11 @@ TMolecule Benzene() {
     if (i > 0) Link(m, i - 1, i);
   }
   Line(m, ax + 20, ay + 20, ax + 30, ay + 30);
-  Line(m, ax + 40, ay + 50, ax + 40, ay + 60, "double");
+  Line(m, ax + 40, ay + 50, ax + 40, ay + 60, TBondKind::Double);
   Line(m, ax + 30, ay + 80, ax + 20, ay + 90);
-  Line(m, ax - 10, ay + 80, ax + 0, ay + 90, "double");
+  Line(m, ax - 10, ay + 80, ax + 0, ay + 90, TBondKind::Double);
   Line(m, ax - 20, ay + 50, ax - 20, ay + 60);
-  Line(m, ax - 10, ay + 30, ax + 0, ay + 20, "double");
+  Line(m, ax - 10, ay + 30, ax + 0, ay + 20, TBondKind::Double);
   m.Flags.LastBonded = 5;
   m.Flags.RingLock = 1;
   for (int i = 0; i < 6; ++i) DropOnto(m, i, ring[i].Free, ELEMENT_H);
@@ -202,7 +202,7 @@ TMolecule Distinctive() {
   const int32_t links[4] = {16, 17, 18, 19};
   for (int i = 0; i < 4; ++i) a.Children[i] = children[i], a.Links3D[i] = links[i];
   for (int i = 0; i < 8; ++i) a.DotBlocked[i] = 21 + i;
-  Line(m, 1001, 1003, 1002, 1004, "double");  // X1 1001, X2 1002, Y1 1003, Y2 1004
+  Line(m, 1001, 1003, 1002, 1004, TBondKind::Double);  // X1 1001, X2 1002, Y1 1003, Y2 1004
   m.Brackets.push_back(std::make_unique<TBrackett>(2001, 2002, 2003, 2004, -3));
   m.Flags = {7, 1, 1};
   return m;
@@ -283,7 +283,7 @@ TMolecule AtLimits() {
   m.Atoms[2]->Bonded = INT32_MAX;
   for (int32_t i = 0; i < kMaxFileBonds; ++i)
     Line(m, -kReadLimits.Coordinate, kReadLimits.Coordinate, i, -i,
-         i % 3 ? i % 3 == 1 ? "double" : "triple" : "single");
+         i % 3 ? i % 3 == 1 ? TBondKind::Double : TBondKind::Triple : TBondKind::Single);
   m.Brackets.push_back(std::make_unique<TBrackett>(-kReadLimits.Coordinate, kReadLimits.Coordinate,
                                                    0, 0, kReadLimits.Count));
   m.Flags = {kMaxFileAtoms, INT32_MIN, INT32_MAX};
@@ -341,7 +341,7 @@ std::vector<TSeedFile> SeedFiles() {
     // A file the next drop would push past what can be saved.
     TMolecule lines = FullColumn();
     for (int32_t i = 0; i <= kMaxFileBonds; ++i)
-      lines.Bonds.push_back(std::make_unique<TBonds>(0, 10, 5, 5));
+      lines.Bonds.push_back(std::make_unique<TBondLine>(0, 10, 5, 5));
     add("bad-bond-lines-beyond-headroom.bnd", Encode(lines));
     TMolecule edge = Hydronium();
     edge.Atoms[0]->X = -kReadLimits.Coordinate - 1;

@@ -44,8 +44,8 @@ TEST_F(TDropTest, HydrogenGoesLeftOfTheCarbonFirst) {
   EXPECT_EQ(h->X, 155);
   EXPECT_EQ(h->Y, 135);
   ASSERT_EQ(Bonds().size(), 1u);
-  EXPECT_EQ(*Bonds()[0], TBonds(185, 175, 145, 145));
-  EXPECT_TRUE(Bonds()[0]->IsKind("single"));
+  EXPECT_EQ(*Bonds()[0], TBondLine(185, 175, 145, 145));
+  EXPECT_EQ(Bonds()[0]->Kind, TBondKind::Single);
   EXPECT_EQ(c->FreeElectrons, 3);
   EXPECT_EQ(c->ElectronsNeeded, 3);
   EXPECT_EQ(h->FreeElectrons, 0);
@@ -66,13 +66,13 @@ TEST_F(TDropTest, HydrogenGoesLeftOfTheCarbonFirst) {
 TEST_F(TDropTest, MethaneTakesTheFourSidesInOrderAndCompletesOnTheFourth) {
   struct TExpect {
     int32_t X, Y;
-    TBonds Line;
+    TBondLine Line;
   };
   const TExpect sides[4] = {
-      {155, 135, TBonds(185, 175, 145, 145)},
-      {215, 135, TBonds(205, 215, 145, 145)},
-      {185, 105, TBonds(195, 195, 135, 125)},
-      {185, 165, TBonds(195, 195, 155, 165)},
+      {155, 135, TBondLine(185, 175, 145, 145)},
+      {215, 135, TBondLine(205, 215, 145, 145)},
+      {185, 105, TBondLine(195, 195, 135, 125)},
+      {185, 165, TBondLine(195, 195, 155, 165)},
   };
   TAtom* c = Add(ELEMENT_C);
   TAtom* h[4];
@@ -284,7 +284,7 @@ TEST_F(TIonTest, AnIonCheckedAgainKeepsItsBracketAndNeverPassesTheLimit) {
   ASSERT_EQ(S.Completed(), 1);
   ASSERT_EQ(Brackets().size(), 1u);
   const TBrackett first = *Brackets()[0];
-  const TBonds& line = *Bonds()[0];
+  const TBondLine& line = *Bonds()[0];
   for (int k = 0; k < 5; ++k) {
     ClearNotes();
     RightClick((line.X1 + line.X2) / 2, (line.Y1 + line.Y2) / 2);

@@ -85,7 +85,7 @@ TEST_F(TColumnTest, PlacementCellInTheColumnIsPassedOver) {
   DropOn(h2, c);
   EXPECT_EQ(h2->X, 520);
   EXPECT_EQ(h2->Y, 170);
-  EXPECT_EQ(*Bonds()[1], TBonds(530, 530, 200, 190));
+  EXPECT_EQ(*Bonds()[1], TBondLine(530, 530, 200, 190));
   for (const auto& a : Atoms()) {
     if (a->Bonded) {
       EXPECT_FALSE(S.InColumn(*a, ColumnX())) << "at " << a->X << "," << a->Y;

@@ -102,7 +102,7 @@ TEST_P(DescribeTest, TellsBondsLonePairsChargeAndShape) {
   Place(centre, 200, 150);
   for (TAtom* a : others) DropOn(a, centre);
   for (int32_t i = 0; i < c.Upgrades; ++i) {
-    const TBonds& b = *Bonds().front();
+    const TBondLine& b = *Bonds().front();
     RightClick((b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2);
   }
   EXPECT_EQ(DescribeStructure(S, c.Known, ColumnX()), c.Text);

@@ -31,14 +31,14 @@ TEST_F(TPairTest, CarbonMonoxideCompletesByTwoClicks) {
   ASSERT_EQ(Other->FreeElectrons, 5);
   ASSERT_EQ(Other->ElectronsNeeded, 1);
   ClickBond();
-  EXPECT_TRUE(Bonds()[0]->IsKind("double"));
+  EXPECT_EQ(Bonds()[0]->Kind, TBondKind::Double);
   EXPECT_EQ(C->FreeElectrons, 2);
   EXPECT_EQ(C->ElectronsNeeded, 2);
   EXPECT_EQ(Other->FreeElectrons, 4);
   EXPECT_EQ(Other->ElectronsNeeded, 0);
   EXPECT_TRUE(Quiet());
   ClickBond();  // the oxygen, at the second end, gives a pair
-  EXPECT_TRUE(Bonds()[0]->IsKind("triple"));
+  EXPECT_EQ(Bonds()[0]->Kind, TBondKind::Triple);
   EXPECT_EQ(C->FreeElectrons, 2);
   EXPECT_EQ(C->ElectronsNeeded, 0);
   EXPECT_EQ(Other->FreeElectrons, 2);
@@ -60,7 +60,7 @@ TEST_F(TPairTest, TripleBondBetweenOpenCarbonsStaysQuietly) {
   Pair(ELEMENT_C);
   ClickBond();
   ClickBond();
-  ASSERT_TRUE(Bonds()[0]->IsKind("triple"));
+  ASSERT_EQ(Bonds()[0]->Kind, TBondKind::Triple);
   ASSERT_EQ(C->FreeElectrons, 1);
   ASSERT_EQ(C->ElectronsNeeded, 1);
   const TShot before = Shot(S);
@@ -100,11 +100,11 @@ TEST_F(TPairTest, BondHitTestIsWithinFourPixels) {
   Pair(ELEMENT_C);
   for (const TCase& c : cases) {
     SCOPED_TRACE("offset " + std::to_string(c.Dx) + "," + std::to_string(c.Dy));
-    Bonds()[0]->SetKind("single");
+    Bonds()[0]->Kind = TBondKind::Single;
     for (TAtom* a : {C, Other}) a->FreeElectrons = a->ElectronsNeeded = 3;
     const size_t steps = S.HistorySize();
     RightClick(180 + c.Dx, 145 + c.Dy);
-    EXPECT_EQ(Bonds()[0]->IsKind("double"), c.Hit);
+    EXPECT_EQ(Bonds()[0]->Kind == TBondKind::Double, c.Hit);
     EXPECT_EQ(S.HistorySize(), steps + (c.Hit ? 1 : 0));
   }
 }
@@ -112,7 +112,7 @@ TEST_F(TPairTest, BondHitTestIsWithinFourPixels) {
 // The midpoint halves truncate toward zero: (-1 + -2) / 2 is -1.
 TEST_F(TElectronTest, BondMidpointTruncatesTowardZero) {
   Atoms().push_back(std::make_unique<TAtom>(200, 200, ELEMENT_C));
-  Bonds().push_back(std::make_unique<TBonds>(-1, -2, -1, -2));
+  Bonds().push_back(std::make_unique<TBondLine>(-1, -2, -1, -2));
   RightClick(3, 3);  // 4 from -1 (a hit), 5 from -2
   EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::NoMultipleBond});  // no atoms at the ends
 }
@@ -120,9 +120,9 @@ TEST_F(TElectronTest, BondMidpointTruncatesTowardZero) {
 // The three rules on a bond from A (first end) to B, counts free / needed.
 struct TRuleCase {
   const char* Name;
-  const char* Kind;
+  TBondKind Kind;
   int32_t AFree, ANeed, BFree, BNeed;
-  const char* KindAfter;
+  TBondKind KindAfter;
   int32_t AFreeAfter, ANeedAfter, BFreeAfter, BNeedAfter;
   bool Refused;
 };
@@ -147,10 +147,10 @@ TEST_P(TRuleTest, AppliesTheFirstRuleThatHolds) {
   a.ElectronsNeeded = c.ANeed;
   b.FreeElectrons = c.BFree;
   b.ElectronsNeeded = c.BNeed;
-  Bonds().push_back(std::make_unique<TBonds>(120, 130, 110, 110));
-  Bonds()[0]->SetKind(c.Kind);
+  Bonds().push_back(std::make_unique<TBondLine>(120, 130, 110, 110));
+  Bonds()[0]->Kind = c.Kind;
   RightClick(125, 110);
-  EXPECT_TRUE(Bonds()[0]->IsKind(c.KindAfter)) << Bonds()[0]->Kind;
+  EXPECT_EQ(BondKindName(Bonds()[0]->Kind), std::string(BondKindName(c.KindAfter)));
   EXPECT_EQ(a.FreeElectrons, c.AFreeAfter);
   EXPECT_EQ(a.ElectronsNeeded, c.ANeedAfter);
   EXPECT_EQ(b.FreeElectrons, c.BFreeAfter);
@@ -160,21 +160,30 @@ TEST_P(TRuleTest, AppliesTheFirstRuleThatHolds) {
   ExpectSound();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, TRuleTest,
-    ::testing::Values(
-        TRuleCase{"a_shared", "single", 3, 3, 5, 1, "double", 2, 2, 4, 0, false},
-        TRuleCase{"a_double_to_triple", "double", 2, 2, 2, 2, "triple", 1, 1, 1, 1, false},
-        TRuleCase{"b_second_end_gives", "double", 2, 2, 4, 0, "triple", 2, 0, 2, 0, false},
-        TRuleCase{"c_first_end_gives", "single", 4, 0, 4, 2, "double", 2, 0, 4, 0, false},
-        TRuleCase{"b_needs_two_missing", "single", 3, 1, 4, 0, "single", 3, 1, 4, 0, true},
-        TRuleCase{"b_one_electron_no_pair", "single", 0, 2, 1, 0, "single", 0, 2, 1, 0, true},
-        TRuleCase{"c_one_electron_no_pair", "single", 1, 0, 0, 2, "single", 1, 0, 0, 2, true},
-        TRuleCase{"both_satisfied", "single", 2, 0, 2, 0, "single", 2, 0, 2, 0, true},
-        TRuleCase{"triple_open_quiet", "triple", 1, 1, 1, 1, "triple", 1, 1, 1, 1, false},
-        TRuleCase{"triple_giver_quiet", "triple", 2, 2, 4, 0, "triple", 2, 2, 4, 0, false},
-        TRuleCase{"triple_satisfied", "triple", 2, 0, 2, 0, "triple", 2, 0, 2, 0, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rules, TRuleTest,
+                         ::testing::Values(TRuleCase{"a_shared", TBondKind::Single, 3, 3, 5, 1,
+                                                     TBondKind::Double, 2, 2, 4, 0, false},
+                                           TRuleCase{"a_double_to_triple", TBondKind::Double, 2, 2,
+                                                     2, 2, TBondKind::Triple, 1, 1, 1, 1, false},
+                                           TRuleCase{"b_second_end_gives", TBondKind::Double, 2, 2,
+                                                     4, 0, TBondKind::Triple, 2, 0, 2, 0, false},
+                                           TRuleCase{"c_first_end_gives", TBondKind::Single, 4, 0,
+                                                     4, 2, TBondKind::Double, 2, 0, 4, 0, false},
+                                           TRuleCase{"b_needs_two_missing", TBondKind::Single, 3, 1,
+                                                     4, 0, TBondKind::Single, 3, 1, 4, 0, true},
+                                           TRuleCase{"b_one_electron_no_pair", TBondKind::Single, 0,
+                                                     2, 1, 0, TBondKind::Single, 0, 2, 1, 0, true},
+                                           TRuleCase{"c_one_electron_no_pair", TBondKind::Single, 1,
+                                                     0, 0, 2, TBondKind::Single, 1, 0, 0, 2, true},
+                                           TRuleCase{"both_satisfied", TBondKind::Single, 2, 0, 2,
+                                                     0, TBondKind::Single, 2, 0, 2, 0, true},
+                                           TRuleCase{"triple_open_quiet", TBondKind::Triple, 1, 1,
+                                                     1, 1, TBondKind::Triple, 1, 1, 1, 1, false},
+                                           TRuleCase{"triple_giver_quiet", TBondKind::Triple, 2, 2,
+                                                     4, 0, TBondKind::Triple, 2, 2, 4, 0, false},
+                                           TRuleCase{"triple_satisfied", TBondKind::Triple, 2, 0, 2,
+                                                     0, TBondKind::Triple, 2, 0, 2, 0, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TElectronTest, CommandsArmTheRightButton) {
   S.ArmElectronChange(true);
@@ -274,7 +283,7 @@ TEST_F(TPairTest, ElectronModeNeverMakesAMultipleBond) {
   S.ArmElectronChange(true);
   ClearNotes();
   ClickBond();
-  EXPECT_TRUE(Bonds()[0]->IsKind("single"));
+  EXPECT_EQ(Bonds()[0]->Kind, TBondKind::Single);
   EXPECT_EQ(Refusals, std::vector<TRefusal>{TRefusal::NotOnAtom});
 }
 
@@ -304,7 +313,7 @@ TEST_F(TElectronTest, RingLockLimits) {
   ASSERT_EQ(Bonds().size(), 8u);
   for (int32_t i = 0; i < 8; ++i) {
     SCOPED_TRACE("bond " + std::to_string(i));
-    const TBonds& b = *Bonds()[i];
+    const TBondLine& b = *Bonds()[i];
     ClearNotes();
     const size_t steps = S.HistorySize();
     RightClick((b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2);
@@ -375,7 +384,7 @@ TEST_F(TElectronTest, PairElectronsFillsFreeSidesInOrder) {
     Atoms().push_back(std::move(a));
     // A line with no atom at its ends: the click is refused, and the
     // completion check it runs pairs the dots.
-    Bonds().push_back(std::make_unique<TBonds>(400, 400, 300, 340));
+    Bonds().push_back(std::make_unique<TBondLine>(400, 400, 300, 340));
     RightClick(400, 320);
     ASSERT_TRUE(Last.Completed);
     EXPECT_EQ(std::vector<int32_t>(Atoms()[0]->DotBlocked, Atoms()[0]->DotBlocked + 8),

@@ -18,7 +18,7 @@
 // The whole structure as plain values, for comparing before and after.
 struct TShot {
   std::vector<TAtom> Atoms;
-  std::vector<TBonds> Bonds;
+  std::vector<TBondLine> Bonds;
   std::vector<TBrackett> Brackets;
   bool operator==(const TShot&) const = default;
 };
@@ -26,7 +26,7 @@ struct TShot {
 inline TShot Shot(const TBondStructure& s) {
   TShot shot;
   for (const TAtom& a : s.Atoms()) shot.Atoms.push_back(a);
-  for (const TBonds& b : s.Bonds()) shot.Bonds.push_back(b);
+  for (const TBondLine& b : s.Bonds()) shot.Bonds.push_back(b);
   for (const TBrackett& b : s.Brackets()) shot.Brackets.push_back(b);
   return shot;
 }
@@ -42,9 +42,9 @@ inline std::string Describe(const TShot& s) {
     for (int32_t f : a.DotBlocked) os << f;
     os << "\n";
   }
-  for (const TBonds& b : s.Bonds)
-    os << "  bond (" << b.X1 << "," << b.Y1 << ")-(" << b.X2 << "," << b.Y2 << ") " << b.Kind
-       << "\n";
+  for (const TBondLine& b : s.Bonds)
+    os << "  bond (" << b.X1 << "," << b.Y1 << ")-(" << b.X2 << "," << b.Y2 << ") "
+       << BondKindName(b.Kind) << "\n";
   for (const TBrackett& b : s.Brackets)
     os << "  bracket " << b.Left << " " << b.Right << " " << b.Top << " " << b.Bottom << " "
        << b.Charge << "\n";
@@ -112,9 +112,9 @@ class TStructureTest : public ::testing::Test {
   TOutcome Last;
 
   TIArray<TAtom>& Atoms() { return TStructurePeer::Atoms(S); }
-  TIArray<TBonds>& Bonds() { return TStructurePeer::Bonds(S); }
+  TIArray<TBondLine>& Bonds() { return TStructurePeer::Bonds(S); }
   TIArray<TBrackett>& Brackets() { return TStructurePeer::Brackets(S); }
-  TIArray<TAll>& History() { return TStructurePeer::History(S); }
+  TIArray<TUndoStep>& History() { return TStructurePeer::History(S); }
   int32_t ColumnX() const { return ColumnXFor(Board.Right); }
   void SetBoardSize(int32_t w, int32_t h) { Board = {0, 0, w, h}; }
 
@@ -184,8 +184,9 @@ class TStructureTest : public ::testing::Test {
                                  {-10, 80, 0, 90}, {-20, 50, -20, 60}, {-10, 30, 0, 20}};
     for (int32_t i = 0; i < 6; ++i) {
       const auto& l = lines[i];
-      Bonds().push_back(std::make_unique<TBonds>(300 + l[0], 300 + l[2], 150 + l[1], 150 + l[3]));
-      if (aromatic && i % 2 == 1) Bonds().back()->SetKind("double");
+      Bonds().push_back(
+          std::make_unique<TBondLine>(300 + l[0], 300 + l[2], 150 + l[1], 150 + l[3]));
+      if (aromatic && i % 2 == 1) Bonds().back()->Kind = TBondKind::Double;
     }
     TStructurePeer::LastBonded(S) = 5;
     TStructurePeer::RingLock(S) = 1;

@@ -8,9 +8,9 @@
 
 struct TStructurePeer {
   static TIArray<TAtom>& Atoms(TBondStructure& s) { return s.AtomList; }
-  static TIArray<TBonds>& Bonds(TBondStructure& s) { return s.BondList; }
+  static TIArray<TBondLine>& Bonds(TBondStructure& s) { return s.BondList; }
   static TIArray<TBrackett>& Brackets(TBondStructure& s) { return s.BracketList; }
-  static TIArray<TAll>& History(TBondStructure& s) { return s.History; }
+  static TIArray<TUndoStep>& History(TBondStructure& s) { return s.History; }
   static int32_t& Modified(TBondStructure& s) { return s.ModifiedFlag; }
   static int32_t& Completed(TBondStructure& s) { return s.CompletedFlag; }
   static int32_t& RingLock(TBondStructure& s) { return s.RingLockFlag; }

@@ -94,7 +94,7 @@ class TRandomSession : public TStructureTest {
                     : TSpot{a->X + Pick(21), a->Y + Pick(21)};
     }
     if (k < 15 && !Bonds().empty()) {
-      const TBonds& b = *Bonds()[Pick(static_cast<int32_t>(Bonds().size()))];
+      const TBondLine& b = *Bonds()[Pick(static_cast<int32_t>(Bonds().size()))];
       return {(b.X1 + b.X2) / 2 + Pick(11) - 5, (b.Y1 + b.Y2) / 2 + Pick(11) - 5};
     }
     if (k < 17) return {100 + Pick(300), 100 + Pick(200)};

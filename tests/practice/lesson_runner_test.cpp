@@ -46,7 +46,7 @@ void ExpectShows(const TLessonRunner& runner, const TBondStructure& s,
 // bracket and an armed electron change, all of it unsaved.
 void Scribble(TBondStructure& s) {
   while (s.Atoms().size() < kMaxAtoms) ASSERT_FALSE(s.AddAtom(ELEMENT_H, kColumnX).Refused());
-  TStructurePeer::Bonds(s).push_back(std::make_unique<TBonds>());
+  TStructurePeer::Bonds(s).push_back(std::make_unique<TBondLine>());
   TStructurePeer::Brackets(s).push_back(std::make_unique<TBrackett>());
   TStructurePeer::Completed(s) = 1;
   TStructurePeer::LastBonded(s) = 3;

@@ -18,7 +18,7 @@ const char kNotFound[] = "File cannot be found!";
 const char kNotWritten[] = "File cannot be written!";
 
 // The undo steps, read only.
-const TIArray<TAll>& HistoryOf(const TBondWindow& w) {
+const TIArray<TUndoStep>& HistoryOf(const TBondWindow& w) {
   return TStructurePeer::History(const_cast<TBondStructure&>(w.Structure));
 }
 

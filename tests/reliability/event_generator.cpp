@@ -161,7 +161,7 @@ void TGenerator::BuilderEvent(TBondWindow& w, std::deque<TEvent>& out) {
   const TRect area = P.System->ClientSize();
   const int32_t width = area.Width(), height = area.Height();
   const TListView<TAtom> atoms = w.Structure.Atoms();
-  const TListView<TBonds> bonds = w.Structure.Bonds();
+  const TListView<TBondLine> bonds = w.Structure.Bonds();
   const uint32_t r = R.Below(100);
   if (r < 12) return Tool(out);
   if (r < 20) {
@@ -203,7 +203,7 @@ void TGenerator::BuilderEvent(TBondWindow& w, std::deque<TEvent>& out) {
     TPoint p{R.Between(0, width - 1), R.Between(0, height - 1)};
     const uint32_t where = R.Below(100);
     if (where < 55 && !bonds.empty()) {
-      const TBonds& b = bonds[R.Below(static_cast<uint32_t>(bonds.size()))];
+      const TBondLine& b = bonds[R.Below(static_cast<uint32_t>(bonds.size()))];
       p = {(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2};
       if (R.Chance(40)) p = {p.X + R.Between(-6, 6), p.Y + R.Between(-6, 6)};
     } else if (where < 85 && !atoms.empty()) {

@@ -117,9 +117,8 @@ void CheckElectrons(const TBondStructure& s, TFaults& f) {
 
 void CheckRecords(const TBondStructure& s, TFaults& f) {
   for (size_t i = 0; i < s.Bonds().size(); ++i) {
-    const TBonds& b = s.Bonds()[i];
-    f.Require(b.IsKind("single") || b.IsKind("double") || b.IsKind("triple"), "bonds", "bond ", i,
-              " kind is none of single, double, triple");
+    const TBondLine& b = s.Bonds()[i];
+    f.Require(IsBondKind(b.Kind), "bonds", "bond ", i, " kind is none of single, double, triple");
   }
   for (size_t i = 0; i < s.Brackets().size(); ++i)
     f.Require(s.Brackets()[i].Charge != 0, "bonds", "bracket ", i, " with no charge");
@@ -152,7 +151,7 @@ TStructureCopy::TStructureCopy(const TBondStructure& s)
       RingLock(s.RingLock()),
       Completed(s.Completed()) {}
 
-TStructureCopy::TStructureCopy(const TAll& step)
+TStructureCopy::TStructureCopy(const TUndoStep& step)
     : Atoms(CopyList(step.Atoms)), Bonds(CopyList(step.Bonds)), Brackets(CopyList(step.Brackets)) {}
 
 TStructureCopy::TStructureCopy(const TStructureCopy& o)
@@ -231,7 +230,7 @@ std::vector<std::string> ModelFaults(const TShapeModel& m) {
   std::vector<int32_t> built, copied;
   for (const auto& a : m.AtomCopies) copied.push_back(a->Element);
   for (size_t i = 0; i < m.Model.size(); ++i) {
-    const TList& a = *m.Model[i];
+    const TModelAtom& a = *m.Model[i];
     built.push_back(a.Element);
     f.Require(Finite(a.YawRadius) && Finite(a.PitchRadius) && Finite(a.Distance) &&
                   Finite(a.YawAngle) && Finite(a.PitchAngle),

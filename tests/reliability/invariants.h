@@ -17,7 +17,7 @@ class THeadlessSystem;
 // three values a molecule file stores.
 struct TStructureCopy {
   TIArray<TAtom> Atoms;
-  TIArray<TBonds> Bonds;
+  TIArray<TBondLine> Bonds;
   TIArray<TBrackett> Brackets;
   int32_t LastBonded = 0;
   int32_t RingLock = 0;
@@ -25,7 +25,7 @@ struct TStructureCopy {
 
   TStructureCopy() = default;
   explicit TStructureCopy(const TBondStructure& s);
-  explicit TStructureCopy(const TAll& step);  // lists only; the values stay 0
+  explicit TStructureCopy(const TUndoStep& step);  // lists only; the values stay 0
   TStructureCopy(const TStructureCopy& other);
   TStructureCopy& operator=(const TStructureCopy& other);
   TStructureCopy(TStructureCopy&&) = default;

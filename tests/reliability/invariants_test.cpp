@@ -104,7 +104,9 @@ TEST_F(InvariantsTest, EachDamageIsNamedByItsRule) {
       {"completed while an atom needs one", "completed",
        [](TBondWindow& b) { Atoms(b)[3]->ElectronsNeeded = 1; }},
       {"a kind of no bond", "bonds",
-       [](TBondWindow& b) { TStructurePeer::Bonds(b.Structure)[1]->SetKind("quadruple"); }},
+       [](TBondWindow& b) {
+         TStructurePeer::Bonds(b.Structure)[1]->Kind = static_cast<TBondKind>(4);
+       }},
       {"a bracket without charge", "bonds",
        [](TBondWindow& b) {
          TStructurePeer::Brackets(b.Structure)

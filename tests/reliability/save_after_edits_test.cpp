@@ -75,13 +75,13 @@ std::vector<TBoundaryFile> BoundaryFiles() {
   // The most lines with the supply column full: every drop adds one.
   TMolecule lines = FullColumn();
   for (int32_t i = 0; i < kReadLimits.Bonds; ++i)
-    lines.Bonds.push_back(std::make_unique<TBonds>(20, 30, 20 + i, 20 + i));
+    lines.Bonds.push_back(std::make_unique<TBondLine>(20, 30, 20 + i, 20 + i));
   files.push_back({"the most lines and a full column", std::move(lines)});
 
   // The most lines on an empty board: rings, then drops.
   TMolecule empty;
   for (int32_t i = 0; i < kReadLimits.Bonds; ++i)
-    empty.Bonds.push_back(std::make_unique<TBonds>(20, 30, 20 + i, 20 + i));
+    empty.Bonds.push_back(std::make_unique<TBondLine>(20, 30, 20 + i, 20 + i));
   files.push_back({"the most lines and no atom", std::move(empty)});
 
   // Charged atoms at the corners of the reader's range, a carbon with its

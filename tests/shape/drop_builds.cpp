@@ -130,9 +130,9 @@ bool TBuild::Make(const TMolecule& m, std::mt19937& rng) {
       on[aOn ? m.Bonds[k].B : m.Bonds[k].A] = true;
       lines[k] = 1;
     } else {
-      const TBonds* line = LineBetween(*a, *b);
+      const TBondLine* line = LineBetween(*a, *b);
       if (!line) return false;
-      const std::string before = line->Kind;
+      const TBondKind before = line->Kind;
       S.RightClick((line->X1 + line->X2) / 2, (line->Y1 + line->Y2) / 2);
       if (before == line->Kind) return false;
       ++lines[k];
@@ -144,11 +144,11 @@ bool TBuild::Make(const TMolecule& m, std::mt19937& rng) {
 // Picks the atom up and releases it with its cell's corner at (x, y).
 void TBuild::Drop(const TAtom* a, int32_t x, int32_t y) { S.DropAtom(a, x + 15, y + 15, kBoard); }
 
-const TBonds* TBuild::LineBetween(const TAtom& a, const TAtom& b) const {
+const TBondLine* TBuild::LineBetween(const TAtom& a, const TAtom& b) const {
   auto at = [](const TAtom& t, int32_t x, int32_t y) {
     return std::abs(t.X + 10 - x) < 12 && std::abs(t.Y + 10 - y) < 12;
   };
-  for (const TBonds& l : S.Bonds())
+  for (const TBondLine& l : S.Bonds())
     if ((at(a, l.X1, l.Y1) && at(b, l.X2, l.Y2)) || (at(b, l.X1, l.Y1) && at(a, l.X2, l.Y2)))
       return &l;
   return nullptr;

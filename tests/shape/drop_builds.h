@@ -43,5 +43,5 @@ class TBuild {
 
  private:
   void Drop(const TAtom* a, int32_t x, int32_t y);
-  const TBonds* LineBetween(const TAtom& a, const TAtom& b) const;
+  const TBondLine* LineBetween(const TAtom& a, const TAtom& b) const;
 };

@@ -113,7 +113,7 @@ std::vector<TMolecule> AllMolecules() {
 // ---------------------------------------------------------------- checks
 
 TVec At(const TShapeModel& s, int32_t atom) {
-  const TList* m = s.EntryOf(atom);
+  const TModelAtom* m = s.EntryOf(atom);
   return {static_cast<double>(m->X), static_cast<double>(m->Y), static_cast<double>(m->Z)};
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-TVec At(const TList& m) {
+TVec At(const TModelAtom& m) {
   return {static_cast<double>(m.X), static_cast<double>(m.Y), static_cast<double>(m.Z)};
 }
 
@@ -43,7 +43,7 @@ TEST(BondLength, IsHalfTheSumOfTheDiameters) {
     if (c.Factor == 2) {
       ASSERT_TRUE(m.IncreaseSize());
     }
-    TList a, b;
+    TModelAtom a, b;
     a.Element = c.A;
     b.Element = c.B;
     EXPECT_EQ(m.BondLength(a, b), c.Expected) << c.A << "-" << c.B << " at size " << c.Factor;
@@ -190,7 +190,7 @@ TEST(BuildModel, OneAtomStandsAtTheCentre) {
   s.Start(ELEMENT_C, 40, 60);
   TShapeModel m;
   m.BuildModel(s.Atoms, 0, 0, 1000, 700);
-  const TList& a = *m.Model[0];
+  const TModelAtom& a = *m.Model[0];
   EXPECT_EQ(a.X, 500);
   EXPECT_EQ(a.Y, 233);
   EXPECT_EQ(a.Z, 0);
@@ -244,7 +244,7 @@ TEST(BuildModel, SpinCoordinatesDescribeEveryAtom) {
     TShapeModel m;
     m.BuildModel(make(), 0, 0, 1000, 700);
     for (size_t i = 0; i < m.Model.size(); ++i) {
-      const TList& a = *m.Model[i];
+      const TModelAtom& a = *m.Model[i];
       SCOPED_TRACE("atom " + std::to_string(i) + " of " + std::to_string(m.Model.size()));
       const double dx = a.X - m.CentreX, dy = a.Y - m.CentreY, dz = a.Z - m.CentreZ;
       EXPECT_NEAR(a.Distance, std::sqrt(dx * dx + dy * dy + dz * dz), 1e-3);

@@ -63,7 +63,7 @@ class HeadlessPaintTest : public ::testing::Test {
     return {p.X, p.Y};
   }
   // Halfway between the centres of two model atoms.
-  QPoint Between(const TList& a, const TList& b) const {
+  QPoint Between(const TModelAtom& a, const TModelAtom& b) const {
     return At((a.X + b.X) / 2, (a.Y + b.Y) / 2);
   }
 
@@ -84,13 +84,13 @@ TEST_F(HeadlessPaintTest, TheNearerOfTwoOverlappingDiscsShows) {
   };
   for (const auto& c : cases) {
     View->BuildModel(c.Make(), 0, 0, 1000, 700);
-    const TList& centre = *View->Shape.Model[0];
+    const TModelAtom& centre = *View->Shape.Model[0];
     // The hydrogen nearest the viewer, or the farthest.
     int32_t hydrogen = 1;
     for (int32_t i = 1; i < static_cast<int32_t>(View->Shape.Model.size()); ++i)
       if ((View->Shape.Model[i]->Z < View->Shape.Model[hydrogen]->Z) == c.Front) hydrogen = i;
     // A point inside both discs on the way to the hydrogen.
-    const TList& h = *View->Shape.Model[hydrogen];
+    const TModelAtom& h = *View->Shape.Model[hydrogen];
     const int32_t q = c.Front ? 3 : 1;
     const QPoint p = At(centre.X + (h.X - centre.X) * q / 4, centre.Y + (h.Y - centre.Y) * q / 4);
     const QPoint middle = At(centre.X, centre.Y);
@@ -107,7 +107,7 @@ TEST_F(HeadlessPaintTest, LegendAndStepsReachTheWindow) {
   const QImage image = System.PaintWindow(*View);
   EXPECT_EQ(ElementAt(image, {35, 35}), ELEMENT_O);  // first legend disc
   EXPECT_EQ(ElementAt(image, {36, 82}), ELEMENT_H);  // hydrogen's, offset (8, 4)
-  const TList& oxygenAtom = *View->Shape.EntryOf(0);
+  const TModelAtom& oxygenAtom = *View->Shape.EntryOf(0);
   const int32_t x = oxygenAtom.X;
   const QPoint oxygen = At(oxygenAtom.X, oxygenAtom.Y);
   EXPECT_EQ(ElementAt(image, oxygen), ELEMENT_O);
@@ -133,7 +133,7 @@ TEST_F(HeadlessPaintTest, CopyHandsTheClipboardTheModelsArea) {
   ASSERT_NE(picture, nullptr);
   const TRect& r = View->CopyRect;
   ASSERT_EQ(picture->Image.width(), r.Width());
-  const TList& oxygen = *View->Shape.EntryOf(0);
+  const TModelAtom& oxygen = *View->Shape.EntryOf(0);
   EXPECT_EQ(ElementAt(picture->Image, At(oxygen.X, oxygen.Y) - QPoint(r.Left, r.Top)), ELEMENT_O);
   ASSERT_EQ(System.Messages().size(), 1u);
   EXPECT_EQ(System.Messages()[0].Caption, "Information");

@@ -229,7 +229,7 @@ TEST(TurnBy, SmallTurnsAddUpToAnArrowStep) {
               passed[i] = passed[i] || flipped[i];
               flipped[i] = false;
             }
-            const TList& m = *stepped.Model[i];
+            const TModelAtom& m = *stepped.Model[i];
             const double angle = (yaw ? m.YawAngle : m.PitchAngle) + 2 * std::numbers::pi * before;
             flipped[i] =
                 flipped[i] || ((yaw ? m.YawRadius : m.PitchRadius) > 0 && PassesAnEnd(angle, step));
@@ -314,8 +314,8 @@ TEST(MoveStep, ShiftsTheModelFivePixels) {
     EXPECT_EQ(m.CentreY, before.CentreY + c.Dy);
     EXPECT_EQ(m.CentreZ, before.CentreZ);
     for (size_t i = 0; i < m.Model.size(); ++i) {
-      const TList& a = *m.Model[i];
-      const TList& b = *before.Model[i];
+      const TModelAtom& a = *m.Model[i];
+      const TModelAtom& b = *before.Model[i];
       EXPECT_EQ(a.X, b.X + c.Dx) << i;
       EXPECT_EQ(a.Y, b.Y + c.Dy) << i;
       EXPECT_EQ(a.Z, b.Z) << i;
@@ -494,7 +494,7 @@ TEST(DepthSort, PutsTheFarthestFirstAndKeepsEqualDepthsInOrder) {
   for (size_t t = 0; t < std::size(cases); ++t) {
     TShapeModel m;
     for (size_t i = 0; i < cases[t].Z.size(); ++i) {
-      auto a = std::make_unique<TList>();
+      auto a = std::make_unique<TModelAtom>();
       a->X = static_cast<int32_t>(i);  // identity
       a->Element = static_cast<int32_t>(i % ELEMENT_COUNT);
       a->Y = 100 + static_cast<int32_t>(i);
@@ -507,7 +507,7 @@ TEST(DepthSort, PutsTheFarthestFirstAndKeepsEqualDepthsInOrder) {
     }
     m.DepthSort();
     for (size_t i = 0; i < cases[t].Order.size(); ++i) {
-      const TList& a = *m.Model[i];
+      const TModelAtom& a = *m.Model[i];
       const int32_t from = cases[t].Order[i];
       EXPECT_EQ(a.X, from) << "case " << t << " entry " << i;
       EXPECT_EQ(a.Y, 100 + from) << "case " << t << " entry " << i;

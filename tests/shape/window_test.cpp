@@ -32,7 +32,7 @@ class ShapeWindowTest : public ::testing::Test {
   }
 
   // A ball's square in the view, with the pixel drawing may smooth around it.
-  TRect Box(const TList& m) const {
+  TRect Box(const TModelAtom& m) const {
     const TRect b = View.BallRect(m);
     return {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1};
   }
@@ -213,7 +213,7 @@ TEST_F(ShapeWindowTest, TurnedModelsAreDrawnFarthestFirst) {
         EXPECT_GE(View.Shape.Model[i - 1]->Z, View.Shape.Model[i]->Z) << "step " << step;
       }
       const TRect& r = discs[first + i].R;
-      const TList& m = *View.Shape.Model[i];
+      const TModelAtom& m = *View.Shape.Model[i];
       EXPECT_EQ((r.Left + r.Right) / 2, View.ViewPoint(m.X, m.Y).X) << "step " << step;
     }
   }
@@ -527,7 +527,7 @@ TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
     EXPECT_TRUE(Only(calls, "small").empty());
     // The depth of each drawn disc and lobe, found by its centre.
     std::vector<int32_t> depths;
-    std::set<const TList*> used;
+    std::set<const TModelAtom*> used;
     const size_t legend = Only(calls, "sphere").size() - View.Shape.Model.size();
     size_t discs = 0;
     for (const auto& d : calls) {
@@ -536,8 +536,8 @@ TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
       const int32_t x = (d.R.Left + d.R.Right) / 2, y = (d.R.Top + d.R.Bottom) / 2;
       // Two lobes may share a centre (water's, in front and behind): they
       // look the same, so each takes the farthest one not yet drawn.
-      const TList* found = nullptr;
-      auto match = [&](const TList& m) {
+      const TModelAtom* found = nullptr;
+      auto match = [&](const TModelAtom& m) {
         const TPoint v = View.ViewPoint(m.X, m.Y);
         if (v.X == x && v.Y == y && !used.count(&m) && (!found || m.Z > found->Z)) found = &m;
       };
