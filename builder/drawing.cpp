@@ -54,6 +54,13 @@ void EraseAtomCell(TDC& dc, const TAtom& atom) {
   if (auto blank = WS().LoadPicture("blank")) dc.DrawBitmap(*blank, atom.X, atom.Y);
 }
 
+// How far the lines of a multiple bond stand from its middle: a double
+// bond's two lines either side of the level or upright line, moved along
+// both axes on a slanted one; a triple bond's outer lines.
+constexpr int32_t kDoubleGap = 3;
+constexpr int32_t kDoubleSlant = 2;
+constexpr int32_t kTripleGap = 5;
+
 void DrawBond(TDC& dc, const TBondLine& bond) {
   const int32_t x1 = bond.X1, y1 = bond.Y1, x2 = bond.X2, y2 = bond.Y2;
   switch (bond.Kind) {
@@ -62,28 +69,28 @@ void DrawBond(TDC& dc, const TBondLine& bond) {
       break;
     case TBondKind::Double:
       if (x1 == x2) {
-        Line(dc, x1 - 3, y1, x1 - 3, y2);
-        Line(dc, x1 + 3, y1, x1 + 3, y2);
+        Line(dc, x1 - kDoubleGap, y1, x1 - kDoubleGap, y2);
+        Line(dc, x1 + kDoubleGap, y1, x1 + kDoubleGap, y2);
       } else if (y1 == y2) {
-        Line(dc, x1, y1 - 3, x2, y1 - 3);
-        Line(dc, x1, y1 + 3, x2, y1 + 3);
+        Line(dc, x1, y1 - kDoubleGap, x2, y1 - kDoubleGap);
+        Line(dc, x1, y1 + kDoubleGap, x2, y1 + kDoubleGap);
       } else if (y1 < y2) {
-        Line(dc, x1 + 2, y1 - 2, x2 + 2, y2 - 2);
-        Line(dc, x1 - 2, y1 + 2, x2 - 2, y2 + 2);
+        Line(dc, x1 + kDoubleSlant, y1 - kDoubleSlant, x2 + kDoubleSlant, y2 - kDoubleSlant);
+        Line(dc, x1 - kDoubleSlant, y1 + kDoubleSlant, x2 - kDoubleSlant, y2 + kDoubleSlant);
       } else {
-        Line(dc, x1 + 2, y1 + 2, x2 + 2, y2 + 2);
-        Line(dc, x1 - 2, y1 - 2, x2 - 2, y2 - 2);
+        Line(dc, x1 + kDoubleSlant, y1 + kDoubleSlant, x2 + kDoubleSlant, y2 + kDoubleSlant);
+        Line(dc, x1 - kDoubleSlant, y1 - kDoubleSlant, x2 - kDoubleSlant, y2 - kDoubleSlant);
       }
       break;
     case TBondKind::Triple:
       Line(dc, x1, y1, x2, y2);
       if (x1 == x2) {
-        Line(dc, x1 - 5, y1, x1 - 5, y2);
-        Line(dc, x1 + 5, y1, x1 + 5, y2);
+        Line(dc, x1 - kTripleGap, y1, x1 - kTripleGap, y2);
+        Line(dc, x1 + kTripleGap, y1, x1 + kTripleGap, y2);
       } else {
         // The outer lines run level with the first end, whatever y2 is.
-        Line(dc, x1, y1 - 5, x2, y1 - 5);
-        Line(dc, x1, y1 + 5, x2, y1 + 5);
+        Line(dc, x1, y1 - kTripleGap, x2, y1 - kTripleGap);
+        Line(dc, x1, y1 + kTripleGap, x2, y1 + kTripleGap);
       }
       break;
   }
