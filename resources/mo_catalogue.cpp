@@ -96,9 +96,10 @@ bool TMoCatalogue::Read(const void* data, size_t size, std::string& error) {
       if (!charset.empty() && charset != "utf-8") return refuse("the catalogue is not in UTF-8");
       continue;
     }
-    // An empty translation is no translation; the first of a twice-listed
+    // An empty text or translation is none; the first of a twice-listed
     // text wins.
-    if (!First(shown).empty()) Entries.emplace(First(english), First(shown));
+    if (!First(english).empty() && !First(shown).empty())
+      Entries.emplace(First(english), First(shown));
   }
   return true;
 }
