@@ -62,6 +62,7 @@ const TEntries kSmall = {
     {"atom\0atoms"s, "Atom\0Atome"s},
     {"menu\x04Open", "Öffnen"},
     {"Untranslated", ""},
+    {"\0a plural without its singular"s, "x"},
 };
 
 // Reads from a heap block of exactly the catalogue's size, so that the
@@ -204,6 +205,25 @@ TEST(MoCatalogue, SurvivesRandomDamage) {
       EXPECT_EQ(c.Find(english), shown.c_str());
     }
   }
+}
+
+// The fuzzer's seeds: "bad-" ones are damaged and refused, the others read.
+TEST(MoCatalogue, ReadsTheFuzzSeedsAsNamed) {
+  int seeds = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(TARVIK_SOURCE) + "/fuzz/mo_corpus")) {
+    const std::string name = entry.path().filename().string();
+    TMoCatalogue c;
+    std::string error;
+    const bool bad = name.rfind("bad-", 0) == 0;
+    EXPECT_EQ(ReadExact(c, FileBytes(entry.path().string()), error), !bad) << name << ": " << error;
+    if (!bad) {
+      EXPECT_STREQ(c.Find("Warning"), "Warnung") << name;
+      EXPECT_STREQ(c.Find("atom"), "Atom") << name;
+    }
+    ++seeds;
+  }
+  EXPECT_GT(seeds, 0);
 }
 
 TEST(MoCatalogue, ReadFileRefusesWhatIsNoFileOrTooLarge) {
