@@ -1,6 +1,5 @@
 #include "resources/translate.h"
 
-#include <libintl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,18 @@
 #include <map>
 #include <utility>
 
+// Emscripten's C library has musl's gettext but no way for it to map a
+// file (its __map_file answers -1, which dcngettext takes for a mapped
+// catalogue and reads), so the page reads the same compiled catalogues
+// itself. The desktop keeps GNU gettext.
+#ifdef __EMSCRIPTEN__
+#include <cstdio>
+
+#include "resources/mo_catalogue.h"
+#else
+#include <libintl.h>
+#endif
+
 namespace {
 
 constexpr char kDomain[] = "tarvik";
@@ -21,10 +32,12 @@ std::string& Current() {
   return code;
 }
 
+#ifndef __EMSCRIPTEN__
 bool HasCatalogue(const std::filesystem::path& folder) {
   std::error_code error;
   return std::filesystem::is_regular_file(folder / "de" / "LC_MESSAGES" / "tarvik.mo", error);
 }
+#endif
 
 // "de_DE.UTF-8", "fr_FR@euro", "es" -> "de", "fr", "es".
 std::string LanguageOf(const std::string& locale) {
@@ -47,6 +60,10 @@ const std::vector<std::string>& Languages() {
 }
 
 std::string LocaleFolder() {
+#ifdef __EMSCRIPTEN__
+  // Where the page's build puts the catalogues in its file system.
+  return "/locale";
+#else
   // Installed: <prefix>/bin/tarvik finds <prefix>/share/locale, wherever the
   // prefix was moved; in the build tree the catalogues are compiled into
   // one folder that tests and tarvik-replay share.
@@ -63,6 +80,7 @@ std::string LocaleFolder() {
   return TARVIK_INSTALL_LOCALEDIR;
 #else
   return "/usr/share/locale";
+#endif
 #endif
 }
 
@@ -95,6 +113,46 @@ std::string SystemLanguage() {
   return "en";
 }
 
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+const TMoCatalogue*& Shown() {
+  static const TMoCatalogue* catalogue = nullptr;
+  return catalogue;
+}
+
+}  // namespace
+
+bool SetLanguage(const std::string& code) {
+  if (!Known(code)) return false;
+  // Read once per language and kept: the texts handed out stay valid.
+  static std::map<std::string, TMoCatalogue> read;
+  const TMoCatalogue* shown = nullptr;
+  if (code != "en") {
+    auto [it, added] = read.try_emplace(code);
+    if (added) {
+      const std::string path = LocaleFolder() + "/" + code + "/LC_MESSAGES/" + kDomain + ".mo";
+      std::string error;
+      if (!it->second.ReadFile(path, error))
+        std::fprintf(stderr, "tarvik: %s: %s; the texts stay English\n", path.c_str(),
+                     error.c_str());
+    }
+    shown = &it->second;
+  }
+  Shown() = shown;
+  Current() = code;
+  return true;
+}
+
+const char* Tr(const char* english) {
+  if (!english || !*english || !Shown()) return english;
+  const char* shown = Shown()->Find(english);
+  return shown ? shown : english;
+}
+
+#else
+
 bool SetLanguage(const std::string& code) {
   if (!Known(code)) return false;
   static const bool bound = [] {
@@ -116,13 +174,15 @@ bool SetLanguage(const std::string& code) {
   return true;
 }
 
-const std::string& Language() { return Current(); }
-
 const char* Tr(const char* english) {
   // gettext("") is the catalogue's header, not an empty text.
   if (!english || !*english || Current() == "en") return english;
   return dgettext(kDomain, english);
 }
+
+#endif
+
+const std::string& Language() { return Current(); }
 
 std::string Tr(const std::string& english) { return Tr(english.c_str()); }
 

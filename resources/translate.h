@@ -3,7 +3,8 @@
 // Texts are written in English in the code and in the tables; they are
 // looked up where they are shown (message boxes, menus when assigned, hints,
 // captions, lesson lines when painted), by their English text alone. The
-// catalogues are po/LANG.po, compiled to LANG/LC_MESSAGES/tarvik.mo.
+// catalogues are po/LANG.po, compiled to LANG/LC_MESSAGES/tarvik.mo; the
+// browser build reads them with TMoCatalogue (resources/mo_catalogue.h).
 // English is the program's own text: with "en" nothing is looked up, so
 // files and transcripts do not depend on the catalogues.
 #pragma once

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the molecule file reader and, behind it, what the program does
-# with every file the reader accepts: each fuzz target runs for SECONDS on
-# a scratch copy of fuzz/corpus (the committed corpus never grows here).
+# with every file the reader accepts, and the reader of translation
+# catalogues: each fuzz target runs for SECONDS on a scratch copy of its
+# seeds, fuzz/corpus or fuzz/mo_corpus (the committed seeds never grow here).
 # Any crash, sanitizer report, leak, hang or broken rule fails the run; the
 # input that did it is kept under BUILD_DIR/findings/ and named on stderr.
 #
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [BUILD_DIR]}
 dir=${2:-build-fuzz}
-targets=(fuzz_molecule_reader fuzz_molecule_drawing)
+targets=(fuzz_molecule_reader fuzz_molecule_drawing fuzz_mo_catalogue)
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
@@ -33,11 +34,13 @@ mkdir -p "$dir/findings"
 failed=0
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
-  cp fuzz/corpus/* "$work/$target/"
+  seeds=fuzz/corpus dict=(-dict=fuzz/molecule.dict)
+  if [ "$target" = fuzz_mo_catalogue ]; then seeds=fuzz/mo_corpus dict=(); fi
+  cp "$seeds"/* "$work/$target/"
   log="$dir/findings/$target.log"
   echo "== $target, $seconds s"
   if ! "$dir/fuzz/$target" "$work/$target" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -max_len=16384 -dict=fuzz/molecule.dict -print_final_stats=1 \
+      -rss_limit_mb=2048 -max_len=16384 "${dict[@]}" -print_final_stats=1 \
       -artifact_prefix="$dir/findings/$target-" >"$log" 2>&1; then
     failed=1
     echo "$target found a fault; its report, the last lines of $log:" >&2

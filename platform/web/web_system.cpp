@@ -110,6 +110,9 @@ std::string HelpPage(const std::string& file) {
 TWebSystem::TWebSystem() {
   Area = {0, 0, std::max(tv_area_width(), 1), std::max(tv_area_height(), 1)};
   SetWindowSystem(this);
+  // The browser's first language, which Emscripten hands over as LANG, as
+  // the desktop speaks the language its session asks for.
+  SetLanguage(SystemLanguage());
 }
 
 TWebSystem::~TWebSystem() { SetWindowSystem(nullptr); }

@@ -2,7 +2,7 @@
 // its boxes say the program's texts, a long press is the right button, the
 // keys reach the accelerators, Save as downloads a file that Open reads
 // back, the help pages show their pictures, and the page starts again
-// with the server gone.
+// with the server gone, in the browser's language with its help.
 //   node tests/web/page_test.mjs SITE_DIR
 import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -152,6 +152,28 @@ try {
   await page.send('Page.reload');
   await page.waitFor('window.tv && tv.ready === true', 20000).catch(() => {});
   check(controlled && await page.evaluate('!!(window.tv && tv.ready)'), 'the page starts again offline');
+
+  // Still offline: a browser asking for another language gets the program
+  // and its help in that language, from the cache.
+  const userAgent = await page.evaluate('navigator.userAgent');
+  for (const [lang, untitled, help, index, title] of [
+    ['de', 'Unbenannt', 'Hilfe', 'Index', 'Tarvik-Hilfe: Inhalt'],
+    ['fr', 'Sans titre', 'Aide', 'Index', 'Aide de Tarvik : sommaire'],
+    ['es', 'Sin título', 'Ayuda', 'Índice', 'Ayuda de Tarvik: índice'],
+  ]) {
+    await page.send('Emulation.setUserAgentOverride', {userAgent, acceptLanguage: `${lang}-XX,${lang}`});
+    await page.send('Page.reload');
+    await page.waitFor('window.tv && tv.ready === true', 20000).catch(() => {});
+    await d.settle();
+    check(await page.evaluate('document.getElementById("caption").textContent') === untitled,
+          `${lang}: the page speaks the browser's language`);
+    await d.menu(help, index);
+    await page.waitFor(`document.getElementById("help-frame").contentDocument && document.getElementById("help-frame").contentDocument.title === ${JSON.stringify(title)}`, 10000).catch(() => {});
+    // A page that failed to load is the browser's error page, not ours.
+    const shown = await page.evaluate(`(() => { try { const f = document.getElementById("help-frame");
+      return f.contentWindow.location.pathname + "|" + f.contentDocument.title; } catch (e) { return "unreadable"; } })()`);
+    check(shown === `/help/${lang}/tarvik.html|${title}`, `${lang}: Help|Index opens the ${lang} help offline`);
+  }
 } finally {
   await browser.close();
   server.close();

@@ -31,14 +31,9 @@ folder(join(scenarios, 'files'), 'files', files);
 // What the page cannot do, and why. These are not run here; the desktop
 // suite runs them.
 const NO_ENGINE = 'needs the chemistry engine (RDKit), not built for the browser; the page hides its entries';
-const ENGLISH_ONLY = 'the page is English only: the C library of the browser build crashes reading gettext catalogues';
 const excluded = new Map([
   ['export3d_real_geometry', NO_ENGINE],
   ['export_and_print', NO_ENGINE],
-  ['language_de_lab_water', ENGLISH_ONLY],
-  ['language_es_builder', ENGLISH_ONLY],
-  ['language_fr_organic_end', ENGLISH_ONLY],
-  ['language_switch', ENGLISH_ONLY],
 ]);
 
 const names = readdirSync(scenarios).filter((f) => f.endsWith('.scn')).map((f) => basename(f, '.scn'))

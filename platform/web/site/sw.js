@@ -1,7 +1,9 @@
 // Keeps the page working offline once it has loaded: the files it needs
 // are cached at installation; every later fetch is served from the cache
 // first and refreshed from the server when there is one.
-const CACHE = 'tarvik-v1';
+// A new name whenever the list grows, so that an installed page fetches
+// the new files (v2: the help pages of every language).
+const CACHE = 'tarvik-v2';
 self.addEventListener('install', (e) => {
   e.waitUntil((async () => {
     const cache = await caches.open(CACHE);
@@ -10,7 +12,10 @@ self.addEventListener('install', (e) => {
     self.skipWaiting();
   })());
 });
-self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
+self.addEventListener('activate', (e) => e.waitUntil((async () => {
+  for (const name of await caches.keys()) if (name !== CACHE) await caches.delete(name);
+  await self.clients.claim();
+})()));
 self.addEventListener('fetch', (e) => {
   if (e.request.method !== 'GET' || new URL(e.request.url).origin !== location.origin) return;
   e.respondWith((async () => {
