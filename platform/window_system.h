@@ -323,6 +323,10 @@ class TWindow {
   // Right after the native window was made, before the children are.
   virtual void PeerCreated() {}
   virtual bool CanClose() { return true; }
+  // True when Paint draws the window's whole picture from the window's own
+  // state, so a backend need keep no picture of it between paints: what a
+  // client context drew then lasts only until the next paint.
+  virtual bool PaintsWholePicture() const { return false; }
   virtual void Paint(TDC& dc, bool erase, const TRect& area) {
     (void)dc;
     (void)erase;
