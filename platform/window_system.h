@@ -323,9 +323,10 @@ class TWindow {
   // Right after the native window was made, before the children are.
   virtual void PeerCreated() {}
   virtual bool CanClose() { return true; }
-  // True when Paint draws the window's whole picture from the window's own
-  // state, so a backend need keep no picture of it between paints: what a
-  // client context drew then lasts only until the next paint.
+  // True when Paint draws everything the window shows and what a client
+  // context draws is wanted only until the next paint: a backend then need
+  // keep no picture of the window, and draws it straight into the screen's
+  // own buffer.
   virtual bool PaintsWholePicture() const { return false; }
   virtual void Paint(TDC& dc, bool erase, const TRect& area) {
     (void)dc;

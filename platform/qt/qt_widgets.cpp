@@ -242,23 +242,24 @@ void TQtPane::Defer(const QRect& area, std::function<void(TQtDC&)> draw) {
 void TQtPane::paintEvent(QPaintEvent* event) {
   if (DirectPaint) {
     // Straight into Qt's backing store, which keeps what the screen shows:
-    // the drawing kept since the last paint event where it covers what is
-    // asked for, else the window's whole picture (the painter keeps to the
-    // part asked for).
+    // the drawing kept since the last paint event, then the window's paint
+    // if it was asked for, over what is there unless it erases. A paint
+    // event for more than either (a grab) draws the whole picture afresh.
+    // The painter keeps to the part asked for.
     TQtDC dc(this);
-    const bool whole = PaintPending || !(event->region() - DeferredArea).isEmpty();
-    if (whole) {
+    const bool unasked = !PaintPending && !(event->region() - DeferredArea).isEmpty();
+    const bool erase = ErasePending || unasked;
+    if (!erase)
+      for (const auto& draw : Deferred) draw(dc);
+    Deferred.clear();
+    DeferredArea = QRegion();
+    if (PaintPending || unasked) {
       PaintPending = false;
       ErasePending = false;
-      Deferred.clear();
       const TRect all{0, 0, width(), height()};
-      dc.FillWhite(all);
-      if (Window) Window->Paint(dc, true, all);
-    } else {
-      for (const auto& draw : Deferred) draw(dc);
-      Deferred.clear();
+      if (erase) dc.FillWhite(all);
+      if (Window) Window->Paint(dc, erase, all);
     }
-    DeferredArea = QRegion();
     return;
   }
   const std::shared_ptr<QImage>& image = Backing();
@@ -287,8 +288,14 @@ void TQtPane::paintEvent(QPaintEvent* event) {
 void TQtPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Only a shown window needs its picture now; the others make theirs when
-  // they are shown or drawn on.
-  if (isVisible() && !DirectPaint) Backing();
+  // they are shown or drawn on. Qt's backing store of a new size holds
+  // nothing of the old.
+  if (DirectPaint) {
+    PaintPending = true;
+    ErasePending = true;
+  } else if (isVisible()) {
+    Backing();
+  }
   if (Window) Window->EvSize();
 }
 
@@ -299,8 +306,12 @@ void TQtPane::showEvent(QShowEvent* event) {
 
 void TQtPane::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  Deferred.clear();
-  DeferredArea = QRegion();
+  if (DirectPaint) {
+    Deferred.clear();
+    DeferredArea = QRegion();
+    PaintPending = true;
+    ErasePending = true;
+  }
   // The client windows take turns: a hidden one lets its picture go, since
   // showing it paints everything anew. Not while a context still draws on it.
   if (Image.use_count() == 1 && !Image->isNull()) {
