@@ -85,6 +85,9 @@ class TBondWindow : public TWindow {
   bool FormalChargesShown();
   void ToggleFormalCharges();
   void CopyStructure();
+  // The board is drawn whole at every paint; a drag's blanked cell lasts
+  // until the paint that follows the drop.
+  bool PaintsWholePicture() const override { return true; }
   void Paint(TDC& dc, bool erase, const TRect& area) override;
 
   // Mouse.

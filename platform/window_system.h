@@ -323,6 +323,11 @@ class TWindow {
   // Right after the native window was made, before the children are.
   virtual void PeerCreated() {}
   virtual bool CanClose() { return true; }
+  // True when Paint draws everything the window shows and what a client
+  // context draws is wanted only until the next paint: a backend then need
+  // keep no picture of the window, and draws it straight into the screen's
+  // own buffer.
+  virtual bool PaintsWholePicture() const { return false; }
   virtual void Paint(TDC& dc, bool erase, const TRect& area) {
     (void)dc;
     (void)erase;

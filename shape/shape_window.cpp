@@ -194,16 +194,16 @@ void TShapeWindow::Paint(TDC& dc, bool erase, const TRect& area) {
   DrawModel(dc);
 }
 
-void TShapeWindow::DrawScene(bool legend) {
+void TShapeWindow::DrawScene(const TRect& area, bool legend) {
   const TRect r = GetWindowRect();
   ViewWidth = r.Width();
   ViewHeight = r.Height();
-  const TPoint o = OffscreenDC->Origin();
-  const TRect held{o.X, o.Y, o.X + OffscreenDC->Width(), o.Y + OffscreenDC->Height()};
-  auto overlaps = [&held](const TRect& b) {
-    return b.Left < held.Right && held.Left < b.Right && b.Top < held.Bottom && held.Top < b.Bottom;
+  // Only the part that is copied out is cleared and drawn on: the image's
+  // spare room would cost four times its pixels at twice the resolution.
+  auto overlaps = [&area](const TRect& b) {
+    return b.Left < area.Right && area.Left < b.Right && b.Top < area.Bottom && area.Top < b.Bottom;
   };
-  OffscreenDC->FillWhite(held);
+  OffscreenDC->FillWhite(area);
   Shape.DepthSort();
   if (legend) {
     std::fill(std::begin(LegendDrawn), std::end(LegendDrawn), 0);
@@ -308,7 +308,7 @@ void TShapeWindow::DrawModel(TDC& dc) {
       if (!OffscreenDC) return;
     }
     OffscreenDC->SetOrigin(area.Left, area.Top);
-    DrawScene(true);
+    DrawScene(area, true);
     dc.BlockCopy(area.Left, area.Top, area.Width(), area.Height(), *OffscreenDC, area.Left,
                  area.Top);
   };
@@ -388,7 +388,7 @@ void TShapeWindow::CopyModel() {
     OffscreenDC = WS().CreateImage(picturedArea.Width(), picturedArea.Height());
     if (OffscreenDC) {
       OffscreenDC->SetOrigin(picturedArea.Left, picturedArea.Top);
-      DrawScene(false);
+      DrawScene(picturedArea, false);
       WS().SetClipboardBitmap(*this, OffscreenDC->TakeBitmap());
       OffscreenDC.reset();
     }

@@ -50,6 +50,8 @@ class TShapeWindow : public TWindow {
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                   int32_t bottom);
 
+  // A paint draws the legend and the model afresh, whatever was shown.
+  bool PaintsWholePicture() const override { return true; }
   void Paint(TDC& dc, bool erase, const TRect& area) override;
   void DrawModel(TDC& dc);
   void DrawAtom(const TModelAtom& atom);
@@ -99,8 +101,9 @@ class TShapeWindow : public TWindow {
   // Shows the model's new picture at once.
   void Redraw();
   void Warn(const std::string& text);
-  // Draws every atom, farthest first, into the cleared off-screen image.
-  void DrawScene(bool legend);
+  // Clears the area of the off-screen image and draws every atom that
+  // reaches into it, farthest first.
+  void DrawScene(const TRect& area, bool legend);
 
   // The drag: where the pointer was at the last turn, and the axis once
   // the pointer has gone far enough to tell.

@@ -8,9 +8,9 @@
 #include "platform/sphere.h"
 
 namespace {
-// Which context currently paints each image.
-std::unordered_map<const QImage*, const TQtDC*>& ActivePainters() {
-  static std::unordered_map<const QImage*, const TQtDC*> active;
+// Which context currently paints each device.
+std::unordered_map<const QPaintDevice*, const TQtDC*>& ActivePainters() {
+  static std::unordered_map<const QPaintDevice*, const TQtDC*> active;
   return active;
 }
 }  // namespace
@@ -117,39 +117,47 @@ std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name) {
   return std::make_unique<TQtBitmap>(it->second);
 }
 
-void FlushPainting(const QImage* image) {
+void FlushPainting(const QPaintDevice* device) {
   auto& active = ActivePainters();
-  auto it = active.find(image);
+  auto it = active.find(device);
   if (it != active.end()) it->second->Flush();
 }
 
-TQtDC::TQtDC(QImage* target) : Target(target) {}
+TQtDC::TQtDC(QImage* target) : Target(target), Device(target) {}
+
+TQtDC::TQtDC(QPaintDevice* widget) : Target(nullptr), Device(widget) {}
 
 TQtDC::TQtDC(int32_t width, int32_t height, qreal pixelRatio)
     : Owned(std::make_unique<QImage>(
           std::max(static_cast<int>(std::lround(width * pixelRatio)), 1),
           std::max(static_cast<int>(std::lround(height * pixelRatio)), 1), QImage::Format_RGB32)),
-      Target(Owned.get()) {
+      Target(Owned.get()),
+      Device(Owned.get()) {
   Owned->setDevicePixelRatio(pixelRatio);
   Owned->fill(Qt::white);
 }
 
 TQtDC::~TQtDC() { Flush(); }
 
-int32_t TQtDC::Width() const { return Logical(Target->width(), RatioOf(*Target)); }
-int32_t TQtDC::Height() const { return Logical(Target->height(), RatioOf(*Target)); }
+// A widget measures itself in the program's pixels, an image in its own.
+int32_t TQtDC::Width() const {
+  return Target ? Logical(Target->width(), Ratio()) : Device->width();
+}
+int32_t TQtDC::Height() const {
+  return Target ? Logical(Target->height(), Ratio()) : Device->height();
+}
 
 void TQtDC::Flush() const {
   if (Painter.isActive()) {
     Painter.end();
-    ActivePainters().erase(Target);
+    ActivePainters().erase(Device);
   }
 }
 
 QPainter& TQtDC::P() {
   if (!Painter.isActive()) {
-    FlushPainting(Target);
-    Painter.begin(Target);
+    FlushPainting(Device);
+    Painter.begin(Device);
     // Smoothed letters, lines and discs; the image's ratio scales them.
     Painter.setRenderHint(QPainter::Antialiasing, true);
     Painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -158,7 +166,7 @@ QPainter& TQtDC::P() {
     Painter.setBackground(Qt::white);
     Painter.setBackgroundMode(Transparent ? Qt::TransparentMode : Qt::OpaqueMode);
     Painter.setWorldTransform(QTransform::fromTranslate(-Offset.X, -Offset.Y));
-    ActivePainters()[Target] = this;
+    ActivePainters()[Device] = this;
   }
   return Painter;
 }
@@ -254,20 +262,21 @@ void TQtDC::Disc(const TRect& r, TColor colour) {
 void TQtDC::DrawUnscaled(int32_t x, int32_t y, const QImage& image, const QRect& part) {
   // Pixel for pixel in the image's own pixels: through the painter's
   // scaling the same copy would take the slow path of a scaled picture.
+  // The target is given as a rectangle of the part's own size: the point
+  // form would scale by the picture's ratio, and setting that ratio to 1 on
+  // a copy would detach, i.e. copy every ball and every copied image anew.
   QPainter& p = P();
-  const qreal ratio = RatioOf(*Target);
-  QImage plain = image;
-  plain.setDevicePixelRatio(1);
+  const qreal ratio = Ratio();
   p.save();
   p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-  p.drawImage(QPointF(std::round((x - Offset.X) * ratio), std::round((y - Offset.Y) * ratio)),
-              plain, QRectF(part));
+  const QPointF at(std::round((x - Offset.X) * ratio), std::round((y - Offset.Y) * ratio));
+  p.drawImage(QRectF(at, QSizeF(part.size())), image, QRectF(part));
   p.restore();
 }
 
 void TQtDC::Sphere(const TRect& r, TColor colour) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  const QImage& ball = SpherePicture(colour, r.Width(), r.Height(), RatioOf(*Target));
+  const QImage& ball = SpherePicture(colour, r.Width(), r.Height(), Ratio());
   DrawUnscaled(r.Left, r.Top, ball, ball.rect());
   Touch(QRectF(r.Left, r.Top, r.Width(), r.Height()));
 }
@@ -277,7 +286,7 @@ void TQtDC::TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
   // Worked out pixel by pixel, as the balls are: the painter fills a large
   // translucent shape on helper threads, which a forking process must not
   // have.
-  const qreal ratio = RatioOf(*Target);
+  const qreal ratio = Ratio();
   const int pw = std::max(1, static_cast<int>(std::lround(r.Width() * ratio)));
   const int ph = std::max(1, static_cast<int>(std::lround(r.Height() * ratio)));
   QImage lobe(pw, ph, QImage::Format_ARGB32_Premultiplied);
@@ -368,7 +377,7 @@ void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
 void TQtDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                       int32_t sy) {
   const auto& src = static_cast<const TQtDC&>(source);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0 || !src.Target) return;
   // The source part in the source image's own pixels.
   const qreal ratio = RatioOf(*src.Target);
   const QRectF from((sx - src.Offset.X) * ratio, (sy - src.Offset.Y) * ratio, w * ratio, h * ratio);
@@ -379,7 +388,7 @@ void TQtDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& sou
   const QRectF used = src.Target == Target ? QRectF(part.rect()) : from;
   QPainter& p = P();
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  if (ratio == RatioOf(*Target))
+  if (ratio == Ratio())
     DrawUnscaled(x, y, image, used.toAlignedRect());
   else
     p.drawImage(to, image, used);
@@ -388,5 +397,6 @@ void TQtDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& sou
 }
 
 std::unique_ptr<TBitmap> TQtDC::TakeBitmap() const {
+  if (!Target) return nullptr;
   return std::make_unique<TQtBitmap>(Image().copy());
 }

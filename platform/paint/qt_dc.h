@@ -26,16 +26,20 @@ class TQtBitmap : public TBitmap {
   QString Letters;
 };
 
-// Draws into an image it does not own (a window's backing store) or into
-// one of its own (an image context). Only one painter may be active on an
-// image at a time, so a context gives up its painter whenever another
-// context of the same image starts drawing.
+// Draws into an image it does not own (a window's backing image), into one
+// of its own (an image context) or on a widget during its paint event (Qt's
+// backing store). Only one painter may be active on a device at a time, so
+// a context gives up its painter whenever another context of the same
+// device starts drawing.
 class TQtDC : public TImageDC {
  public:
   // Drawing is in the program's pixels; the image's device pixel ratio
   // says how many of its own pixels each of those is.
   explicit TQtDC(QImage* target);                              // not owned
   TQtDC(int32_t width, int32_t height, qreal pixelRatio = 1);  // owned, white
+  // A widget, only within its paint event; a widget's context can be
+  // drawn on but not copied from.
+  explicit TQtDC(QPaintDevice* widget);
   ~TQtDC() override;
 
   void FillWhite(const TRect& r) override;
@@ -62,7 +66,8 @@ class TQtDC : public TImageDC {
   // program's pixels of the image (the origin taken off).
   QRect Damaged() const { return Dirty; }
 
-  // The image, with every pending drawing finished.
+  // The image, with every pending drawing finished; only for a context of
+  // an image.
   const QImage& Image() const;
 
   // Ends the painter; done before the image is shown or copied elsewhere.
@@ -74,13 +79,15 @@ class TQtDC : public TImageDC {
 
  private:
   QPainter& P();
+  qreal Ratio() const { return Device->devicePixelRatioF(); }
   // Records an area given in drawing coordinates, widened by the pixel
   // that smoothing may touch beyond a shape's edge.
   void Touch(const QRectF& area);
   // Copies a part of an image of the same ratio to (x, y), pixel for pixel.
   void DrawUnscaled(int32_t x, int32_t y, const QImage& image, const QRect& part);
   std::unique_ptr<QImage> Owned;
-  QImage* Target;
+  QImage* Target;  // null on a widget
+  QPaintDevice* Device;
   mutable QPainter Painter;
   TPoint Pen;
   TPoint Offset;
@@ -95,8 +102,9 @@ class TQtDC : public TImageDC {
 // all the drawing.
 std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name);
 
-// Ends whatever painter is active on the image, so it can be read.
-void FlushPainting(const QImage* image);
+// Ends whatever painter is active on the device, so it can be read or
+// painted on by someone else.
+void FlushPainting(const QPaintDevice* device);
 
 // The font of the device contexts: the desktop's sans-serif at 10 points.
 QFont SystemFont();

@@ -287,7 +287,8 @@ void TQtSystem::Invalidate(TWindow& w, bool erase) {
 }
 
 std::unique_ptr<TDC> TQtSystem::ClientDC(TWindow& w) {
-  if (TQtPane* pane = PaneOf(w)) return std::make_unique<TQtPaneDC>(pane, pane->Backing());
+  if (TQtPane* pane = PaneOf(w))
+    return pane->Direct() ? pane->DeferredDC() : std::make_unique<TQtPaneDC>(pane, pane->Backing());
   // The frame draws nothing of its own; what goes here is not seen.
   const TRect r = ClientRect(w);
   return std::make_unique<TQtDC>(std::max(r.Width(), 1), std::max(r.Height(), 1));

@@ -73,7 +73,10 @@ QIcon SvgIcon(const QString& name, const QSize& size) {
 // ---------------------------------------------------------------- TQtPane
 
 TQtPane::TQtPane(TWindow* window, QWidget* parent)
-    : QWidget(parent), Window(window), Image(std::make_shared<QImage>()) {
+    : QWidget(parent),
+      Window(window),
+      Image(std::make_shared<QImage>()),
+      DirectPaint(window && window->PaintsWholePicture()) {
   setFocusPolicy(Qt::StrongFocus);
   LongPress = new QTimer(this);
   LongPress->setSingleShot(true);
@@ -81,7 +84,7 @@ TQtPane::TQtPane(TWindow* window, QWidget* parent)
   connect(LongPress, &QTimer::timeout, this, [this] {
     if (Window) Window->EvLongPress(PressAt.x(), PressAt.y());
   });
-  // Every pixel comes from the backing image.
+  // Every pixel comes from the backing image or from the window's paint.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -115,7 +118,150 @@ const std::shared_ptr<QImage>& TQtPane::Backing() {
   return Image;
 }
 
+namespace {
+
+// A box in the program's pixels, widened by the pixel smoothing may touch.
+QRect Around(const TRect& r, int margin) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height()).adjusted(-margin, -margin, margin, margin);
+}
+
+QRect Around(const std::vector<TPoint>& points) {
+  if (points.empty()) return {};
+  TRect box{points[0].X, points[0].Y, points[0].X + 1, points[0].Y + 1};
+  for (const TPoint& p : points)
+    box = {std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X + 1),
+           std::max(box.Bottom, p.Y + 1)};
+  return Around(box, 1);
+}
+
+// A client context of a window that keeps no backing image: nothing can be
+// drawn on a widget outside its paint event, so each call is kept, with the
+// area it touches, and done in the next one. Text, whose extent depends on
+// the fonts of the device, asks for the whole window.
+class TQtDeferredDC : public TDC {
+ public:
+  explicit TQtDeferredDC(TQtPane* pane) : Pane(pane) {}
+
+  void FillWhite(const TRect& r) override {
+    Put(Around(r, 0), [r](TQtDC& dc) { dc.FillWhite(r); });
+  }
+  void MoveTo(int32_t x, int32_t y) override { Pen = {x, y}; }
+  void LineTo(int32_t x, int32_t y) override {
+    const TPoint from = Pen, to{x, y};
+    Pen = to;
+    Put(Around({from, to}), [from, to](TQtDC& dc) {
+      dc.MoveTo(from.X, from.Y);
+      dc.LineTo(to.X, to.Y);
+    });
+  }
+  void Polyline(const std::vector<TPoint>& points) override {
+    Put(Around(points), [points](TQtDC& dc) { dc.Polyline(points); });
+  }
+  void TextOut(int32_t x, int32_t y, const std::string& text) override {
+    PutText([x, y, text](TQtDC& dc) { dc.TextOut(x, y, text); });
+  }
+  void SmallTextOut(int32_t x, int32_t y, const std::string& text) override {
+    PutText([x, y, text](TQtDC& dc) { dc.SmallTextOut(x, y, text); });
+  }
+  bool SetTransparent(bool transparent) override {
+    const bool was = Transparent;
+    Transparent = transparent;
+    return was;
+  }
+  void Disc(const TRect& r, TColor colour) override {
+    Put(Around(r, 1), [r, colour](TQtDC& dc) { dc.Disc(r, colour); });
+  }
+  void Sphere(const TRect& r, TColor colour) override {
+    Put(Around(r, 1), [r, colour](TQtDC& dc) { dc.Sphere(r, colour); });
+  }
+  void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override {
+    Put(Around(r, 1), [r, colour, alpha](TQtDC& dc) { dc.TranslucentDisc(r, colour, alpha); });
+  }
+  void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
+    const TQtBitmap bitmap = static_cast<const TQtBitmap&>(picture);  // shares the pixels
+    Put(Around({x, y, x + bitmap.Width(), y + bitmap.Height()}, 1),
+        [bitmap, x, y](TQtDC& dc) { dc.DrawBitmap(bitmap, x, y); });
+  }
+  void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
+                 int32_t sy) override {
+    const auto& from = static_cast<const TQtDC&>(source);
+    // The source's pixels as they are now, shared until it is drawn on
+    // again: by then the paint event has mostly come and gone.
+    const QImage image = from.Image();
+    const TPoint origin = from.Origin();
+    Put(Around({x, y, x + w, y + h}, 0), [=](TQtDC& dc) {
+      QImage held = image;
+      TQtDC part(&held);
+      part.SetOrigin(origin.X, origin.Y);
+      dc.BlockCopy(x, y, w, h, part, sx, sy);
+    });
+  }
+
+ private:
+  void Put(const QRect& area, std::function<void(TQtDC&)> draw) {
+    if (Pane) Pane->Defer(area, std::move(draw));
+  }
+  void PutText(std::function<void(TQtDC&)> draw) {
+    if (!Pane) return;
+    const bool transparent = Transparent;
+    Pane->Defer(Pane->rect(), [transparent, draw = std::move(draw)](TQtDC& dc) {
+      const bool was = dc.SetTransparent(transparent);
+      draw(dc);
+      dc.SetTransparent(was);
+    });
+  }
+
+  QPointer<TQtPane> Pane;
+  TPoint Pen{};
+  bool Transparent = false;
+};
+
+// More drawing than this waiting for one paint event is cheaper drawn anew.
+constexpr size_t kMostDeferred = 256;
+
+}  // namespace
+
+std::unique_ptr<TDC> TQtPane::DeferredDC() { return std::make_unique<TQtDeferredDC>(this); }
+
+void TQtPane::Defer(const QRect& area, std::function<void(TQtDC&)> draw) {
+  const QRect shown = area & rect();
+  if (shown.isEmpty()) return;
+  if (!isVisible() || Deferred.size() >= kMostDeferred) {
+    // Nothing is shown while hidden; either way the next paint draws all.
+    Deferred.clear();
+    DeferredArea = QRegion();
+    PaintPending = true;
+    if (isVisible()) update();
+    return;
+  }
+  Deferred.push_back(std::move(draw));
+  DeferredArea += shown;
+  update(shown);
+}
+
 void TQtPane::paintEvent(QPaintEvent* event) {
+  if (DirectPaint) {
+    // Straight into Qt's backing store, which keeps what the screen shows:
+    // the drawing kept since the last paint event, then the window's paint
+    // if it was asked for, over what is there unless it erases. A paint
+    // event for more than either (a grab) draws the whole picture afresh.
+    // The painter keeps to the part asked for.
+    TQtDC dc(this);
+    const bool unasked = !PaintPending && !(event->region() - DeferredArea).isEmpty();
+    const bool erase = ErasePending || unasked;
+    if (!erase)
+      for (const auto& draw : Deferred) draw(dc);
+    Deferred.clear();
+    DeferredArea = QRegion();
+    if (PaintPending || unasked) {
+      PaintPending = false;
+      ErasePending = false;
+      const TRect all{0, 0, width(), height()};
+      if (erase) dc.FillWhite(all);
+      if (Window) Window->Paint(dc, erase, all);
+    }
+    return;
+  }
   const std::shared_ptr<QImage>& image = Backing();
   FlushPainting(image.get());
   // Only an invalidation runs the window's paint; an uncovered part of the
@@ -142,8 +288,14 @@ void TQtPane::paintEvent(QPaintEvent* event) {
 void TQtPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Only a shown window needs its picture now; the others make theirs when
-  // they are shown or drawn on.
-  if (isVisible()) Backing();
+  // they are shown or drawn on. Qt's backing store of a new size holds
+  // nothing of the old.
+  if (DirectPaint) {
+    PaintPending = true;
+    ErasePending = true;
+  } else if (isVisible()) {
+    Backing();
+  }
   if (Window) Window->EvSize();
 }
 
@@ -154,6 +306,12 @@ void TQtPane::showEvent(QShowEvent* event) {
 
 void TQtPane::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
+  if (DirectPaint) {
+    Deferred.clear();
+    DeferredArea = QRegion();
+    PaintPending = true;
+    ErasePending = true;
+  }
   // The client windows take turns: a hidden one lets its picture go, since
   // showing it paints everything anew. Not while a context still draws on it.
   if (Image.use_count() == 1 && !Image->isNull()) {

@@ -22,6 +22,7 @@ class QMenu;
 class QToolBar;
 class QTextBrowser;
 class QUrl;
+class TQtDC;
 class TQtSystem;
 
 // A picture of the resources drawn from its SVG (":/pictures/<name>.svg")
@@ -45,7 +46,10 @@ class TQtEventHook : public QObject {
 
 // A window other than the frame: paints through a backing image, so what
 // is drawn outside a paint (through a client device context) stays on
-// the screen until the window is painted again.
+// the screen until the window is painted again. A window that paints its
+// whole picture keeps no image: it is drawn straight into Qt's backing
+// store in the paint event, and what a client context draws between
+// paints waits, as drawing to be done, until the next paint event.
 class TQtPane : public QWidget {
  public:
   TQtPane(TWindow* window, QWidget* parent);
@@ -59,6 +63,13 @@ class TQtPane : public QWidget {
   void Invalidate(bool erase);
   // The backing image at the widget's size; shared with every client context.
   const std::shared_ptr<QImage>& Backing();
+  // True when the window keeps no backing image.
+  bool Direct() const { return DirectPaint; }
+  // A client context of a window without a backing image.
+  std::unique_ptr<TDC> DeferredDC();
+  // Drawing of a client context that touches the area; done at the next
+  // paint event, or given up when that paint draws the whole picture.
+  void Defer(const QRect& area, std::function<void(TQtDC&)> draw);
   // A press under way no longer becomes a long press (a modal box took it).
   void CancelLongPress();
 
@@ -81,6 +92,9 @@ class TQtPane : public QWidget {
   QTimer* LongPress;
   QPoint PressAt;
   std::shared_ptr<QImage> Image;
+  bool DirectPaint;
+  std::vector<std::function<void(TQtDC&)>> Deferred;
+  QRegion DeferredArea;
   bool PaintPending = true;
   bool ErasePending = true;
 };
