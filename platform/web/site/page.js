@@ -11,6 +11,7 @@ const testMode = new URLSearchParams(location.search).has('test');
 const canvases = new Map(); // handle -> {c, ctx, scale}
 let nextCanvas = 1;
 const FONT = '10pt "MS Sans Serif", sans-serif';
+const LETTER_FONT = 'bold 16px "DejaVu Sans", sans-serif';
 
 function register(c, scale) {
   const ctx = c.getContext('2d');
@@ -98,6 +99,36 @@ const tv = {
     ctx.textBaseline = 'middle';
     ctx.fillText(s, x + w / 2, y + hh / 2);
     ctx.restore();
+  },
+  // An atom picture's element symbol, drawn as letters at the canvas's
+  // ratio as the desktop draws it: bold, capitals 12 pixels high, centred,
+  // and no wider than 12 pixels ("Cl" and "Br" narrowed, not made smaller),
+  // on the cell's white.
+  letters(h, x, y, w, hh, s) {
+    const ctx = canvases.get(h).ctx;
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(x, y, w, hh);
+    ctx.save();
+    ctx.font = LETTER_FONT;
+    ctx.textAlign = 'left';
+    ctx.textBaseline = 'alphabetic';
+    const m = ctx.measureText(s);
+    const left = -m.actualBoundingBoxLeft, width = m.actualBoundingBoxRight + m.actualBoundingBoxLeft;
+    const narrow = Math.min(1, 12 / Math.max(width, 1));
+    const cap = ctx.measureText('H').actualBoundingBoxAscent;
+    ctx.translate(x + w / 2 - (left + width / 2) * narrow, y + hh / 2 + cap / 2);
+    ctx.scale(narrow, 1);
+    ctx.fillStyle = '#000';
+    ctx.fillText(s, 0, 0);
+    ctx.restore();
+  },
+  // The electron: a round dot a little larger than the picture's square.
+  dot(h, x, y, w, hh) {
+    const ctx = canvases.get(h).ctx;
+    ctx.fillStyle = '#000';
+    ctx.beginPath();
+    ctx.arc(x + w / 2, y + hh / 2, 1.7, 0, 2 * Math.PI);
+    ctx.fill();
   },
   canvasScale(h) { return canvases.get(h).scale; },
   origin(h, x, y) {
