@@ -5,7 +5,7 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {launch, serve} from '../tests/web/browser.mjs';
+import {launch, openTarvik, serve} from '../tests/web/browser.mjs';
 import {driver} from '../tests/web/driver.mjs';
 
 const site = process.argv[2] || 'build-web/site';
@@ -48,10 +48,7 @@ try {
               `first contentful paint (the splash) ${f(median(fcps))} ms`);
 
   // Methane in 3-D, animated for five seconds at 1920 x 1080.
-  const page = await browser.newPage();
-  await page.send('Emulation.setDeviceMetricsOverride', {width: 1920, height: 1080, deviceScaleFactor: 1, mobile: false});
-  await page.send('Page.navigate', {url: server.url + 'index.html'});
-  await page.waitFor('window.tv && tv.ready === true', 20000);
+  const page = await openTarvik(browser, server.url + 'index.html', 1920, 1080);
   const d = driver(page);
   await d.settle();
   for (const picture of ['599', '598', '598', '598', '598']) await d.tool(picture);

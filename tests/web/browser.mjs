@@ -119,3 +119,13 @@ export async function launch() {
   };
   return browser;
 }
+
+// A new page of the browser at width x height and device scale, on url,
+// once the program runs.
+export async function openTarvik(browser, url, width, height, scale = 1) {
+  const page = await browser.newPage();
+  await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: scale, mobile: false});
+  await page.send('Page.navigate', {url});
+  await page.waitFor('window.tv && tv.ready === true', 20000);
+  return page;
+}

@@ -8,7 +8,7 @@
 import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {launch, serve} from './browser.mjs';
+import {launch, openTarvik, serve} from './browser.mjs';
 import {driver} from './driver.mjs';
 
 const site = process.argv[2] || 'build-web/site';
@@ -152,10 +152,7 @@ try {
   // (the tool box's arrows and Space, the board's cursor, Enter) build
   // methane; a typed m is the desktop's M and doubles a bond.
   {
-    const kp = await browser.newPage();
-    await kp.send('Emulation.setDeviceMetricsOverride', {width: 900, height: 700, deviceScaleFactor: 1, mobile: false});
-    await kp.send('Page.navigate', {url: server.url + 'index.html'});
-    await kp.waitFor('window.tv && tv.ready === true', 20000);
+    const kp = await openTarvik(browser, server.url + 'index.html', 900, 700);
     const k = driver(kp);
     await k.settle();
     const a = await k.origin();
@@ -224,10 +221,7 @@ try {
   // pixel. Along the ink's edge an enlarged picture is all 2 x 2 blocks of
   // one colour; the same measure on the carbon picture enlarged says so.
   {
-    const sp = await browser.newPage();
-    await sp.send('Emulation.setDeviceMetricsOverride', {width: 900, height: 700, deviceScaleFactor: 2, mobile: false});
-    await sp.send('Page.navigate', {url: server.url + 'index.html'});
-    await sp.waitFor('window.tv && tv.ready === true', 20000);
+    const sp = await openTarvik(browser, server.url + 'index.html', 900, 700, 2);
     const s2 = driver(sp);
     await s2.settle();
     await s2.tool('599');
