@@ -178,6 +178,10 @@ try {
     check(await kp.evaluate('!!document.querySelector("#menubar .popup") && document.activeElement.closest(".popup") !== null'), 'Down opens it, its first entry focused');
     await k.key('Escape');
     check(await kp.evaluate('!document.querySelector("#menubar .popup")') && await focus() === 'menu Practice', 'Escape closes it, back on its title');
+    await k.key('H');
+    const helpMenu = await kp.evaluate('[...document.querySelectorAll("#menubar .popup button")].map((b) => b.textContent).join("|")');
+    check(helpMenu === 'Index|Using Help', 'on the bar a menu\'s letter opens it');
+    await k.key('Escape');
     await k.key('Escape');
     check(await focus() === 'board', 'Escape again: the board');
     check(await kp.evaluate('(() => { const s = getComputedStyle(document.querySelector("#area canvas.shown")); return s.outlineStyle === "solid" && parseFloat(s.outlineWidth) > 0; })()'), 'the board shows its focus');

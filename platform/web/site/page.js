@@ -802,10 +802,14 @@ document.addEventListener('keydown', (e) => {
   }
   const stop = stopOf(document.activeElement);
   const arrow = ['Left', 'Right', 'Up', 'Down'].includes(name);
-  if (stop === 0 && !openPopup && (arrow || name === 'Escape')) {
-    // The focused menu bar: Left and Right along it, Down opens, Escape leaves.
+  const titled = stop === 0 && !openPopup && e.key.length === 1 && !e.ctrlKey && !e.altKey &&
+    menuTitles().find((b) => b.dataset.key === e.key.toLowerCase());
+  if (stop === 0 && !openPopup && (arrow || name === 'Escape' || titled)) {
+    // The focused menu bar: Left and Right along it, Down or a menu's
+    // letter opens, Escape leaves.
     const titles = menuTitles();
-    if (name === 'Escape') focusBoard();
+    if (titled) { rove(titles, titled); titled.click(); }
+    else if (name === 'Escape') focusBoard();
     else if (name === 'Down' || name === 'Up') { if (document.activeElement.getAttribute('aria-haspopup')) document.activeElement.click(); }
     else rove(titles, step(titles, document.activeElement, name === 'Left' ? -1 : 1));
     e.preventDefault();
