@@ -5,7 +5,7 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {launch, serve} from '../tests/web/browser.mjs';
+import {launch, openTarvik, serve} from '../tests/web/browser.mjs';
 import {driver} from '../tests/web/driver.mjs';
 
 const site = process.argv[2] || 'build-web/site';
@@ -24,10 +24,23 @@ for (const name of ['index.html', 'page.js', 'tarvik.css', 'tarvik.js', 'tarvik.
 }
 console.log(`  total compressed: ${total} bytes (${(total / 1048576).toFixed(2)} MiB)`);
 
-const server = await serve(site);
+const served = new Set();
+const server = await serve(site, served);
 const browser = await launch();
 try {
-  const loads = [], fcps = [], splashes = [];
+  // Everything one visit fetches: the program, the tool faces and what the
+  // service worker keeps for use offline.
+  {
+    const page = await openTarvik(browser, server.url + 'index.html?visit', 1920, 1080);
+    await page.waitFor('navigator.serviceWorker.ready.then(() => true)', 20000);
+    await new Promise((r) => setTimeout(r, 1000));
+    let all = 0;
+    for (const file of served) all += gzipSync(readFileSync(file), {level: 9}).length;
+    console.log(`  one visit with its offline cache: ${served.size} files, ${all} bytes compressed ` +
+                `(${(all / 1048576).toFixed(2)} MiB)`);
+    await page.send('Page.close').catch(() => {});
+  }
+  const loads = [], fcps = [], splashes = [], starts = [];
   for (let i = 0; i < runs; ++i) {
     const page = await browser.newPage();
     await page.send('Emulation.setDeviceMetricsOverride', {width: 1920, height: 1080, deviceScaleFactor: 1, mobile: false});
@@ -39,19 +52,18 @@ try {
       paint: performance.getEntriesByName('tv-first-paint')[0].startTime,
       fcp: (performance.getEntriesByName('first-contentful-paint')[0] || {startTime: NaN}).startTime})`));
     splashes.push(m.hidden - m.shown);
+    starts.push(m.shown);
     loads.push(m.paint - (m.hidden - m.shown));
     fcps.push(m.fcp);
     await page.send('Page.close').catch(() => {});
   }
   console.log(`load to first paint less the splash: median ${f(median(loads))} ms of ${runs} loads ` +
-              `(min ${f(Math.min(...loads))}, max ${f(Math.max(...loads))}); splash ${f(median(splashes))} ms; ` +
+              `(min ${f(Math.min(...loads))}, max ${f(Math.max(...loads))}); splash shown at ${f(median(starts))} ms, ` +
+              `standing ${f(median(splashes))} ms; ` +
               `first contentful paint (the splash) ${f(median(fcps))} ms`);
 
   // Methane in 3-D, animated for five seconds at 1920 x 1080.
-  const page = await browser.newPage();
-  await page.send('Emulation.setDeviceMetricsOverride', {width: 1920, height: 1080, deviceScaleFactor: 1, mobile: false});
-  await page.send('Page.navigate', {url: server.url + 'index.html'});
-  await page.waitFor('window.tv && tv.ready === true', 20000);
+  const page = await openTarvik(browser, server.url + 'index.html', 1920, 1080);
   const d = driver(page);
   await d.settle();
   for (const picture of ['599', '598', '598', '598', '598']) await d.tool(picture);

@@ -70,12 +70,17 @@ void TShapeWindow::BuildModel(const TBondStructure& structure, int32_t left, int
                               int32_t right, int32_t bottom) {
   if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);
   Shape.BuildModel(structure, left, top, right, bottom);
+  ModelBuilt();
 }
 
 void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                               int32_t bottom) {
   if (Shape.Animating) WS().KillTimer(*this, kAnimationTimer);
   Shape.BuildModel(atoms, left, top, right, bottom);
+  ModelBuilt();
+}
+
+void TShapeWindow::ModelBuilt() {
   AnchorX = Shape.CentreX;
   AnchorY = Shape.CentreY;
   // A new entry to the view starts at the natural size; a Size step keeps

@@ -49,6 +49,8 @@ class TShapeWindow : public TWindow {
   // Atoms made by hand, every bond single.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                   int32_t bottom);
+  // A new model is drawn about its centre in the middle of the view.
+  void ModelBuilt();
 
   // A paint draws the legend and the model afresh, whatever was shown.
   bool PaintsWholePicture() const override { return true; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/picture_face.h"
 #include "platform/sphere.h"
 
 namespace {
@@ -23,18 +24,6 @@ QFont SystemFont() {
 }
 
 namespace {
-
-// The element symbols of the atom pictures, drawn as letters instead of
-// their pixels. The pictures' own letters stand 12 pixels high with
-// 2-pixel strokes, centred in the picture.
-const std::unordered_map<std::string, QString>& PictureLetters() {
-  static const std::unordered_map<std::string, QString> letters = {
-      {"carbonatom", "C"},   {"hydrogenatom", "H"}, {"bitmap_2", "H"},      {"oxygenatom", "O"},
-      {"nitrogenatom", "N"}, {"sulfuratom", "S"},   {"chlorineatom", "Cl"}, {"phosphorus", "P"},
-      {"bromine", "Br"},     {"fluorine", "F"},
-  };
-  return letters;
-}
 
 QFont LetterFont() {
   QFont f(QStringLiteral("DejaVu Sans"));
@@ -109,11 +98,18 @@ std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name) {
   }
   // QImage shares its pixels until one side writes, so no bitmap handed
   // out can change the picture the next one gets.
-  const auto& letters = PictureLetters();
-  if (auto l = letters.find(name); l != letters.end())
-    return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Letters, l->second);
-  if (name == "electron") return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Dot);
-  if (name == "blank") return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Blank);
+  std::string letters;
+  switch (PictureFace(name, letters)) {
+    case TPictureFace::Letters:
+      return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Letters,
+                                         QString::fromStdString(letters));
+    case TPictureFace::Dot:
+      return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Dot);
+    case TPictureFace::Blank:
+      return std::make_unique<TQtBitmap>(it->second, TQtBitmap::TKind::Blank);
+    case TPictureFace::Pixels:
+      break;
+  }
   return std::make_unique<TQtBitmap>(it->second);
 }
 

@@ -28,6 +28,9 @@ EM_JS(void, tv_disc, (int c, int x, int y, int w, int h, int r, int g, int b),
       { Module.tv.disc(c, x, y, w, h, r, g, b); });
 EM_JS(void, tv_text_box, (int c, int x, int y, int w, int h, const char* text, int height),
       { Module.tv.textBox(c, x, y, w, h, UTF8ToString(text), height); });
+EM_JS(void, tv_letters, (int c, int x, int y, int w, int h, const char* text),
+      { Module.tv.letters(c, x, y, w, h, UTF8ToString(text)); });
+EM_JS(void, tv_dot, (int c, int x, int y, int w, int h), { Module.tv.dot(c, x, y, w, h); });
 EM_JS(double, tv_canvas_scale, (int c), { return Module.tv.canvasScale(c); });
 EM_JS(void, tv_origin, (int c, int x, int y), { Module.tv.origin(c, x, y); });
 EM_JS(void, tv_draw, (int c, int from, int x, int y), { Module.tv.draw(c, from, x, y); });
@@ -139,7 +142,22 @@ void TCanvasDC::SetOrigin(int32_t x, int32_t y) {
 }
 
 void TCanvasDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
-  tv_draw(Canvas, static_cast<const TCanvasBitmap&>(picture).Handle, x, y);
+  const auto& bitmap = static_cast<const TCanvasBitmap&>(picture);
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  switch (bitmap.Face) {
+    case TPictureFace::Pixels:
+      tv_draw(Canvas, bitmap.Handle, x, y);
+      return;
+    case TPictureFace::Letters:
+      tv_letters(Canvas, x, y, w, h, bitmap.Letters.c_str());
+      return;
+    case TPictureFace::Dot:
+      tv_dot(Canvas, x, y, w, h);
+      return;
+    case TPictureFace::Blank:
+      tv_fill_white(Canvas, x, y, w, h);
+      return;
+  }
 }
 
 void TCanvasDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
@@ -164,7 +182,10 @@ std::unique_ptr<TBitmap> LoadCanvasPicture(const std::string& name, bool keepAlp
       for (uint32_t& p : pixels) p |= 0xFF000000u;
     handle = tv_picture_new(pixels.data(), image->Width, image->Height, 1.0);
   }
-  return std::make_unique<TCanvasBitmap>(handle, image->Width, image->Height, false);
+  std::string letters;
+  const TPictureFace face = keepAlpha ? TPictureFace::Pixels : PictureFace(name, letters);
+  return std::make_unique<TCanvasBitmap>(handle, image->Width, image->Height, false, face,
+                                         std::move(letters));
 }
 
 bool SaveCanvasPng(int32_t canvas, const std::string& path) {

@@ -6,18 +6,29 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/picture_face.h"
 #include "platform/window_system.h"
 
-// A canvas handle; released when the owner goes.
+// A canvas handle; released when the owner goes. A picture whose face is
+// drawn keeps its pixels for the pages that show it (help, tool box).
 class TCanvasBitmap : public TBitmap {
  public:
-  TCanvasBitmap(int32_t handle, int32_t width, int32_t height, bool owned)
-      : Handle(handle), W(width), H(height), Owned(owned) {}
+  TCanvasBitmap(int32_t handle, int32_t width, int32_t height, bool owned,
+                TPictureFace face = TPictureFace::Pixels, std::string letters = {})
+      : Handle(handle),
+        Face(face),
+        Letters(std::move(letters)),
+        W(width),
+        H(height),
+        Owned(owned) {}
   ~TCanvasBitmap() override;
   int32_t Width() const override { return W; }
   int32_t Height() const override { return H; }
   const int32_t Handle;
+  const TPictureFace Face;
+  const std::string Letters;
 
  private:
   int32_t W, H;

@@ -31,8 +31,8 @@ EMSCRIPTEN_KEEPALIVE void tv_wheel(int x, int y, int delta) {
 EMSCRIPTEN_KEEPALIVE void tv_command(int command) {
   if (System) System->Command(command);
 }
-EMSCRIPTEN_KEEPALIVE void tv_accelerator(int row) {
-  if (System) System->Accelerator(row);
+EMSCRIPTEN_KEEPALIVE void tv_key(int row, const char* key, int board) {
+  if (System) System->Key(row, key ? key : "", board != 0);
 }
 EMSCRIPTEN_KEEPALIVE int tv_enabled(int command) { return System && System->Enabled(command); }
 EMSCRIPTEN_KEEPALIVE int tv_checked(int command) { return System && System->Checked(command); }

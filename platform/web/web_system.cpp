@@ -29,6 +29,8 @@ EM_JS(void, tv_set_icon, (int picture), { Module.tv.setIcon(picture); });
 EM_JS(void, tv_set_menu, (const char* json),
       { Module.tv.setMenu(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, tv_grey, (int command), { Module.tv.grey(command); });
+EM_JS(void, tv_accessible, (int id, const char* name, const char* description),
+      { Module.tv.accessible(id, UTF8ToString(name), UTF8ToString(description)); });
 EM_JS(void, tv_add_tool, (int command, int picture, const char* name),
       { Module.tv.addTool(command, picture, UTF8ToString(name)); });
 EM_ASYNC_JS(int, tv_message_box, (const char* text, const char* caption, int kind), {
@@ -277,6 +279,11 @@ void TWebSystem::AddToolButton(TFrameWindow& f, int32_t command, const std::stri
               picture.c_str());
 }
 
+void TWebSystem::SetAccessibleText(TWindow& w, const std::string& name,
+                                   const std::string& description) {
+  if (TPeer* p = PeerOf(w); p && p->Canvas) tv_accessible(p->Id, name.c_str(), description.c_str());
+}
+
 // ---------------------------------------------------------------- modal boxes
 
 TAnswer TWebSystem::MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
@@ -370,9 +377,16 @@ void TWebSystem::Command(int32_t command) {
   if (MainFrame && MainFrame->Application()) MainFrame->Application()->RouteCommand(command);
 }
 
-void TWebSystem::Accelerator(int32_t row) {
+void TWebSystem::Key(int32_t row, const std::string& key, bool board) {
+  // A key whose command nobody on the way handles (the arrows outside the
+  // 3-D view) goes on to the focused window, as on the desktop.
+  if (Accelerator(row)) return;
+  if (TWindow* client = Client(); client && board) client->EvKeyDown(key);
+}
+
+bool TWebSystem::Accelerator(int32_t row) {
   TApplication* app = MainFrame ? MainFrame->Application() : nullptr;
-  if (!app || row < 0 || row >= static_cast<int32_t>(AcceleratorTable.size())) return;
+  if (!app || row < 0 || row >= static_cast<int32_t>(AcceleratorTable.size())) return false;
   // Every row of that key, as a key may send one command where another's
   // menu entry is not to be had.
   const std::string key = AcceleratorTable[row].Key;
@@ -380,8 +394,9 @@ void TWebSystem::Accelerator(int32_t row) {
     if (a.Key == key)
       if (const int32_t command = app->AcceleratorCommand(a)) {
         app->RouteCommand(command);
-        return;
+        return true;
       }
+  return false;
 }
 
 bool TWebSystem::Enabled(int32_t command) const {

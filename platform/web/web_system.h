@@ -25,8 +25,10 @@ class TWebSystem : public TWindowSystem {
   void Mouse(int32_t kind, int32_t x, int32_t y);
   void Wheel(int32_t x, int32_t y, int32_t delta);
   void Command(int32_t command);
-  // The accelerator row's key was pressed: its command, where it is to be had.
-  void Accelerator(int32_t row);
+  // A key pressed on the page, named as the desktop names it: the command
+  // of its accelerator row (row < 0 for none) where it is to be had, else
+  // the board's own key when the board has the focus.
+  void Key(int32_t row, const std::string& key, bool board);
   bool Enabled(int32_t command) const;
   // A checkable entry's state, asked at each popup opening.
   bool Checked(int32_t command) const;
@@ -54,6 +56,8 @@ class TWebSystem : public TWindowSystem {
   void AssignMenu(TFrameWindow& f, const TMenuResource& menu) override;
   void GreyMenuEntry(TFrameWindow& f, int32_t command) override;
   void AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) override;
+  void SetAccessibleText(TWindow& w, const std::string& name,
+                         const std::string& description) override;
   TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                      TMessageKind kind) override;
   bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) override;
@@ -84,6 +88,7 @@ class TWebSystem : public TWindowSystem {
   TPeer* PeerOf(const TWindow& w);
   TWindow* WindowById(int32_t id) const;
   TWindow* Client() const;
+  bool Accelerator(int32_t row);
 
   std::map<const TWindow*, TPeer> Peers;
   int32_t NextId = 1;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "drop_builds.h"
 #include "shape/shape_window.h"
 #include "shape_test_util.h"
 
@@ -588,6 +591,28 @@ TEST_F(ShapeWindowTest, ZoomFillsTheViewAndTheTurningModelStaysInside) {
     }
     // Filled: the turning model reaches across most of the shorter side.
     EXPECT_GT(all.Height(), 600);
+  }
+}
+
+// However it is built, from the builder's structure or from a list of
+// atoms, a new model stands in the middle of the view at its natural size.
+TEST_F(ShapeWindowTest, ANewModelStandsInTheMiddleOfTheView) {
+  TBuild drops;
+  std::mt19937 rng(7);
+  ASSERT_TRUE(drops.Make(Parse("formaldehyde", "C=O"), rng));
+  const std::vector<std::function<void()>> builds = {
+      [&] { View.BuildModel(drops.S, 0, 0, 1000, 700); },
+      [&] { Build(Formaldehyde(false)); },
+  };
+  for (size_t i = 0; i < builds.size(); ++i) {
+    View.ZoomBy(1000);
+    View.Show(false);
+    builds[i]();
+    EXPECT_EQ(View.Zoom, 1) << "build " << i;
+    const TPoint c = View.ViewPoint(View.Shape.CentreX, View.Shape.CentreY);
+    EXPECT_EQ(c.X, 500) << "build " << i;
+    EXPECT_EQ(c.Y, 350) << "build " << i;
+    View.Show(true);
   }
 }
 

@@ -10,14 +10,16 @@ const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css
                '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png',
                '.svg': 'image/svg+xml'};
 
-// Serves root on 127.0.0.1 at a free port; resolves to {url, close}.
-export function serve(root) {
+// Serves root on 127.0.0.1 at a free port; resolves to {url, close}. The
+// files served go into served, where one is given.
+export function serve(root, served) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     let file = join(root, path);
     try {
       if (statSync(file).isDirectory()) file = join(file, 'index.html');
       const body = readFileSync(file);
+      if (served) served.add(file);
       res.writeHead(200, {'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
       res.end(body);
     } catch (e) {
@@ -118,4 +120,14 @@ export async function launch() {
     },
   };
   return browser;
+}
+
+// A new page of the browser at width x height and device scale, on url,
+// once the program runs.
+export async function openTarvik(browser, url, width, height, scale = 1) {
+  const page = await browser.newPage();
+  await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: scale, mobile: false});
+  await page.send('Page.navigate', {url});
+  await page.waitFor('window.tv && tv.ready === true', 20000);
+  return page;
 }

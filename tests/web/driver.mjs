@@ -1,6 +1,6 @@
 // Drives the real page as a user's hand would: pointer and key events of
 // the DevTools protocol at the page's own elements and canvas coordinates.
-const KEYS = {Backspace: 8, F2: 113, F3: 114, End: 35, Home: 36, Left: 37, Up: 38, Right: 39, Down: 40, Enter: 13, Escape: 27};
+const KEYS = {Backspace: 8, Tab: 9, F1: 112, F2: 113, F3: 114, F10: 121, End: 35, Home: 36, Left: 37, Up: 38, Right: 39, Down: 40, Enter: 13, Escape: 27};
 
 export function driver(page) {
   const d = {
@@ -51,10 +51,29 @@ export function driver(page) {
       await d.clickText('#menubar .title', title);
       await d.clickText('#menubar .popup button', entry);
     },
+    // A key named as in a script ("Left", "Space", "M", "Ctrl+Shift+S"),
+    // pressed and let go as a keyboard does.
     async key(name) {
-      const code = KEYS[name];
-      await page.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: name === 'Left' || name === 'Right' || name === 'Up' || name === 'Down' ? 'Arrow' + name : name, code: name, windowsVirtualKeyCode: code});
-      await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key: name, code: name, windowsVirtualKeyCode: code});
+      const plus = name.length > 1 ? name.lastIndexOf('+', name.length - 2) : -1;
+      const base = plus < 0 ? name : name.slice(plus + 1);
+      const mods = plus < 0 ? [] : name.slice(0, plus).split('+');
+      const modifiers = (mods.includes('Alt') ? 1 : 0) | (mods.includes('Ctrl') ? 2 : 0) | (mods.includes('Shift') ? 8 : 0);
+      let e;
+      if (/^[A-Za-z0-9]$/.test(base)) {
+        // The letter typed: a capital only with Shift.
+        const upper = base.toUpperCase();
+        const key = mods.includes('Shift') ? upper : base.toLowerCase();
+        e = {key, code: /\d/.test(base) ? 'Digit' + base : 'Key' + upper, windowsVirtualKeyCode: upper.charCodeAt(0), text: modifiers & 3 ? undefined : key};
+      } else if (base === 'Space') {
+        e = {key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' '};
+      } else if (base === 'plus' || base === 'minus') {
+        e = {key: base === 'plus' ? '+' : '-', code: base === 'plus' ? 'Equal' : 'Minus', windowsVirtualKeyCode: base === 'plus' ? 187 : 189};
+      } else {
+        const key = {Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown'}[base] || base;
+        e = {key, code: key, windowsVirtualKeyCode: KEYS[base] || 0, text: base === 'Enter' ? '\r' : undefined};
+      }
+      await page.send('Input.dispatchKeyEvent', {type: e.text ? 'keyDown' : 'rawKeyDown', modifiers, ...e});
+      await page.send('Input.dispatchKeyEvent', {type: 'keyUp', modifiers, ...e, text: undefined});
       await d.settle();
     },
     // The text of the open box, answered with the button of that label.

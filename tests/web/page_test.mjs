@@ -1,13 +1,14 @@
 // The page itself, used by mouse, touch and keyboard in headless Chromium:
 // its boxes say the program's texts, a long press is the right button, the
-// keys reach the accelerators, Save as downloads a file that Open reads
+// keys reach the accelerators and the board, the letters are sharp at
+// device scale 2, Save as downloads a file that Open reads
 // back, the help pages show their pictures, and the page starts again
 // with the server gone, in the browser's language with its help.
 //   node tests/web/page_test.mjs SITE_DIR
 import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {launch, serve} from './browser.mjs';
+import {launch, openTarvik, serve} from './browser.mjs';
 import {driver} from './driver.mjs';
 
 const site = process.argv[2] || 'build-web/site';
@@ -81,7 +82,7 @@ try {
   check(await page.evaluate('document.getElementById("box").dataset.kind') === 'information', 'the completion box has the information icon');
   check(await d.answer('OK') === 'This molecule is completed!!!  Go to View for 3-D structure.', 'the completion box');
   await d.key('End');
-  const titles = () => page.evaluate('[...document.querySelectorAll("#menubar .title")].map((b) => b.textContent).join("|")');
+  const titles = (on = page) => on.evaluate('[...document.querySelectorAll("#menubar .title")].map((b) => b.textContent).join("|")');
   check((await titles()).startsWith('Return to Tarvik|'), 'End: the 3-D view\'s menu');
   await d.key('Home');
   check((await titles()).startsWith('Molecule|'), 'Home: the builder\'s menu');
@@ -144,6 +145,139 @@ try {
   await page.waitFor('document.getElementById("help-frame").contentWindow.location.pathname.endsWith("building.html") && document.getElementById("help-frame").contentDocument.readyState === "complete"');
   await new Promise((r) => setTimeout(r, 200));
   check(await page.evaluate('[...document.getElementById("help-frame").contentDocument.images].every((i) => i.src.startsWith("data:image/png"))'), 'help pictures are the program\'s');
+
+  // Keyboard alone on the live page, on a board of a script's size: the
+  // focus starts on the board, Tab goes between it and the tool box, F10
+  // and the arrows go along the menu bar, and the methane scenario's keys
+  // (the tool box's arrows and Space, the board's cursor, Enter) build
+  // methane; a typed m is the desktop's M and doubles a bond.
+  {
+    const kp = await openTarvik(browser, server.url + 'index.html', 900, 700);
+    const k = driver(kp);
+    await k.settle();
+    const a = await k.origin();
+    await kp.send('Emulation.setDeviceMetricsOverride', {width: Math.round(900 + 600 - a.width), height: Math.round(700 + 400 - a.height), deviceScaleFactor: 1, mobile: false});
+    await new Promise((r) => setTimeout(r, 300));
+    await k.settle();
+    const b = await k.origin();
+    check(Math.round(b.width) === 600 && Math.round(b.height) === 400, 'the board is a script\'s 600 x 400');
+    const focus = () => kp.evaluate(`(() => { const e = document.activeElement;
+      return e.closest('#toolbox') ? 'tool ' + e.getAttribute('aria-label') : e.closest('#menubar') ? 'menu ' + e.textContent
+        : e.matches('#area canvas.shown') ? 'board' : e.tagName; })()`);
+    const described = () => kp.evaluate('document.querySelector("#area canvas.shown").getAttribute("aria-description")');
+    check(await focus() === 'board', 'the board has the focus from the start');
+    await k.key('Tab');
+    check(await focus() === 'tool 599', 'Tab: the tool box\'s first button');
+    await k.key('Tab');
+    check(await focus() === 'board', 'Tab again: the board');
+    await k.key('F10');
+    check(await focus() === 'menu Molecule', 'F10: the menu bar');
+    await k.key('Right');
+    check(await focus() === 'menu Practice', 'Right: the next menu');
+    await k.key('Down');
+    check(await kp.evaluate('!!document.querySelector("#menubar .popup") && document.activeElement.closest(".popup") !== null'), 'Down opens it, its first entry focused');
+    await k.key('Escape');
+    check(await kp.evaluate('!document.querySelector("#menubar .popup")') && await focus() === 'menu Practice', 'Escape closes it, back on its title');
+    await k.key('H');
+    const helpMenu = await kp.evaluate('[...document.querySelectorAll("#menubar .popup button")].map((b) => b.textContent).join("|")');
+    check(helpMenu === 'Index|Using Help', 'on the bar a menu\'s letter opens it');
+    await k.key('Escape');
+    await k.key('Escape');
+    check(await focus() === 'board', 'Escape again: the board');
+    check(await kp.evaluate('(() => { const s = getComputedStyle(document.querySelector("#area canvas.shown")); return s.outlineStyle === "solid" && parseFloat(s.outlineWidth) > 0; })()'), 'the board shows its focus');
+
+    const keys = readFileSync('tests/scenarios/keyboard_build_save_methane.scn', 'utf8').split('\n')
+      .filter((l) => l.startsWith('key ')).map((l) => l.slice(4));
+    const boxes = [];
+    for (const name of keys.slice(0, keys.indexOf('End'))) {
+      await k.key(name);
+      if (await kp.evaluate('document.getElementById("box").open')) {
+        boxes.push(await kp.evaluate('document.getElementById("box-text").textContent'));
+        await k.key('Enter'); // the box's OK has the focus
+      }
+    }
+    check(boxes.join('|') === 'This molecule is completed!!!  Go to View for 3-D structure.', 'the keys completed the molecule, the box answered by Enter');
+    check(await described() === 'CH4: carbon bonded to four hydrogens; completed', 'methane by keyboard alone');
+    await k.key('End');
+    check((await titles(kp)).startsWith('Return to Tarvik|') && await focus() === 'board', 'End: the 3-D view, which has the focus');
+    await k.key('Home');
+    check((await titles(kp)).startsWith('Molecule|') && await focus() === 'board', 'Home: the builder, which has the focus');
+
+    // Ctrl+N asks to save; Tab and Enter answer No. Then carbon and oxygen
+    // from the tool box onto the board, and the bond between them doubled.
+    await k.key('Ctrl+N');
+    check(await kp.evaluate('document.getElementById("box").open && document.getElementById("box-text").textContent') === 'Do you want to save?', 'Ctrl+N asks to save the changed molecule');
+    await k.key('Tab');
+    await k.key('Enter');
+    check(await kp.evaluate('!document.getElementById("box").open') && await described() === 'The board is empty', 'No: a new, empty board');
+    const carry = [...Array(18).fill('Left'), ...Array(6).fill('Down'), 'Enter'];
+    await k.key('Tab');
+    check(await focus() === 'tool 598', 'Tab: the tool box, on the button last used');
+    for (const name of ['Up', 'Space', 'Down', 'Down', 'Space', 'Tab', 'Down', 'Enter', ...carry, 'Right', 'Enter', ...carry, 'Left', 'Right']) await k.key(name);
+    check(/^CO: carbon bonded to oxygen/.test(await described()), 'carbon and oxygen bonded by keyboard');
+    await k.key('M');
+    check(/^CO: carbon double-bonded to oxygen/.test(await described()), 'a typed m on the bond makes it double');
+    await kp.send('Page.close').catch(() => {});
+  }
+
+  // Sharp at device scale 2: the canvas has twice the pixels, and the atom's
+  // letter and dots are drawn at them, not as a picture enlarged pixel by
+  // pixel. Along the ink's edge an enlarged picture is all 2 x 2 blocks of
+  // one colour; the same measure on the carbon picture enlarged says so.
+  {
+    const sp = await openTarvik(browser, server.url + 'index.html', 900, 700, 2);
+    const s2 = driver(sp);
+    await s2.settle();
+    await s2.tool('599');
+    const col2 = (await s2.boardWidth()) - 50 + 10;
+    await s2.drag(col2, 20, 300, 200);
+    await sp.evaluate(`window.__blocks = (ctx, x, y, w, h) => {
+      // Of the 2 x 2 blocks with ink that touch a white block, the share
+      // that is one colour, at the block alignment where it is largest.
+      const d = ctx.getImageData(x, y, w, h).data;
+      const at = (i, j) => { const k = 4 * (j * w + i); return d[k] + d[k + 1] * 7 + d[k + 2] * 13 + d[k + 3] * 101; };
+      const white = 255 * 122;
+      let worst = 0, edges = 0, ink = 0;
+      for (let oy = 0; oy < 2; ++oy) for (let ox = 0; ox < 2; ++ox) {
+        const kind = (i, j) => { // 0 white, 1 one colour, 2 mixed; null outside
+          if (i < 0 || j < 0 || i + 1 >= w || j + 1 >= h) return null;
+          const p = [at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)];
+          if (p.every((v) => v === white)) return 0;
+          return p.every((v) => v === p[0]) ? 1 : 2;
+        };
+        let n = 0, one = 0;
+        for (let j = oy; j + 1 < h; j += 2) for (let i = ox; i + 1 < w; i += 2) {
+          const kd = kind(i, j);
+          if (!kd) continue;
+          if (![kind(i - 2, j), kind(i + 2, j), kind(i, j - 2), kind(i, j + 2)].includes(0)) continue;
+          ++n;
+          if (kd === 1) ++one;
+        }
+        if (n && one / n > worst) worst = one / n;
+        edges = Math.max(edges, n);
+      }
+      for (let k = 0; k < d.length; k += 4) if (d[k] + d[k + 1] + d[k + 2] < 300) ++ink;
+      return {share: worst, edges, ink};
+    }; true`);
+    const board = JSON.parse(await sp.evaluate(`JSON.stringify((() => { const c = document.querySelector('#area canvas.shown');
+      return {ratio: c.width / c.clientWidth, ...window.__blocks(c.getContext('2d'), 540, 340, 120, 120)}; })())`));
+    check(board.ratio === 2, 'at device scale 2 the board\'s canvas has twice the pixels');
+    check(board.ink > 60 && board.edges > 20 && board.share < 0.5, `the carbon's letter and dots are drawn sharp (${Math.round(board.share * 100)}% of ${board.edges} edge blocks of one colour)`);
+    const control = JSON.parse(await sp.evaluate(`new Promise((resolve) => {
+      const img = new Image();
+      img.onload = () => {
+        const c = document.createElement('canvas');
+        c.width = 2 * img.width; c.height = 2 * img.height;
+        const ctx = c.getContext('2d');
+        ctx.imageSmoothingEnabled = false;
+        ctx.drawImage(img, 0, 0, c.width, c.height);
+        resolve(JSON.stringify(window.__blocks(ctx, 0, 0, c.width, c.height)));
+      };
+      img.src = tv.pictureUrl(tv.module.ccall('tv_picture', 'number', ['string'], ['carbonatom']));
+    })`));
+    check(control.edges > 10 && control.share > 0.9, `the measure finds the enlarged picture (${Math.round(control.share * 100)}% of one colour)`);
+    await sp.send('Page.close').catch(() => {});
+  }
 
   // Offline: with the service worker in charge, the page starts without the server.
   await page.waitFor('navigator.serviceWorker.controller !== null || (location.reload(), false)', 15000).catch(() => {});

@@ -4,7 +4,7 @@
 //   node tests/web/screenshots.mjs SITE_DIR OUT_DIR
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {launch, serve} from './browser.mjs';
+import {launch, openTarvik, serve} from './browser.mjs';
 import {driver} from './driver.mjs';
 
 const [site = 'build-web/site', outDir = 'docs/screenshots'] = process.argv.slice(2);
@@ -19,10 +19,7 @@ async function shot(page, name) {
 
 try {
   for (const scale of [1, 2]) {
-    const page = await browser.newPage();
-    await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 640, deviceScaleFactor: scale, mobile: false});
-    await page.send('Page.navigate', {url: server.url + 'index.html'});
-    await page.waitFor('window.tv && tv.ready === true', 20000);
+    const page = await openTarvik(browser, server.url + 'index.html', 800, 640, scale);
     const d = driver(page);
     await d.settle();
     const suffix = scale === 1 ? '' : `-${scale}x`;
@@ -36,9 +33,10 @@ try {
     await d.drag(col, 20, 300, 195);
     console.log('box:', await d.answer('OK'));
     await shot(page, `web-builder${suffix}.png`);
-    await d.key('End');
+    // By the menus, as a mouse user goes: keys would show the board's focus.
+    await d.menu('View', '3-D Model...End');
     await shot(page, `web-view3d${suffix}.png`);
-    await d.key('Home');
+    await d.clickText('#menubar .title', 'Return to Tarvik');
     await d.menu('Practice', 'Start Lab');
     for (let i = 0; i < 3 && await page.evaluate('document.getElementById("box").open'); ++i)
       console.log('box:', await d.answer(await page.evaluate('document.querySelector("#box-buttons button:nth-child(2)") ? "No" : "OK"')));

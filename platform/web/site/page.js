@@ -11,6 +11,7 @@ const testMode = new URLSearchParams(location.search).has('test');
 const canvases = new Map(); // handle -> {c, ctx, scale}
 let nextCanvas = 1;
 const FONT = '10pt "MS Sans Serif", sans-serif';
+const LETTER_FONT = 'bold 16px "DejaVu Sans", sans-serif';
 
 function register(c, scale) {
   const ctx = c.getContext('2d');
@@ -99,6 +100,36 @@ const tv = {
     ctx.fillText(s, x + w / 2, y + hh / 2);
     ctx.restore();
   },
+  // An atom picture's element symbol, drawn as letters at the canvas's
+  // ratio as the desktop draws it: bold, capitals 12 pixels high, centred,
+  // and no wider than 12 pixels ("Cl" and "Br" narrowed, not made smaller),
+  // on the cell's white.
+  letters(h, x, y, w, hh, s) {
+    const ctx = canvases.get(h).ctx;
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(x, y, w, hh);
+    ctx.save();
+    ctx.font = LETTER_FONT;
+    ctx.textAlign = 'left';
+    ctx.textBaseline = 'alphabetic';
+    const m = ctx.measureText(s);
+    const left = -m.actualBoundingBoxLeft, width = m.actualBoundingBoxRight + m.actualBoundingBoxLeft;
+    const narrow = Math.min(1, 12 / Math.max(width, 1));
+    const cap = ctx.measureText('H').actualBoundingBoxAscent;
+    ctx.translate(x + w / 2 - (left + width / 2) * narrow, y + hh / 2 + cap / 2);
+    ctx.scale(narrow, 1);
+    ctx.fillStyle = '#000';
+    ctx.fillText(s, 0, 0);
+    ctx.restore();
+  },
+  // The electron: a round dot a little larger than the picture's square.
+  dot(h, x, y, w, hh) {
+    const ctx = canvases.get(h).ctx;
+    ctx.fillStyle = '#000';
+    ctx.beginPath();
+    ctx.arc(x + w / 2, y + hh / 2, 1.7, 0, 2 * Math.PI);
+    ctx.fill();
+  },
   canvasScale(h) { return canvases.get(h).scale; },
   origin(h, x, y) {
     const o = canvases.get(h);
@@ -175,7 +206,7 @@ function call(name, ...args) {
   if (!tv.ready || tv.waiting) return;
   tv.inFlight++;
   tv.chain = (tv.chain || Promise.resolve())
-    .then(() => tv.module.ccall(name, null, args.map(() => 'number'), args, {async: true}))
+    .then(() => tv.module.ccall(name, null, args.map((a) => typeof a === 'string' ? 'string' : 'number'), args, {async: true}))
     .catch((e) => console.error(e))
     .then(() => { tv.inFlight--; afterEvent(); });
 }
@@ -225,6 +256,7 @@ Object.assign(tv, {
     const canvas = document.createElement('canvas');
     const handle = register(canvas, tv.scale);
     const entry = {canvas, handle};
+    canvas.tabIndex = -1; // the client's canvas alone is a stop (setClient)
     windows.set(id, entry);
     sizeCanvas(entry);
     area().appendChild(canvas);
@@ -243,8 +275,22 @@ Object.assign(tv, {
     if (e) e.canvas.classList.toggle('shown', !!show);
   },
   setClient(id) {
+    // The board keeps the focus when another window takes its place.
+    const had = stopOf(document.activeElement) === 2 || document.activeElement === document.body;
     clientId = id;
-    for (const [wid, e] of windows) e.canvas.classList.toggle('shown', wid === id);
+    for (const [wid, e] of windows) {
+      e.canvas.classList.toggle('shown', wid === id);
+      e.canvas.tabIndex = wid === id ? 0 : -1;
+    }
+    if (had && tv.ready) focusBoard();
+  },
+  // What a screen reader says of a window: the board's molecule in words.
+  accessible(id, name, description) {
+    const e = windows.get(id);
+    if (!e) return;
+    e.canvas.setAttribute('role', 'application');
+    e.canvas.setAttribute('aria-label', name);
+    e.canvas.setAttribute('aria-description', description);
   },
   areaWidth() { return Math.max(area().clientWidth, 1); },
   areaHeight() { return Math.max(area().clientHeight, 1); },
@@ -319,6 +365,7 @@ function hookPointer(canvas) {
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   canvas.addEventListener('pointerdown', (e) => {
     if (tv.waiting) return;
+    canvas.focus({preventScroll: true});
     canvas.setPointerCapture(e.pointerId);
     const [x, y] = pointAt(canvas, e);
     if (e.pointerType === 'touch') {
@@ -484,7 +531,7 @@ function popupEntries(container, entries) {
     b.disabled = !enabled(e.id);
     b.addEventListener('mouseenter', () => call('tv_menu_select', e.id));
     b.addEventListener('focus', () => call('tv_menu_select', e.id));
-    b.addEventListener('click', () => { closePopup(); call('tv_command', e.id); });
+    b.addEventListener('click', () => { closePopup(); focusBoard(); call('tv_command', e.id); });
     container.appendChild(b);
   }
   container.addEventListener('mousemove', (ev) => {
@@ -527,6 +574,7 @@ Object.assign(tv, {
       if (!item.id && !item.text && !item.popup.length) continue;
       const b = document.createElement('button');
       b.className = 'title';
+      b.tabIndex = nav.children.length ? -1 : 0;
       const m = mnemonic(item.text);
       b.appendChild(m.span);
       b.dataset.key = m.key;
@@ -543,7 +591,7 @@ Object.assign(tv, {
         });
       } else {
         b.dataset.command = item.id;
-        b.addEventListener('click', () => { closePopup(); call('tv_menu_closed'); call('tv_command', item.id); });
+        b.addEventListener('click', () => { closePopup(); call('tv_menu_closed'); focusBoard(); call('tv_command', item.id); });
         b.addEventListener('mouseenter', () => call('tv_menu_select', item.id));
       }
       nav.appendChild(b);
@@ -583,6 +631,7 @@ Object.assign(tv, {
       b.textContent = name;
     }
     b.disabled = true; // until the check finds a handler
+    b.tabIndex = tools.length ? -1 : 0;
     b.addEventListener('click', () => call('tv_command', command));
     b.addEventListener('mouseenter', () => call('tv_menu_select', command));
     b.addEventListener('mouseleave', () => call('tv_menu_closed'));
@@ -595,49 +644,197 @@ Object.assign(tv, {
 
 function refreshTools() {
   if (!tv.ready || tv.waiting) return;
+  const focused = tools.findIndex((t) => t.b === document.activeElement);
   for (const t of tools) {
     const on = enabled(t.command);
     if (t.b.disabled === on) t.b.disabled = !on;
+  }
+  // A focused button that can no longer be pressed hands the focus on.
+  if (focused >= 0 && tools[focused].b.disabled) {
+    const next = tools.slice(focused).concat(tools.slice(0, focused)).find((t) => !t.b.disabled);
+    if (next) rove(tools.map((t) => t.b), next.b); else focusBoard();
   }
 }
 
 // ---------------------------------------------------------------- keys
 
-let accelerators = new Map();
-const KEY_NAMES = {ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', ' ': 'Space'};
+// Keys are named as the desktop names them ("M", "Shift+M", "Ctrl+Shift+S",
+// "Left", "Enter", "plus"), so the board and the accelerators hear the same
+// keys on the page as on the desktop and in a script.
+const KEY_NAMES = {ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', ' ': 'Space',
+                   Enter: 'Enter', Escape: 'Escape', Tab: 'Tab', Backspace: 'Backspace', Delete: 'Del',
+                   Insert: 'Ins', PageUp: 'PgUp', PageDown: 'PgDown', Home: 'Home', End: 'End',
+                   '+': 'plus', '-': 'minus'};
 
-function keyName(e) {
-  const character = e.key.length === 1 && e.key !== ' ';
-  const key = KEY_NAMES[e.key] || e.key;
-  // A character carries Shift itself (Alt+x is not Alt+X).
-  return (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') +
-         (e.shiftKey && !character ? 'Shift+' : '') + key;
+function baseKey(e) {
+  if (KEY_NAMES[e.key]) return KEY_NAMES[e.key];
+  if (/^F\d\d?$/.test(e.key)) return e.key;
+  return e.key.length === 1 ? e.key.toUpperCase() : ''; // a modifier alone, a dead key: none
 }
 
-// Each key to its first row; the program tries the key's other rows itself.
-tv.setAccelerators = (table) => { accelerators = new Map([...table].reverse()); };
+function keyName(e) {
+  const key = baseKey(e);
+  if (!key) return '';
+  return (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + key;
+}
+
+// The accelerator rows, each {key, ctrl, alt, shift, kind, text, row}.
+let accelerators = [];
+
+function parseAccelerator(name, row) {
+  // The key is what follows the last '+', unless the key itself is '+'.
+  const plus = name.length > 1 ? name.lastIndexOf('+', name.length - 2) : -1;
+  const key = plus < 0 ? name : name.slice(plus + 1);
+  const mods = plus < 0 ? [] : name.slice(0, plus).split('+');
+  const a = {ctrl: mods.includes('Ctrl'), alt: mods.includes('Alt'), shift: mods.includes('Shift'), text: key, row};
+  // With Ctrl a letter is its key, as the desktop gives a control character.
+  a.kind = key === 'plus' || key === 'minus' ? 'sign'
+    : /^[\p{L}\p{N}]$/u.test(key) && !a.ctrl ? 'character' : 'virtual';
+  a.key = a.kind === 'virtual' && key.length === 1 ? key.toUpperCase() : key;
+  return a;
+}
+
+tv.setAccelerators = (table) => { accelerators = table.map(([name, row]) => parseAccelerator(name, row)); };
+
+// The first row the key matches, by the desktop's rules; undefined for none.
+function acceleratorRow(e) {
+  const key = baseKey(e);
+  for (const a of accelerators) {
+    if (e.ctrlKey !== a.ctrl || e.altKey !== a.alt) continue;
+    if (a.kind === 'sign') {
+      // Plus needs Shift on many layouts, and its key without Shift is =.
+      if (e.key === (a.text === 'plus' ? '+' : '-') || (a.text === 'plus' && e.key === '=')) return a.row;
+    } else if (a.kind === 'character') {
+      // The typed character decides, as it carries Shift and Caps Lock:
+      // Alt+Shift+X is not Alt+x.
+      if (e.key === a.text) return a.row;
+    } else if (key === a.key && e.shiftKey === a.shift) {
+      // A virtual key: exactly these modifiers, so Left is not Shift+Left.
+      return a.row;
+    }
+  }
+  return undefined;
+}
+
+// ---------------------------------------------------------------- focus
+
+// Tab goes between the tool box and the board (the client window) as on
+// the desktop, each one stop, the arrows moving within the tool box. The
+// menu bar is reached as there, by F10 or Alt and a letter; from it Tab
+// goes on to the tool box, Shift+Tab and Escape back to the board. The
+// focus starts on the board.
+function clientCanvas() { const e = windows.get(clientId); return e ? e.canvas : null; }
+function menuTitles() { return [...$('menubar').children].filter((b) => b.classList.contains('title')); }
+function toolButtons() { return tools.map((t) => t.b).filter((b) => !b.disabled); }
+
+// Of a group, the one that has the stop (tabindex 0) and takes the focus.
+function rove(items, current) {
+  for (const b of items) b.tabIndex = b === current ? 0 : -1;
+  if (current) current.focus({preventScroll: true});
+}
+
+function focusBoard() {
+  const c = clientCanvas();
+  if (c) c.focus({preventScroll: true});
+}
+
+function stopOf(el) {
+  if (!el) return -1;
+  if ($('menubar').contains(el)) return 0;
+  if ($('toolbox').contains(el)) return 1;
+  if ($('area').contains(el)) return 2;
+  return -1;
+}
+
+function focusStop(stop) {
+  if (stop === 0) {
+    const t = menuTitles();
+    rove(t, t.find((b) => b.tabIndex === 0) || t[0]);
+  } else if (stop === 1) {
+    const t = toolButtons();
+    rove(tools.map((x) => x.b), t.find((b) => b.tabIndex === 0) || t[0]);
+  } else {
+    focusBoard();
+  }
+}
+
+function tab(back) {
+  closePopup();
+  const at = stopOf(document.activeElement);
+  // The tool box is no stop while none of its buttons can be pressed.
+  const pressable = toolButtons().length > 0;
+  focusStop(at === 1 || !pressable || (at === 0 && back) ? 2 : 1);
+}
+
+// Arrows in a group: the next or previous member, round at the ends.
+function step(items, from, by) {
+  if (!items.length) return;
+  const i = items.indexOf(from);
+  return items[(i + by + items.length) % items.length];
+}
+
+document.addEventListener('keydown', () => { document.body.dataset.keys = ''; }, true);
+document.addEventListener('pointerdown', () => { delete document.body.dataset.keys; }, true);
 
 document.addEventListener('keydown', (e) => {
   if (!tv.ready || tv.waiting || document.querySelector('dialog[open]')) return;
   if ($('help').contains(document.activeElement)) return;
+  const name = keyName(e);
+  if (!name) return;
   if (openPopup) {
     if (e.key === 'Escape') { const t = openPopup.title; closePopup(); t.focus(); e.preventDefault(); return; }
     if (e.key === 'ArrowDown' || e.key === 'ArrowUp') { moveInPopup(e.key === 'ArrowDown' ? 1 : -1); e.preventDefault(); return; }
+    if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+      // To the next menu of the bar, open.
+      const t = step(menuTitles(), openPopup.title, e.key === 'ArrowLeft' ? -1 : 1);
+      rove(menuTitles(), t);
+      if (t.getAttribute('aria-haspopup')) t.click(); else closePopup();
+      e.preventDefault();
+      return;
+    }
     const hit = [...openPopup.el.querySelectorAll('button')].find((b) => b.dataset.key === e.key.toLowerCase() && !b.disabled);
     if (hit && !e.altKey) { hit.click(); e.preventDefault(); return; }
   }
-  const row = accelerators.get(keyName(e));
-  if (row !== undefined) {
+  if (name === 'Tab' || name === 'Shift+Tab') {
+    tab(e.shiftKey);
     e.preventDefault();
-    closePopup();
-    call('tv_accelerator', row);
     return;
   }
-  if (e.altKey && e.key.length === 1 || e.key === 'F10') {
+  const stop = stopOf(document.activeElement);
+  const arrow = ['Left', 'Right', 'Up', 'Down'].includes(name);
+  const titled = stop === 0 && !openPopup && e.key.length === 1 && !e.ctrlKey && !e.altKey &&
+    menuTitles().find((b) => b.dataset.key === e.key.toLowerCase());
+  if (stop === 0 && !openPopup && (arrow || name === 'Escape' || titled)) {
+    // The focused menu bar: Left and Right along it, Down or a menu's
+    // letter opens, Escape leaves.
+    const titles = menuTitles();
+    if (titled) { rove(titles, titled); titled.click(); }
+    else if (name === 'Escape') focusBoard();
+    else if (name === 'Down' || name === 'Up') { if (document.activeElement.getAttribute('aria-haspopup')) document.activeElement.click(); }
+    else rove(titles, step(titles, document.activeElement, name === 'Left' ? -1 : 1));
+    e.preventDefault();
+    return;
+  }
+  if (stop === 1 && arrow) {
+    // The tool box's own keys stay with a focused tool button.
+    rove(tools.map((t) => t.b), step(toolButtons(), document.activeElement, name === 'Up' || name === 'Left' ? -1 : 1));
+    e.preventDefault();
+    return;
+  }
+  const row = acceleratorRow(e);
+  if (row === undefined && (e.altKey && e.key.length === 1 || e.key === 'F10')) {
     // Alt and a menu's underlined letter opens it; F10 goes to the bar.
-    const titles = [...$('menubar').children].filter((b) => b.classList.contains('title'));
+    const titles = menuTitles();
     const t = e.key === 'F10' ? titles[0] : titles.find((b) => b.dataset.key === e.key.toLowerCase());
-    if (t) { e.preventDefault(); t.focus(); if (e.key !== 'F10') t.click(); }
+    if (t) { e.preventDefault(); rove(titles, t); if (e.key !== 'F10') t.click(); return; }
+  }
+  const board = stop === 2 || (stop < 0 && document.activeElement === document.body);
+  if (row !== undefined || board) {
+    // The board takes the program's keys; the browser keeps its own
+    // (Ctrl with a key, the function keys) unless a row has them.
+    if (row !== undefined || !(e.ctrlKey || e.metaKey || /^F\d/.test(name))) e.preventDefault();
+    closePopup();
+    call('tv_key', row === undefined ? -1 : row, name, board ? 1 : 0);
   }
 });
 
@@ -882,6 +1079,7 @@ Object.assign(tv, {
     tv.ready = true;
     resizeAll();
     refreshTools();
+    focusBoard();
   },
   quit() {
     tv.ready = false;
