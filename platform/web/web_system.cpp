@@ -28,11 +28,16 @@ EM_JS(void, tv_set_hint, (const char* t), { Module.tv.setHint(UTF8ToString(t)); 
 EM_JS(void, tv_set_icon, (int picture), { Module.tv.setIcon(picture); });
 EM_JS(void, tv_set_menu, (const char* json),
       { Module.tv.setMenu(JSON.parse(UTF8ToString(json))); });
+// The page's lang attribute, so that a screen reader reads it in its language.
+EM_JS(void, tv_set_language, (const char* code),
+      { document.documentElement.lang = UTF8ToString(code); });
 EM_JS(void, tv_grey, (int command), { Module.tv.grey(command); });
 EM_JS(void, tv_accessible, (int id, const char* name, const char* description),
       { Module.tv.accessible(id, UTF8ToString(name), UTF8ToString(description)); });
 EM_JS(void, tv_add_tool, (int command, int picture, const char* name),
       { Module.tv.addTool(command, picture, UTF8ToString(name)); });
+EM_JS(void, tv_tool_text, (int command, const char* name, const char* tip),
+      { Module.tv.toolText(command, UTF8ToString(name), UTF8ToString(tip)); });
 EM_ASYNC_JS(int, tv_message_box, (const char* text, const char* caption, int kind), {
   return await Module.tv.messageBox(UTF8ToString(text), UTF8ToString(caption), kind);
 });
@@ -115,6 +120,7 @@ TWebSystem::TWebSystem() {
   // The browser's first language, which Emscripten hands over as LANG, as
   // the desktop speaks the language its session asks for.
   SetLanguage(SystemLanguage());
+  tv_set_language(Language().c_str());
 }
 
 TWebSystem::~TWebSystem() { SetWindowSystem(nullptr); }
@@ -277,6 +283,12 @@ void TWebSystem::AddToolButton(TFrameWindow& f, int32_t command, const std::stri
   auto bitmap = LoadCanvasPicture(picture, true);
   tv_add_tool(command, bitmap ? static_cast<const TCanvasBitmap&>(*bitmap).Handle : 0,
               picture.c_str());
+}
+
+void TWebSystem::SetToolButtonText(TFrameWindow& f, int32_t command, const std::string& name,
+                                   const std::string& tip) {
+  (void)f;
+  tv_tool_text(command, name.c_str(), tip.c_str());
 }
 
 void TWebSystem::SetAccessibleText(TWindow& w, const std::string& name,

@@ -56,6 +56,8 @@ class TWebSystem : public TWindowSystem {
   void AssignMenu(TFrameWindow& f, const TMenuResource& menu) override;
   void GreyMenuEntry(TFrameWindow& f, int32_t command) override;
   void AddToolButton(TFrameWindow& f, int32_t command, const std::string& picture) override;
+  void SetToolButtonText(TFrameWindow& f, int32_t command, const std::string& name,
+                         const std::string& tip) override;
   void SetAccessibleText(TWindow& w, const std::string& name,
                          const std::string& description) override;
   TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,

@@ -40,7 +40,7 @@ export function driver(page) {
       const r = JSON.parse(await page.evaluate(`JSON.stringify(document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect())`));
       await d.click(r.x + r.width / 2, r.y + r.height / 2);
     },
-    async tool(picture) { await d.clickElement(`#toolbox button[aria-label="${picture}"]`); },
+    async tool(picture) { await d.clickElement(`#toolbox button[data-picture="${picture}"]`); },
     // The element of the selector whose text is text.
     async clickText(selector, text) {
       const r = JSON.parse(await page.evaluate(`JSON.stringify([...document.querySelectorAll(${JSON.stringify(selector)})]

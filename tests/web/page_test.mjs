@@ -162,12 +162,14 @@ try {
     const b = await k.origin();
     check(Math.round(b.width) === 600 && Math.round(b.height) === 400, 'the board is a script\'s 600 x 400');
     const focus = () => kp.evaluate(`(() => { const e = document.activeElement;
-      return e.closest('#toolbox') ? 'tool ' + e.getAttribute('aria-label') : e.closest('#menubar') ? 'menu ' + e.textContent
+      return e.closest('#toolbox') ? 'tool ' + e.dataset.picture : e.closest('#menubar') ? 'menu ' + e.textContent
         : e.matches('#area canvas.shown') ? 'board' : e.tagName; })()`);
     const described = () => kp.evaluate('document.querySelector("#area canvas.shown").getAttribute("aria-description")');
     check(await focus() === 'board', 'the board has the focus from the start');
     await k.key('Tab');
     check(await focus() === 'tool 599', 'Tab: the tool box\'s first button');
+    check(await kp.evaluate('document.activeElement.getAttribute("aria-label") === "Carbon" && document.activeElement.title !== ""'),
+      'a screen reader hears the button\'s name, not its picture');
     await k.key('Tab');
     check(await focus() === 'board', 'Tab again: the board');
     await k.key('F10');
@@ -299,8 +301,9 @@ try {
     await page.send('Page.reload');
     await page.waitFor('window.tv && tv.ready === true', 20000).catch(() => {});
     await d.settle();
-    check(await page.evaluate('document.getElementById("caption").textContent') === untitled,
-          `${lang}: the page speaks the browser's language`);
+    check(await page.evaluate('document.getElementById("caption").textContent') === untitled
+          && await page.evaluate('document.documentElement.lang') === lang,
+          `${lang}: the page speaks the browser's language and says which`);
     await d.menu(help, index);
     await page.waitFor(`document.getElementById("help-frame").contentDocument && document.getElementById("help-frame").contentDocument.title === ${JSON.stringify(title)}`, 10000).catch(() => {});
     // A page that failed to load is the browser's error page, not ours.

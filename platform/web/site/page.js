@@ -615,7 +615,9 @@ const tools = [];
 Object.assign(tv, {
   addTool(command, picture, name) {
     const b = document.createElement('button');
+    // The picture's name until the program gives the button its words.
     b.setAttribute('aria-label', name);
+    b.dataset.picture = name;
     if (picture) {
       const img = document.createElement('img');
       const o = canvases.get(picture);
@@ -639,6 +641,13 @@ Object.assign(tv, {
     b.addEventListener('blur', () => call('tv_menu_closed'));
     $('toolbox').appendChild(b);
     tools.push({b, command});
+  },
+  toolText(command, name, tip) {
+    for (const t of tools) {
+      if (t.command !== command) continue;
+      t.b.setAttribute('aria-label', name);
+      t.b.title = tip;
+    }
   },
 });
 
