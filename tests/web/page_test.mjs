@@ -222,6 +222,128 @@ try {
     await kp.send('Page.close').catch(() => {});
   }
 
+  // The 3-D view by mouse, keys and touch, on formaldehyde built by finger:
+  // the wheel, Ctrl+plus/minus and a pinch zoom, a drag turns, a double
+  // click or tap puts the view back as it came; the Show menu's marks
+  // follow the commands and outlast a return to the builder; a resize
+  // keeps the model in the middle. What the pixels show is the model's
+  // inked box (the legend on the left aside) and a digest of the canvas.
+  {
+    const vp = await openTarvik(browser, server.url + 'index.html', 900, 700);
+    const v = driver(vp);
+    await v.settle();
+    const o3 = await v.origin();
+    const at = (x, y, id = 0) => ({x: o3.x + x, y: o3.y + y, id});
+    const finger = async (type, points) => { await vp.send('Input.dispatchTouchEvent', {type, touchPoints: points}); };
+    const tapAt = async (x, y) => { await finger('touchStart', [{x, y}]); await finger('touchEnd', []); };
+    const fingerDrag = async (x1, y1, x2, y2) => {
+      await finger('touchStart', [at(x1, y1)]);
+      for (let i = 1; i <= 6; ++i) await finger('touchMove', [at(x1 + (x2 - x1) * i / 6, y1 + (y2 - y1) * i / 6)]);
+      await finger('touchEnd', []);
+      await v.settle();
+    };
+    const described = () => vp.evaluate('document.querySelector("#area canvas.shown").getAttribute("aria-description")');
+    const c3 = (await v.boardWidth()) - 50 + 10;
+    await v.tool('599');
+    await fingerDrag(c3, 20, 300, 200);
+    await v.tool('602');
+    await fingerDrag(c3, 20, 300, 195);
+    check(/^CO: carbon bonded to oxygen/.test(await described()), 'touch: a finger drag bonds an oxygen to the carbon');
+    await finger('touchStart', [at(280, 195)]);
+    await new Promise((r) => setTimeout(r, 700));
+    await finger('touchEnd', []);
+    await v.settle();
+    check(/^CO: carbon double-bonded to oxygen/.test(await described()), 'touch: a long press on the bond makes it double');
+    for (let i = 0; i < 2; ++i) { await v.tool('598'); await fingerDrag(c3, 20, 300, 195); }
+    await v.answer('OK');
+    check(/completed$/.test(await described()), 'touch: two hydrogens complete formaldehyde');
+    await v.key('End');
+
+    const view = async () => JSON.parse(await vp.evaluate(`JSON.stringify((() => {
+      const c = document.querySelector('#area canvas.shown'), s = c.width / c.clientWidth;
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let h = 0, l = Infinity, r = -1, t = Infinity, b = -1;
+      for (let y = 0; y < c.height; ++y) for (let x = 0; x < c.width; ++x) {
+        const i = 4 * (y * c.width + x);
+        h = (h * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0;
+        if (x < 100 * s || d[i] + d[i + 1] + d[i + 2] > 750) continue;
+        l = Math.min(l, x); r = Math.max(r, x); t = Math.min(t, y); b = Math.max(b, y);
+      }
+      return {h, w: (r - l + 1) / s, dx: (l + r + 1) / 2 / s - c.clientWidth / 2, dy: (t + b + 1) / 2 / s - c.clientHeight / 2};
+    })())`));
+    const start = await view();
+    const mid = {x: o3.x + o3.width / 2, y: o3.y + o3.height / 2};
+    const wheel = async (deltaY) => {
+      await vp.send('Input.dispatchMouseEvent', {type: 'mouseWheel', ...mid, deltaX: 0, deltaY});
+      await v.settle();
+    };
+    await wheel(-100);
+    const wheeled = await view();
+    check(start.w > 20 && wheeled.w > start.w * 1.15, `the wheel away zooms in (${start.w} to ${wheeled.w} pixels wide)`);
+    await v.key('Ctrl+minus');
+    check((await view()).w === start.w, 'Ctrl+minus zooms out by a notch');
+    await v.key('Ctrl+plus');
+    check((await view()).w === wheeled.w, 'Ctrl+plus zooms in by a notch');
+    await wheel(100);
+    check((await view()).h === start.h, 'the wheel back zooms out to the start');
+
+    await v.drag(250, 250, 310, 250);
+    const turned = await view();
+    check(turned.h !== start.h && turned.w !== start.w, 'a left-button drag turns the model');
+    await wheel(-100);
+    const o4 = await v.origin();
+    await v.click(o4.x + 300, o4.y + 300);
+    await v.click(o4.x + 300, o4.y + 300);
+    check((await view()).h === start.h, 'a double click puts the turned and zoomed view back');
+
+    // By finger: a drag turns, a pinch zooms, a double tap puts it back.
+    await fingerDrag(340, 340, 400, 340);
+    check((await view()).h !== start.h, 'a finger drag turns the model');
+    await finger('touchStart', [at(380, 300, 1), at(420, 300, 2)]);
+    for (let i = 1; i <= 5; ++i) await finger('touchMove', [at(380 - 12 * i, 300, 1), at(420 + 12 * i, 300, 2)]);
+    await finger('touchEnd', []);
+    await v.settle();
+    check((await view()).w > start.w * 1.15, 'two fingers spread zoom in, as the wheel');
+    await tapAt(o3.x + 300, o3.y + 300);
+    await tapAt(o3.x + 300, o3.y + 300);
+    await v.settle();
+    check((await view()).h === start.h, 'a double tap puts the view back');
+
+    // The Show menu's marks: the entry's state and a mark one can see.
+    const mark = (label) => vp.evaluate(`(async () => {
+      [...document.querySelectorAll('#menubar .title')].find((b) => b.textContent === 'Show').click();
+      await new Promise((r) => requestAnimationFrame(r));
+      const b = [...document.querySelectorAll('#menubar .popup button')].find((e) => e.textContent === ${JSON.stringify(label)});
+      const seen = getComputedStyle(b, '::before').content.includes('\\u2713');
+      const state = b.getAttribute('aria-checked') + (seen ? '+seen' : '');
+      document.querySelector('#menubar .title[aria-expanded="true"]').click();
+      return state;
+    })()`);
+    const marks = async () => (await mark('Lone Pairs')) + ' ' + (await mark('Angles'));
+    check(await marks() === 'false false', 'Show: Lone Pairs and Angles unchecked at first');
+    await v.menu('Show', 'Lone Pairs');
+    const pairs = await view();
+    check(pairs.h !== start.h && await marks() === 'true+seen false', 'Show|Lone Pairs draws the lobes and checks its entry');
+    await v.menu('Show', 'Angles');
+    const both = await view();
+    check(both.h !== pairs.h && await marks() === 'true+seen true+seen', 'Show|Angles labels the angles and checks its entry');
+    await v.key('Home');
+    await v.key('End');
+    check(await marks() === 'true+seen true+seen' && (await view()).h === both.h, 'the marks and what they show outlast a return to the builder');
+    await v.menu('Show', 'Lone Pairs');
+    check(await marks() === 'false true+seen', 'Show|Lone Pairs again takes its mark away');
+
+    // A resize: the model stays in the middle of the larger view.
+    const before = await view();
+    await vp.send('Emulation.setDeviceMetricsOverride', {width: 1150, height: 820, deviceScaleFactor: 1, mobile: false});
+    await new Promise((r) => setTimeout(r, 300));
+    await v.settle();
+    const after = await view();
+    check(after.h !== before.h && Math.abs(after.dx - before.dx) <= 1 && Math.abs(after.dy - before.dy) <= 1,
+      `a resize keeps the model in the middle (off by ${before.dx},${before.dy} before, ${after.dx},${after.dy} after)`);
+    await vp.send('Page.close').catch(() => {});
+  }
+
   // Sharp at device scale 2: the canvas has twice the pixels, and the atom's
   // letter and dots are drawn at them, not as a picture enlarged pixel by
   // pixel. Along the ink's edge an enlarged picture is all 2 x 2 blocks of
