@@ -246,7 +246,11 @@ try {
     const c3 = (await v.boardWidth()) - 50 + 10;
     await v.tool('599');
     await fingerDrag(c3, 20, 300, 200);
-    await v.tool('602');
+    // The drag ended in a flick; a finger's tap on a tool button still takes.
+    const button = JSON.parse(await vp.evaluate(`JSON.stringify((() => { const r = document.querySelector('#toolbox button[data-picture="602"]').getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; })())`));
+    await tapAt(button.x, button.y);
+    await v.settle();
+    check(/in the supply column one oxygen/.test(await described()), 'touch: a tap on a tool button after a flicked drag takes');
     await fingerDrag(c3, 20, 300, 195);
     check(/^CO: carbon bonded to oxygen/.test(await described()), 'touch: a finger drag bonds an oxygen to the carbon');
     await finger('touchStart', [at(280, 195)]);

@@ -363,6 +363,11 @@ function hookPointer(canvas) {
     return {d: Math.hypot(a[0] - b[0], a[1] - b[1]), x: Math.round((a[0] + b[0]) / 2), y: Math.round((a[1] + b[1]) / 2)};
   };
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // A drag that ends in a flick leaves Chromium a fling, and the next tap
+  // anywhere (a tool button) only stops the fling and clicks nothing. A
+  // touch move taken by the page starts no gesture of the browser's; the
+  // pointer events above see the move all the same.
+  canvas.addEventListener('touchmove', (e) => e.preventDefault(), {passive: false});
   canvas.addEventListener('pointerdown', (e) => {
     if (tv.waiting) return;
     canvas.focus({preventScroll: true});
