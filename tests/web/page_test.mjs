@@ -294,6 +294,15 @@ try {
     await v.drag(250, 250, 310, 250);
     const turned = await view();
     check(turned.h !== start.h && turned.w !== start.w, 'a left-button drag turns the model');
+    {
+      // A press where the drag began, at once: the move between ended the
+      // double click's chance, as on the desktop.
+      const o = await v.origin();
+      await v.mouse('mousePressed', o.x + 250, o.y + 250, 'left', 1);
+      await v.mouse('mouseReleased', o.x + 250, o.y + 250, 'left', 0);
+      await v.settle();
+      check((await view()).h === turned.h, 'a press where a drag began is no double click');
+    }
     await wheel(-100);
     const o4 = await v.origin();
     await v.click(o4.x + 300, o4.y + 300);

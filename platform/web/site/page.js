@@ -400,6 +400,9 @@ function hookPointer(canvas) {
   });
   canvas.addEventListener('pointermove', (e) => {
     const [x, y] = pointAt(canvas, e);
+    // Moving off the press ends its chance of a double click, as on the desktop.
+    const slop = e.pointerType === 'touch' ? TOUCH_SLOP : DOUBLE_SLOP;
+    if (lastPress && (Math.abs(x - lastPress.x) > slop || Math.abs(y - lastPress.y) > slop)) lastPress = null;
     if (e.pointerType === 'touch') {
       if (fingers.has(e.pointerId)) fingers.set(e.pointerId, [x, y]);
       if (pinch && fingers.size === 2) {
