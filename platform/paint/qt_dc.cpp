@@ -1,6 +1,7 @@
 #include "platform/paint/qt_dc.h"
 
 #include <QFontDatabase>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -323,6 +324,27 @@ void TQtDC::SmallTextOut(int32_t x, int32_t y, const std::string& text) {
   Touch(QRectF(x, y, m.horizontalAdvance(shown) + 1, m.height()));
 }
 
+namespace {
+
+// An electron: a round dot a little larger than its square, so that it
+// does not look thinner than the square it replaces, but cut to the
+// square: the smoothing of its rim must not reach past the atom's cell,
+// or the blank drawn over a picked-up atom leaves a grey speck behind.
+const QPainterPath& DotShape(int width, int height) {
+  static QPainterPath shape;
+  static QSize size;
+  if (size != QSize(width, height)) {
+    QPainterPath disc, square;
+    disc.addEllipse(QPointF(width / 2.0, height / 2.0), 1.7, 1.7);
+    square.addRect(0, 0, width, height);
+    shape = disc.intersected(square);
+    size = QSize(width, height);
+  }
+  return shape;
+}
+
+}  // namespace
+
 void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
   const auto& bitmap = static_cast<const TQtBitmap&>(picture);
   QPainter& p = P();
@@ -340,9 +362,9 @@ void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
     case TQtBitmap::TKind::Dot:
       p.setPen(Qt::NoPen);
       p.setBrush(Qt::black);
-      // A round dot a little larger than its square, so it does not look
-      // thinner than the square it replaces.
-      p.drawEllipse(box.center(), 1.7, 1.7);
+      p.translate(x, y);
+      p.drawPath(DotShape(bitmap.Width(), bitmap.Height()));
+      p.translate(-x, -y);
       p.setBrush(Qt::NoBrush);
       return;
     case TQtBitmap::TKind::Letters: {

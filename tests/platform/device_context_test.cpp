@@ -115,6 +115,30 @@ TEST(DeviceContext, LettersStayClearOfTheDots) {
   }
 }
 
+// An atom picked up leaves its cell blank: the blank over the cell takes
+// the whole atom, the smoothed rims of its dots on the cell's edges too.
+TEST(DeviceContext, TheBlankOverACellLeavesNothingOfItsAtom) {
+  THeadlessSystem system(nullptr);
+  auto atom = system.LoadPicture("carbonatom");
+  auto electron = system.LoadPicture("electron");
+  auto blank = system.LoadPicture("blank");
+  ASSERT_TRUE(atom && electron && blank);
+  // Dot corners at both ends of every side, as the builder places them.
+  const TPoint places[] = {{17, 6}, {6, 0}, {0, 11}, {11, 17}, {17, 11}, {11, 0}, {0, 6}, {6, 17}};
+  for (double ratio : {1.0, 2.0}) {
+    TQtDC dc(40, 40, ratio);
+    dc.FillWhite({0, 0, 40, 40});
+    dc.DrawBitmap(*atom, 10, 10);
+    for (const TPoint& p : places) dc.DrawBitmap(*electron, 10 + p.X, 10 + p.Y);
+    dc.DrawBitmap(*blank, 10, 10);
+    const QImage& image = dc.Image();
+    int left = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) left += image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(left, 0) << "at " << ratio;
+  }
+}
+
 TEST(DeviceContext, EveryOutlineStandsThreeToOneAgainstWhite) {
   for (const TColor c : kElementColours) {
     const TColor outline = SphereOutline(c);

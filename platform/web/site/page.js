@@ -122,13 +122,19 @@ const tv = {
     ctx.fillText(s, 0, 0);
     ctx.restore();
   },
-  // The electron: a round dot a little larger than the picture's square.
+  // The electron: a round dot a little larger than the picture's square,
+  // cut to the square so that its smoothed rim stays inside the atom's cell.
   dot(h, x, y, w, hh) {
     const ctx = canvases.get(h).ctx;
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, y, w, hh);
+    ctx.clip();
     ctx.fillStyle = '#000';
     ctx.beginPath();
     ctx.arc(x + w / 2, y + hh / 2, 1.7, 0, 2 * Math.PI);
     ctx.fill();
+    ctx.restore();
   },
   canvasScale(h) { return canvases.get(h).scale; },
   origin(h, x, y) {
