@@ -221,6 +221,11 @@ TBox CellBox(const TIArray<TAtom>& atoms, TCounts counts) {
           maxY + kCellSize + kBoundsMargin};
 }
 
+// Whether an atom's cell lies inside a bracket.
+bool HoldsCell(const TBrackett& b, const TAtom& a) {
+  return a.X >= b.Left && a.X + kCellSize <= b.Right && a.Y >= b.Top && a.Y + kCellSize <= b.Bottom;
+}
+
 }  // namespace
 
 TBox TBondStructure::StructureBounds() const {
@@ -266,6 +271,14 @@ void TBondStructure::CheckCompleted(TOutcome& outcome, bool stepAfterBracket) {
   // a student draws, and the list never reaches past what a file holds.
   const bool bracketed = std::any_of(BracketList.begin(), BracketList.end(),
                                      [&](const auto& b) { return *b == bracket; });
+  if (charge != 0 && !bracketed) {
+    // A bracket that holds no atom any more was the ion's before it moved
+    // (a lone ion carried off the column): the new one takes its place.
+    std::erase_if(BracketList, [this](const auto& b) {
+      return std::none_of(AtomList.begin(), AtomList.end(),
+                          [&](const auto& a) { return HoldsCell(*b, *a); });
+    });
+  }
   if (charge != 0 && !bracketed && BracketList.size() < static_cast<size_t>(kMaxBrackets)) {
     BracketList.push_back(std::make_unique<TBrackett>(bracket));
     outcome.BracketCharge = charge;

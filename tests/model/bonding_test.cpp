@@ -275,6 +275,23 @@ TEST_F(TIonTest, ChargedCompletionGetsABracketAndAFurtherStep) {
   ExpectSound();
 }
 
+// A lone ion finished in the column and then carried onto the board takes
+// its bracket along: the one left around the empty slot goes.
+TEST_F(TIonTest, ALoneIonCarriedOffTheColumnKeepsOneBracket) {
+  TAtom* cl = Add(ELEMENT_CL);
+  S.ArmElectronChange(true);
+  RightClick(cl->X + 10, cl->Y + 10);  // Cl-
+  ASSERT_EQ(S.Completed(), 1);
+  ASSERT_EQ(Brackets().size(), 1u);
+  Place(cl, 185, 135);
+  EXPECT_EQ(S.Completed(), 1);
+  ASSERT_EQ(Brackets().size(), 1u);
+  const TBox box = S.StructureBounds();
+  EXPECT_EQ(*Brackets()[0], TBrackett(box.Left, box.Right, box.Top, box.Bottom, -1));
+  EXPECT_LT(Brackets()[0]->Right, ColumnX());
+  ExpectSound();
+}
+
 // A finished ion checked again by right clicks on its lines keeps its one
 // bracket; a check that would need another past the most a file holds
 // adds none.
@@ -294,10 +311,11 @@ TEST_F(TIonTest, AnIonCheckedAgainKeepsItsBracketAndNeverPassesTheLimit) {
     EXPECT_EQ(*Brackets()[0], first);
   }
 
-  // Brackets from a file, none of them this ion's, fill the list.
+  // Brackets from a file around the ion, none of them its own, fill the list.
   Brackets().clear();
   for (int32_t k = 0; k < kMaxBrackets; ++k)
-    Brackets().push_back(std::make_unique<TBrackett>(k, k + 50, 0, 50, 1));
+    Brackets().push_back(std::make_unique<TBrackett>(first.Left - 1 - k, first.Right + 1 + k,
+                                                     first.Top - 1, first.Bottom + 1, 1));
   RightClick((line.X1 + line.X2) / 2, (line.Y1 + line.Y2) / 2);
   EXPECT_EQ(S.Completed(), 1);
   EXPECT_EQ(Brackets().size(), static_cast<size_t>(kMaxBrackets));

@@ -248,8 +248,10 @@ TEST(SaveAfterEdits, AnIonWithTheMostBracketsStaysSavableWhenCheckedAgain) {
     const TBrackett bracket = *ion.Brackets.back();
     ion.Brackets.clear();
     for (int32_t k = 0; k < kMaxBrackets; ++k)
-      ion.Brackets.push_back(own ? std::make_unique<TBrackett>(bracket)
-                                 : std::make_unique<TBrackett>(k, k + 40, 0, 40, 1));
+      ion.Brackets.push_back(
+          own ? std::make_unique<TBrackett>(bracket)
+              : std::make_unique<TBrackett>(bracket.Left - 1 - k, bracket.Right + 1 + k,
+                                            bracket.Top - 1, bracket.Bottom + 1, 1));
     WriteBytes(path, Encode(ion));
     TSession s(path);
     ASSERT_TRUE(s.Open());
