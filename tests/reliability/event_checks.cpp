@@ -235,7 +235,10 @@ void TChecker::Completion(int32_t i) {
     Require(message || Command == CM_FILEOPEN || Command == CM_REDO, "completed", i,
             "Completed set without a completion check");
   if (b.Structure.Completed && !w.Structure.Completed())
-    Require(ReplacesStructure(Command) || Event.Kind == TEventKind::RDown, "completed", i,
+    // Space on the board is the right button for an armed electron change.
+    Require(ReplacesStructure(Command) || Event.Kind == TEventKind::RDown ||
+                (Event.Kind == TEventKind::Key && Event.Text == "Space"),
+            "completed", i,
             "Completed cleared by an event that neither undoes nor removes an electron");
 }
 
