@@ -48,3 +48,6 @@ using TChemEntry = TChemEngine* (*)();
 TChemEngine* LoadChemEngine(std::string& error);
 // Whether the module has been loaded in this process.
 bool ChemEngineLoaded();
+// Whether this build has the engine at all; the page's has not, and writes
+// only what needs none.
+bool ChemEngineBuilt();

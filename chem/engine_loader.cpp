@@ -79,3 +79,11 @@ TChemEngine* LoadChemEngine(std::string& error) {
 }
 
 bool ChemEngineLoaded() { return Loaded().Engine != nullptr; }
+
+bool ChemEngineBuilt() {
+#ifdef TARVIK_NO_CHEM_ENGINE
+  return false;
+#else
+  return true;
+#endif
+}

@@ -19,6 +19,8 @@ const char* const kExportFilter =
 const char* const kExport3DFilter =
     "MDL Molfile (*.mol)|*.mol|SDF (*.sdf)|*.sdf|XYZ (*.xyz)|*.xyz|PNG Picture (*.png)|*.png|"
     "SVG Picture (*.svg)|*.svg|";
+// Where there is no engine (the page): the pictures, which need none.
+const char* const kPictureFilter = "PNG Picture (*.png)|*.png|SVG Picture (*.svg)|*.svg|";
 
 enum class TTarget { Molfile, Sdf, Smiles, InChI, Xyz, Png, Svg, Unknown };
 
@@ -90,11 +92,13 @@ bool WriteText(TWindow& owner, const std::string& path, const std::string& text)
   return WriteExport(owner, path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-bool AskName(TWindow& owner, const char* filter, const std::string& suggested, std::string& path) {
+// The name to export to, offered among the types this build can write.
+bool AskName(TWindow& owner, const char* filter, const std::string& title, std::string& path) {
+  const bool chemistry = ChemEngineBuilt();
   TFileDialogData data;
-  data.Filter = filter;
-  data.DefaultExt = "mol";
-  data.FileName = suggested;
+  data.Filter = chemistry ? filter : kPictureFilter;
+  data.DefaultExt = chemistry ? "mol" : "png";
+  data.FileName = title + "." + data.DefaultExt;
   data.ConfirmOverwrite = true;
   if (!WS().FileDialog(owner, true, data)) return false;
   path = data.FileName;
@@ -167,7 +171,7 @@ void ExportStructure(TBondWindow& w) {
   }
   w.CancelDrag();
   std::string path;
-  if (!AskName(w, kExportFilter, Title(w) + ".mol", path)) return;
+  if (!AskName(w, kExportFilter, Title(w), path)) return;
   const TTarget target = TargetOf(path);
   if (target == TTarget::Png || target == TTarget::Svg) {
     const TRect area = DrawingArea(w.Structure, w.ColumnX());
@@ -232,7 +236,7 @@ void OfferChemistryForms(TBondWindow& w) {
 void ExportModel(TShapeWindow& view, TBondWindow& source) {
   if (view.Shape.Model.empty()) return;
   std::string path;
-  if (!AskName(view, kExport3DFilter, Title(source) + ".mol", path)) return;
+  if (!AskName(view, kExport3DFilter, Title(source), path)) return;
   const TTarget target = TargetOf(path);
   if (target == TTarget::Png || target == TTarget::Svg) {
     const int32_t w = view.ViewWidth > 0 ? view.ViewWidth : view.GetClientRect().Width();

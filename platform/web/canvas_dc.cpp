@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/sphere.h"
+#include "platform/svg_dc.h"
 #include "platform/web/xpm.h"
 
 // The drawing calls; each hands its numbers to glue.js (Module.tv).
@@ -42,6 +44,22 @@ EM_JS(int, tv_picture_new, (const uint32_t* argb, int w, int h, double scale), {
 });
 EM_JS(int, tv_canvas_png, (int c, const char* path),
       { return Module.tv.canvasPng(c, UTF8ToString(path)); });
+// The canvas's PNG file in memory the caller frees; its length in *size.
+EM_JS(uint8_t*, tv_canvas_png_bytes, (int c, int* size), {
+  const bytes = Module.tv.canvasPngBytes(c);
+  HEAP32[size >> 2] = bytes ? bytes.length : 0;
+  if (!bytes || !bytes.length) return 0;
+  const p = _malloc(bytes.length);
+  HEAPU8.set(bytes, p);
+  return p;
+});
+EM_JS(char*, tv_picture_url, (int c), {
+  const url = Module.tv.pictureUrl(c);
+  const n = lengthBytesUTF8(url) + 1;
+  const p = _malloc(n);
+  stringToUTF8(url, p, n);
+  return p;
+});
 
 TCanvasBitmap::~TCanvasBitmap() {
   if (Owned) tv_canvas_free(Handle);
@@ -190,4 +208,44 @@ std::unique_ptr<TBitmap> LoadCanvasPicture(const std::string& name, bool keepAlp
 
 bool SaveCanvasPng(int32_t canvas, const std::string& path) {
   return tv_canvas_png(canvas, path.c_str()) != 0;
+}
+
+namespace {
+
+// Pictures of area: no larger than this on either side at any scale.
+constexpr int32_t kMaxPictureSide = 16384;
+
+int32_t Side(int32_t side, int32_t scale) { return std::clamp(side, 1, kMaxPictureSide / scale); }
+
+}  // namespace
+
+TCanvasPictureDC::TCanvasPictureDC(const TRect& area, int32_t scale)
+    : Canvas(Side(area.Width(), std::clamp(scale, 1, 8)),
+             Side(area.Height(), std::clamp(scale, 1, 8)),
+             static_cast<double>(std::clamp(scale, 1, 8))) {
+  Canvas.SetOrigin(area.Left, area.Top);
+}
+
+bool TCanvasPictureDC::Finish() {
+  if (!Finished) {
+    Finished = true;
+    int size = 0;
+    if (uint8_t* bytes = tv_canvas_png_bytes(Canvas.Handle(), &size)) {
+      Out.assign(bytes, bytes + size);
+      std::free(bytes);
+    }
+  }
+  return !Out.empty();
+}
+
+TSvgPicture SvgPictureOf(const TBitmap& picture) {
+  const auto* bitmap = dynamic_cast<const TCanvasBitmap*>(&picture);
+  if (!bitmap) return {};
+  TSvgPicture p{bitmap->Face, bitmap->Letters, {}};
+  if (p.Face == TPictureFace::Pixels) {
+    char* url = tv_picture_url(bitmap->Handle);
+    p.Href = url ? url : "";
+    std::free(url);
+  }
+  return p;
 }

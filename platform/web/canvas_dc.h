@@ -81,3 +81,52 @@ std::unique_ptr<TBitmap> LoadCanvasPicture(const std::string& name, bool keepAlp
 // Writes the canvas as a PNG file (the in-memory file system); false when
 // it cannot be written.
 bool SaveCanvasPng(int32_t canvas, const std::string& path);
+
+// A PNG of area drawn on a canvas of its own at the picture's scale, by the
+// same Canvas 2D calls as the screen: lines and letters drawn at that
+// scale, not enlarged.
+class TCanvasPictureDC : public TExportDC {
+ public:
+  TCanvasPictureDC(const TRect& area, int32_t scale);
+
+  void FillWhite(const TRect& r) override { Canvas.FillWhite(r); }
+  void MoveTo(int32_t x, int32_t y) override { Canvas.MoveTo(x, y); }
+  void LineTo(int32_t x, int32_t y) override { Canvas.LineTo(x, y); }
+  void Polyline(const std::vector<TPoint>& points) override { Canvas.Polyline(points); }
+  void TextOut(int32_t x, int32_t y, const std::string& text) override {
+    Canvas.TextOut(x, y, text);
+  }
+  void SmallTextOut(int32_t x, int32_t y, const std::string& text) override {
+    Canvas.SmallTextOut(x, y, text);
+  }
+  void TextInBox(const TRect& box, const std::string& text, int32_t height) override {
+    Canvas.TextInBox(box, text, height);
+  }
+  bool SetTransparent(bool transparent) override { return Canvas.SetTransparent(transparent); }
+  void Disc(const TRect& r, TColor colour) override { Canvas.Disc(r, colour); }
+  void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override {
+    Canvas.TranslucentDisc(r, colour, alpha);
+  }
+  void Sphere(const TRect& r, TColor colour) override { Canvas.Sphere(r, colour); }
+  void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
+    Canvas.DrawBitmap(picture, x, y);
+  }
+  void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
+                 int32_t sy) override {
+    // Only the screen's contexts are copied from; an export redraws instead.
+    (void)x, (void)y, (void)w, (void)h, (void)source, (void)sx, (void)sy;
+  }
+
+  bool Finish() override;
+  const std::vector<uint8_t>& Bytes() const override { return Out; }
+
+ private:
+  TCanvasDC Canvas;
+  bool Finished = false;
+  std::vector<uint8_t> Out;
+};
+
+// How an SVG draws a picture of the page: its face, or its pixels as a
+// data: URL.
+struct TSvgPicture;
+TSvgPicture SvgPictureOf(const TBitmap& picture);

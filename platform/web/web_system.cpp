@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/record/scripted_system.h"
+#include "platform/svg_dc.h"
 #include "platform/web/canvas_dc.h"
 #include "resources/commands.h"
 #include "resources/translate.h"
@@ -73,10 +74,8 @@ std::string Json(const std::string& s) { return TScriptedSystem::Quote(s); }
 
 // What needs the chemistry engine, which the page does not have (RDKit is
 // not built for the browser): these entries and their keys are left out.
-bool NeedsEngine(int32_t command) {
-  return command == CM_EXPORT || command == CM_PRINT || command == CM_EXPORT3D ||
-         command == CM_REALGEOMETRY;
-}
+// Export stays, for the pictures; a print puts the formula under them.
+bool NeedsEngine(int32_t command) { return command == CM_PRINT || command == CM_REALGEOMETRY; }
 
 bool IsSeparator(const TMenuItem& e) { return !e.Id && e.Text.empty() && e.Popup.empty(); }
 
@@ -326,6 +325,12 @@ std::unique_ptr<TBitmap> TWebSystem::LoadPicture(const std::string& name) {
 
 std::unique_ptr<TImageDC> TWebSystem::CreateImage(int32_t width, int32_t height) {
   return std::make_unique<TCanvasDC>(width, height, tv_scale());
+}
+
+std::unique_ptr<TExportDC> TWebSystem::CreatePicture(TPictureKind kind, const TRect& area,
+                                                     int32_t scale, const std::string& title) {
+  if (kind == TPictureKind::Png) return std::make_unique<TCanvasPictureDC>(area, scale);
+  return std::make_unique<TSvgDC>(area, title, SvgPictureOf);
 }
 
 int32_t TWebSystem::LoadCursor(const std::string& name) {

@@ -65,6 +65,8 @@ class TWebSystem : public TWindowSystem {
   bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) override;
   std::unique_ptr<TBitmap> LoadPicture(const std::string& name) override;
   std::unique_ptr<TImageDC> CreateImage(int32_t width, int32_t height) override;
+  std::unique_ptr<TExportDC> CreatePicture(TPictureKind kind, const TRect& area, int32_t scale,
+                                           const std::string& title) override;
   int32_t LoadCursor(const std::string& name) override;
   int32_t SetCursor(int32_t cursor) override;
   void DestroyCursor(int32_t cursor) override;

@@ -51,7 +51,7 @@ try {
   // Alt and the underlined letter open a menu; Escape closes it.
   await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'm', code: 'KeyM', modifiers: 1, windowsVirtualKeyCode: 77});
   await d.settle();
-  check(await page.evaluate('[...document.querySelectorAll("#menubar .popup button")].map((b) => b.textContent).join("|")') === 'New|Open ...  F3|Save ... F2|Save as ...|Exit...Alt-X', 'Alt+M opens the Molecule menu');
+  check(await page.evaluate('[...document.querySelectorAll("#menubar .popup button")].map((b) => b.textContent).join("|")') === 'New|Open ...  F3|Save ... F2|Save as ...|Export...|Exit...Alt-X', 'Alt+M opens the Molecule menu');
   await page.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
   await d.settle();
   check(await page.evaluate('!document.querySelector("#menubar .popup")'), 'Escape closes it');
@@ -125,6 +125,54 @@ try {
   await d.key('F2');
   await page.waitFor('window.__writes.length === 2', 5000).catch(() => {});
   check(await page.evaluate('window.__writes.length') === 2 && readdirSync(downloads).length === 1, 'Save writes back to the file Save as chose, without a download');
+
+  // Export without the engine: the pictures alone are offered, and each
+  // is a download of a whole file; a chemistry type says why it cannot be.
+  await page.evaluate('window.showSaveFilePicker = undefined; true');
+  const exported = async (open, name) => {
+    const before = done.size;
+    await open();
+    await page.waitFor('document.getElementById("savename").open');
+    const offered = await page.evaluate('document.getElementById("savename-input").value');
+    await page.evaluate(`document.getElementById("savename-input").value = ${JSON.stringify(name)}; true`);
+    await d.clickText('#savename button', 'OK');
+    await d.settle();
+    const until = Date.now() + 10000;
+    while (done.size === before && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+    const newest = readdirSync(downloads).map((f) => join(downloads, f)).filter((f) => !seen.has(f));
+    newest.forEach((f) => seen.add(f));
+    return {offered, bytes: newest.length === 1 ? readFileSync(newest[0]) : null};
+  };
+  const seen = new Set(readdirSync(downloads).map((f) => join(downloads, f)));
+  const exportMolecule = () => d.menu('Molecule', 'Export...');
+  const png = (b) => b && b.length > 24 && b.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]))
+    ? {w: b.readUInt32BE(16), h: b.readUInt32BE(20)} : null;
+  const one = await exported(exportMolecule, 'mine.png');
+  check(one.offered === 'mine.png', 'Export offers a picture, named after the molecule');
+  const two = await exported(exportMolecule, 'mine@2x.png');
+  const p1 = png(one.bytes), p2 = png(two.bytes);
+  check(p1 && p1.w > 40 && p1.h > 40, 'Export as .png downloads a PNG of the drawing');
+  check(p1 && p2 && p2.w === 2 * p1.w && p2.h === 2 * p1.h, 'an @2x.png is the same picture at twice the size');
+  const svgOf = async (bytes) => JSON.parse(await page.evaluate(`JSON.stringify((() => {
+    const doc = new DOMParser().parseFromString(${JSON.stringify(bytes ? bytes.toString('utf8') : '')}, 'image/svg+xml');
+    const root = doc.documentElement;
+    return {ok: root.localName === 'svg' && root.namespaceURI === 'http://www.w3.org/2000/svg' && !doc.querySelector('parsererror'),
+      texts: [...doc.querySelectorAll('text')].map((t) => t.textContent).sort(),
+      lines: doc.querySelectorAll('line').length, discs: doc.querySelectorAll('ellipse').length};
+  })())`));
+  const svg = await svgOf((await exported(exportMolecule, 'mine.svg')).bytes);
+  check(svg.ok, 'Export as .svg downloads a well-formed SVG document');
+  check(svg.texts.join('') === 'CHHO' && svg.lines >= 4, 'the SVG holds the atoms\' symbols as text and the bonds as lines');
+  await d.menu('Molecule', 'Export...');
+  await page.waitFor('document.getElementById("savename").open');
+  await page.evaluate('document.getElementById("savename-input").value = "mine.mol"; true');
+  await d.clickText('#savename button', 'OK');
+  await page.waitFor('document.getElementById("box").open');
+  check((await d.answer('OK')).startsWith('The chemistry formats are not available:'), 'a chemistry type on the page says why it is not written');
+  await d.key('End');
+  const model = await svgOf((await exported(() => d.clickText('#menubar .title', 'Export...'), 'mine.svg')).bytes);
+  check(model.ok && model.discs >= 4, 'the 3-D view exports its atoms as an SVG');
+  await d.key('Home');
 
   // A larger window: the canvas follows and the molecule is drawn again.
   await page.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 760, deviceScaleFactor: 1, mobile: false});

@@ -189,15 +189,25 @@ const tv = {
     return register(c, scale || 1);
   },
   canvasPng(h, path) {
+    const bytes = tv.canvasPngBytes(h);
+    if (!bytes) return 0;
+    try {
+      tv.module.FS.writeFile(path, bytes);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+  // The canvas as a PNG file's bytes; null when the browser cannot make one.
+  canvasPngBytes(h) {
     try {
       const url = canvases.get(h).c.toDataURL('image/png');
       const bin = atob(url.slice(url.indexOf(',') + 1));
       const bytes = new Uint8Array(bin.length);
       for (let i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
-      tv.module.FS.writeFile(path, bytes);
-      return 1;
+      return bytes;
     } catch (e) {
-      return 0;
+      return null;
     }
   },
   pictureUrl(h) { return canvases.get(h).c.toDataURL('image/png'); },
@@ -921,8 +931,14 @@ function fileTypes(filter) {
 }
 
 function safeName(name) {
-  const base = name.split(/[\\/]/).pop().replace(/^\.+/, '');
-  return base || 'untitled.bnd';
+  let base = name.split(/[\\/]/).pop();
+  if (/^\.\w+$/.test(base)) base = 'untitled' + base; // a document without a name
+  return base.replace(/^\.+/, '') || 'untitled.bnd';
+}
+
+// The extensions a filter offers, the first being the default.
+function extensionsOf(filter) {
+  return fileTypes(filter).flatMap((t) => Object.values(t.accept).flat());
 }
 
 function ensureFolder() {
@@ -982,13 +998,18 @@ tv.fileDialog = async (save, filter, name) => {
       targets.set(path, {handle: picked.handle, stamp: stampOf(path), name: safeName(picked.name)});
       return safeName(picked.name); // /files is the program's folder
     }
-    let suggested = safeName(name || 'untitled.bnd');
-    if (!/\.bnd$/i.test(suggested)) suggested += '.bnd';
+    const exts = extensionsOf(filter);
+    const ext = exts[0] || '.bnd';
+    let suggested = safeName(name || 'untitled' + ext);
+    if (!exts.some((e) => suggested.toLowerCase().endsWith(e))) suggested += ext;
     const picked = await pickSave(filter, suggested);
     if (!picked) return '';
-    const path = '/files/' + safeName(picked.name);
-    targets.set(path, {handle: picked.handle, stamp: stampOf(path), name: safeName(picked.name)});
-    return safeName(picked.name);
+    // A name typed without a type gets the default one, as a desktop's dialog gives it.
+    let chosen = safeName(picked.name);
+    if (!/\.[^.]+$/.test(chosen)) chosen += ext;
+    const path = '/files/' + chosen;
+    targets.set(path, {handle: picked.handle, stamp: stampOf(path), name: chosen});
+    return chosen;
   } finally {
     tv.waiting = false;
   }
