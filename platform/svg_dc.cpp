@@ -6,9 +6,6 @@
 
 namespace {
 
-// Pictures of area: no larger than this on either side, as a PNG.
-constexpr int32_t kMaxPictureSide = 16384;
-
 // The fonts the page and the desktop draw with.
 constexpr const char* kFont = "font-family=\"MS Sans Serif, sans-serif\" font-size=\"13.333\"";
 constexpr const char* kLetterFont =
@@ -153,8 +150,8 @@ std::string XmlEscape(const std::string& text) {
 
 TSvgDC::TSvgDC(const TRect& area, const std::string& title, TSvgPictureOf pictureOf)
     : Title(title), PictureOf(std::move(pictureOf)) {
-  const int32_t w = std::clamp(area.Width(), 1, kMaxPictureSide);
-  const int32_t h = std::clamp(area.Height(), 1, kMaxPictureSide);
+  const int32_t w = PictureSide(area.Width(), 1);
+  const int32_t h = PictureSide(area.Height(), 1);
   Area = {area.Left, area.Top, area.Left + w, area.Top + h};
   // An SVG has no background of its own.
   Rect(Area, "#ffffff");

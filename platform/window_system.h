@@ -11,6 +11,7 @@
 // is on the way" behave the same on every backend.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -115,6 +116,17 @@ class TExportDC : public TDC {
 };
 
 enum class TPictureKind { Png, Svg };
+
+// The bounds of an exported picture: a scale of 1 to kMaxPictureScale, and
+// no side past kMaxPictureSide pixels at that scale.
+constexpr int32_t kMaxPictureScale = 8;
+constexpr int32_t kMaxPictureSide = 16384;
+constexpr int32_t BoundedPictureScale(int32_t scale) {
+  return std::clamp(scale, 1, kMaxPictureScale);
+}
+constexpr int32_t PictureSide(int32_t side, int32_t scale) {
+  return std::clamp(side, 1, kMaxPictureSide / BoundedPictureScale(scale));
+}
 
 // A memory context with its own compatible bitmap, white when made.
 class TImageDC : public TDC {

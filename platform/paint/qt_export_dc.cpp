@@ -13,17 +13,14 @@ QString Text(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
-// Pictures of area: no larger than this on either side at any scale.
-constexpr int32_t kMaxPictureSide = 16384;
-
 }  // namespace
 
 TQtExportDC::TQtExportDC(TPictureKind kind, const TRect& area, int32_t scale,
                          const std::string& title)
     : Kind(kind) {
-  const int32_t s = std::clamp(scale, 1, 8);
-  const int32_t w = std::clamp(area.Width(), 1, kMaxPictureSide / s);
-  const int32_t h = std::clamp(area.Height(), 1, kMaxPictureSide / s);
+  const int32_t s = BoundedPictureScale(scale);
+  const int32_t w = PictureSide(area.Width(), s);
+  const int32_t h = PictureSide(area.Height(), s);
   const TRect clipped{area.Left, area.Top, area.Left + w, area.Top + h};
   if (kind == TPictureKind::Png) {
     Image = std::make_unique<QImage>(w * s, h * s, QImage::Format_RGB32);

@@ -210,19 +210,9 @@ bool SaveCanvasPng(int32_t canvas, const std::string& path) {
   return tv_canvas_png(canvas, path.c_str()) != 0;
 }
 
-namespace {
-
-// Pictures of area: no larger than this on either side at any scale.
-constexpr int32_t kMaxPictureSide = 16384;
-
-int32_t Side(int32_t side, int32_t scale) { return std::clamp(side, 1, kMaxPictureSide / scale); }
-
-}  // namespace
-
 TCanvasPictureDC::TCanvasPictureDC(const TRect& area, int32_t scale)
-    : Canvas(Side(area.Width(), std::clamp(scale, 1, 8)),
-             Side(area.Height(), std::clamp(scale, 1, 8)),
-             static_cast<double>(std::clamp(scale, 1, 8))) {
+    : Canvas(PictureSide(area.Width(), scale), PictureSide(area.Height(), scale),
+             static_cast<double>(BoundedPictureScale(scale))) {
   Canvas.SetOrigin(area.Left, area.Top);
 }
 
