@@ -32,5 +32,8 @@ struct TChemAccess {
   static TChemMolecule::TImpl& Of(TChemMolecule& m) { return *m.Impl; }
 };
 
+// Gives mol these coordinates (angstrom, one per atom) as its one conformer.
+void SetConformer(RDKit::ROMol& mol, const std::vector<TVec3>& at, bool threeD);
+
 // Makes Mol from Atoms, Bonds and Grid; false with RDKit's reason.
 bool MakeRdkitMolecule(TChemMolecule::TImpl& m, std::string& error);

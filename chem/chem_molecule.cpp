@@ -144,6 +144,15 @@ bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::strin
   return true;
 }
 
+void SetConformer(RDKit::ROMol& mol, const std::vector<TVec3>& at, bool threeD) {
+  mol.clearConformers();
+  auto* conf = new RDKit::Conformer(at.size());
+  for (size_t i = 0; i < at.size(); ++i)
+    conf->setAtomPos(i, RDGeom::Point3D(at[i].X, at[i].Y, at[i].Z));
+  conf->set3D(threeD);
+  mol.addConformer(conf, true);
+}
+
 bool MakeRdkitMolecule(TChemMolecule::TImpl& m, std::string& error) {
   RDLog::LogStateSetter quiet;
   try {
@@ -159,11 +168,7 @@ bool MakeRdkitMolecule(TChemMolecule::TImpl& m, std::string& error) {
       m.Mol->addAtom(atom, true, true);
     }
     for (const auto& b : m.Bonds) m.Mol->addBond(b.A, b.B, RdkitOrder(b.Order));
-    auto* conf = new RDKit::Conformer(m.Atoms.size());
-    for (size_t i = 0; i < m.Grid.size(); ++i)
-      conf->setAtomPos(i, RDGeom::Point3D(m.Grid[i].X, m.Grid[i].Y, m.Grid[i].Z));
-    conf->set3D(false);
-    m.Mol->addConformer(conf, true);
+    SetConformer(*m.Mol, m.Grid, false);
     RDKit::MolOps::sanitizeMol(*m.Mol);
   } catch (const std::exception& e) {
     error = std::string("not a molecule: ") + e.what();
@@ -293,13 +298,8 @@ std::string TChemMolecule::Block(const std::vector<TVec3>& coordinates, const st
   RDLog::LogStateSetter quiet;
   try {
     RDKit::RWMol copy(*Impl->Mol);
-    copy.clearConformers();
-    auto* conf = new RDKit::Conformer(coordinates.size());
-    for (size_t i = 0; i < coordinates.size(); ++i)
-      conf->setAtomPos(i, RDGeom::Point3D(coordinates[i].X, coordinates[i].Y, coordinates[i].Z));
     // A planar molecule's model is 3-D all the same.
-    conf->set3D(threeD);
-    copy.addConformer(conf, true);
+    SetConformer(copy, coordinates, threeD);
     copy.setProp(RDKit::common_properties::_Name, title);
     return RDKit::MolToMolBlock(copy, false);
   } catch (const std::exception&) {

@@ -86,12 +86,7 @@ bool TChemMolecule::RelaxWithMmff(const std::vector<TVec3>& start, std::vector<T
   RDLog::LogStateSetter quiet;
   try {
     RDKit::RWMol mol(*Impl->Mol);
-    mol.clearConformers();
-    auto* conf = new RDKit::Conformer(start.size());
-    for (size_t i = 0; i < start.size(); ++i)
-      conf->setAtomPos(i, RDGeom::Point3D(start[i].X, start[i].Y, start[i].Z));
-    conf->set3D(true);
-    mol.addConformer(conf, true);
+    SetConformer(mol, start, true);
     RDKit::MMFF::MMFFMolProperties props(mol);
     if (!props.isValid()) {
       error = "MMFF94 has no parameters for this molecule";
