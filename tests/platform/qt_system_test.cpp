@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,18 +154,28 @@ class QtSystemTest : public ::testing::Test {
   std::vector<int32_t> Routed;
 };
 
-// Runs action on the modal box or dialog once it is up.
+// Runs action on the modal box or dialog once it is up, and again while that
+// same one stays up: a file dialog refuses accept() for a file its model has
+// not listed yet, which on a loaded machine can take a while. Stops once the
+// box it acted on is gone, so it never acts on the next test's box.
 template <typename TDialog>
 void WhenModal(std::function<void(TDialog*)> action) {
   auto* poll = new QTimer;
   poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-    if (auto* d = qobject_cast<TDialog*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      action(d);
-    }
-  });
+  QObject::connect(poll, &QTimer::timeout, poll,
+                   [poll, action, seen = QPointer<TDialog>(), started = false]() mutable {
+                     auto* d = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+                     if (d && (!started || d == seen)) {
+                       started = true;
+                       seen = d;
+                       action(d);
+                       return;
+                     }
+                     if (started) {
+                       poll->stop();
+                       poll->deleteLater();
+                     }
+                   });
   poll->start();
 }
 
