@@ -156,8 +156,8 @@ class QtSystemTest : public ::testing::Test {
 
 // Runs action on the modal box or dialog once it is up, and again while that
 // same one stays up: a file dialog refuses accept() for a file its model has
-// not listed yet, which on a loaded machine can take a while. Stops once the
-// box it acted on is gone, so it never acts on the next test's box.
+// not listed yet, which on a loaded machine can take a while. Stops as soon
+// as the box it acted on has closed, so it never acts on the next box.
 template <typename TDialog>
 void WhenModal(std::function<void(TDialog*)> action) {
   auto* poll = new QTimer;
@@ -169,7 +169,7 @@ void WhenModal(std::function<void(TDialog*)> action) {
                        started = true;
                        seen = d;
                        action(d);
-                       return;
+                       if (seen && seen->isVisible()) return;  // refused for now
                      }
                      if (started) {
                        poll->stop();
