@@ -1,7 +1,8 @@
 // Which atoms of a structure are bonded, and how many bond lines each bond
 // has. The drawing holds this in two places: the bond lines between cells,
-// and the tree links a drop makes (the only trace of a hydrogen that
-// Abbreviate H's wrote beside its partner, whose line is gone).
+// and the tree links a drop makes (the only trace of a bond whose line
+// Abbreviate H's took away: a hydrogen's, now written beside its partner,
+// and the partner's bond to its right-hand neighbour).
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,10 @@ struct TBond {
 };
 
 // Every bond once, in the order of the bond lines, then the tree links no
-// line stands for. A line without an atom at each end (only a damaged file
-// has one) is left out.
+// line stands for. A line gives its bond's order; a link without a line
+// (Abbreviate H's took it away) gets the order the electron counts of its
+// atoms leave for it, so abbreviating changes no bond. A line without an
+// atom at each end (only a damaged file has one) is left out.
 std::vector<TBond> BondsOf(const TBondStructure& structure);
 
 // The atom whose cell centre lies within reach of a bond line's end, as the

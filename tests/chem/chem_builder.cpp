@@ -72,6 +72,8 @@ bool TChemBuilder::Run(const std::string& recipe, std::string& why) {
           }
         }
       }
+    } else if (step == "A") {
+      Window.Dispatch(CM_ABBREVIATE);
     } else if (step[0] == 'p') {
       const TAtom* a = atom(step.substr(1));
       if (!a || !Drop(a, 300, 200, why)) return false;
@@ -85,7 +87,11 @@ bool TChemBuilder::Run(const std::string& recipe, std::string& why) {
       const TAtom* b = atom(step.substr(at + 1));
       if (!a || !b) return false;
       if (step[at] == '>') {
-        if (!Drop(a, b->X + 10, b->Y + 10, why)) return false;
+        std::string sub;
+        if (!Drop(a, b->X + 10, b->Y + 10, sub)) {
+          why += sub;
+          return false;
+        }
       } else {
         const TBondLine* line = nullptr;
         for (const TBondLine& l : Window.Structure.Bonds()) {

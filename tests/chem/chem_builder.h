@@ -25,6 +25,7 @@ class TChemBuilder {
   //   A=B  right click on the line between atoms A and B
   //   e+N  Edit|Add Electron and a right click on atom N (e-N subtracts)
   //   H    every other atom, in order, filled with the column's hydrogens
+  //   A    Edit|Abbreviate H's
   // False, with the reason, when a step cannot be done.
   bool Run(const std::string& recipe, std::string& why);
 
