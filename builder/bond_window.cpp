@@ -40,7 +40,7 @@ std::string RefusalText(TRefusal refusal) {
     case TRefusal::CannotTakeElectron:
       return N_("You cannot take electrons away from this atom!!!");
     case TRefusal::LockedBond:
-      return N_("You cannot make a mutiple bond in this position!!!");
+      return N_("You cannot make a multiple bond in this position!!!");
     case TRefusal::NoMultipleBond:
       return N_("You may not form a multiple bond in this position!!!");
     case TRefusal::BondedAtom:

@@ -9,8 +9,8 @@ constexpr int32_t C = ELEMENT_C, H = ELEMENT_H, O = ELEMENT_O, N = ELEMENT_N, S 
 
 // The last four steps name no molecule and share one lesson.
 constexpr std::array<const char*, kLessonLines> kOctetQuestion = {
-    "If you can form a molecule of this that follows the",
-    "octet rule, it is stable; an unpaired electron makes it a radical.",
+    "If every atom can reach an octet, they form an ordinary molecule;",
+    "an unpaired electron makes a radical, usually very reactive.",
     "",
     "",
     "",
@@ -52,8 +52,8 @@ const std::vector<TMoleculeSetUp>& LabMolecules() {
       {"hydronium ion",
        {"This is not a compound but rather an ion that",
         "forms when a water molecule gains an H+ ion (a proton).  It is",
-        "called the hydronium ion, H3O+.  To make the structure easier to",
-        "build, one electron has already been removed from the O atom,",
+        "called the hydronium ion (oxonium ion), H3O+.  To make it easier",
+        "to build, one electron has already been removed from the O atom,",
         "which therefore carries the +1 charge."},
        {O, H, H, H},
        -1},

@@ -129,57 +129,69 @@ const std::vector<TAccelerator>& Accelerators() {
   return table;
 }
 
-std::string HintFor(int32_t command) {
-  static const std::map<int32_t, const char*> hints = {
-      {101, "Starts a new molecule"},
-      {102, "Retrieves an existing molecule"},
-      {103, "Saves a molecule to disk"},
-      {104, "Saves a molecule under a different name"},
-      {105, "Saves the molecule as a chemistry file or a picture"},
-      {106, "Prints the molecule with its formula"},
-      {201, "Goes back one step"},
-      {207, "Does again what Undo-Back took back"},
-      {202, "Adds an electron to the atom chosen with the right mouse button."},
-      {203, "Takes an electron from the atom chosen with the right mouse button"},
-      {205, "Makes an abbreviated structural formula"},
-      {206, "Copies the molecule to the clipboard for pasting in another application"},
-      {207, "Shows the formal charge of every atom that has one"},
-      {250, "Puts a carbon atom in the supply column"},
-      {251, "Puts a hydrogen atom in the supply column"},
-      {252, "Puts an oxygen atom in the supply column"},
-      {253, "Puts a nitrogen atom in the supply column"},
-      {254, "Puts a sulfur atom in the supply column"},
-      {255, "Puts a chlorine atom in the supply column"},
-      {256, "Puts a phosphorus atom in the supply column"},
-      {257, "Puts a bromine atom in the supply column"},
-      {258, "Puts a fluorine atom in the supply column"},
-      {259, "Starts the molecule with a benzene ring"},
-      {260, "Starts the molecule with a cyclohexane ring"},
-      {261, "Starts the molecule with a cyclopentane ring"},
-      {262, "Starts the molecule with a cyclobutane ring"},
-      {301, "Shows a 3-dimensional view of a completed molecule"},
-      {450, "Provides practice with a predetermined list of compounds"},
-      {451, "Returns to Tarvik"},
-      {455, "Provides practice with organic compounds"},
-      {456, "Goes back to the previous molecule"},
-      {457, "Goes to the next molecule"},
-      {458, "Starts the present molecule again"},
-      {501, "Goes back to Tarvik"},
-      {625, "Copies the molecule to the Clipboard for pasting in another application"},
-      {626, "Saves the 3-D model as a chemistry file or a picture"},
-      {632, "Shows the model at the angles a force field gives it"},
-      {651, "Increases the size of the atoms"},
-      {652, "Decreases the size of the atoms"},
-      {709, "Rotates the molecule in 3-dimensions automatically"},
-      {710, "Stops the automatic molecule rotation"},
-      {711, "Shows the lone pairs of electrons around each atom"},
-      {712, "Shows the angle between each pair of bonds"},
-      {901, "Gives the Help Index for Tarvik"},
-      {902, "Explains how to use Windows Help"},
-      {24340, "Exits the program"},
+const std::vector<THint>& HintTable() {
+  static const std::vector<THint> table = {
+      // Molecule
+      {CM_FILENEW, "Starts a new molecule"},
+      {CM_FILEOPEN, "Retrieves an existing molecule"},
+      {CM_FILESAVE, "Saves a molecule to disk"},
+      {CM_FILESAVEAS, "Saves a molecule under a different name"},
+      {CM_EXPORT, "Saves the molecule as a chemistry file or a picture"},
+      {CM_PRINT, "Prints the molecule with its formula"},
+      {CM_EXIT, "Exits the program"},
+      // Edit
+      {CM_UNDO, "Goes back one step"},
+      {CM_REDO, "Does again what Undo-Back took back"},
+      {CM_ADDELECTRON, "Adds an electron to the atom chosen with the right mouse button."},
+      {CM_SUBELECTRON, "Takes an electron from the atom chosen with the right mouse button"},
+      {CM_ABBREVIATE, "Makes an abbreviated structural formula"},
+      {CM_COPYMOLECULE, "Copies the molecule to the clipboard for pasting in another application"},
+      {CM_FORMALCHARGES, "Shows the formal charge of every atom that has one"},
+      // The tool buttons
+      {CM_TOOL_C, "Puts a carbon atom in the supply column"},
+      {CM_TOOL_H, "Puts a hydrogen atom in the supply column"},
+      {CM_TOOL_O, "Puts an oxygen atom in the supply column"},
+      {CM_TOOL_N, "Puts a nitrogen atom in the supply column"},
+      {CM_TOOL_S, "Puts a sulfur atom in the supply column"},
+      {CM_TOOL_CL, "Puts a chlorine atom in the supply column"},
+      {CM_TOOL_P, "Puts a phosphorus atom in the supply column"},
+      {CM_TOOL_BR, "Puts a bromine atom in the supply column"},
+      {CM_TOOL_F, "Puts a fluorine atom in the supply column"},
+      {CM_TOOL_BENZENE, "Starts the molecule with a benzene ring"},
+      {CM_TOOL_CYCLOHEXANE, "Starts the molecule with a cyclohexane ring"},
+      {CM_TOOL_CYCLOPENTANE, "Starts the molecule with a cyclopentane ring"},
+      {CM_TOOL_CYCLOBUTANE, "Starts the molecule with a cyclobutane ring"},
+      // View, Practice and the practice windows' bar
+      {CM_VIEW3D, "Shows a 3-dimensional view of a completed molecule"},
+      {CM_STARTLAB, "Provides practice with a predetermined list of compounds"},
+      {CM_QUITPRACTICE, "Returns to Tarvik"},
+      {CM_ORGANIC, "Provides practice with organic compounds"},
+      {CM_PREVIOUS, "Goes back to the previous molecule"},
+      {CM_NEXT, "Goes to the next molecule"},
+      {CM_STARTAGAIN, "Starts the present molecule again"},
+      // The 3-D view
+      {CM_RETURN, "Goes back to Tarvik"},
+      {CM_COPY3D,
+       "Copies the 3-D model to the clipboard as a picture for pasting in another application"},
+      {CM_EXPORT3D, "Saves the 3-D model as a chemistry file or a picture"},
+      {CM_SIZEUP, "Increases the size of the atoms"},
+      {CM_SIZEDOWN, "Decreases the size of the atoms"},
+      {CM_ANIMATE, "Rotates the molecule in 3-dimensions automatically"},
+      {CM_STOPANIMATE, "Stops the automatic molecule rotation"},
+      {CM_SHOWLONEPAIRS, "Shows the lone pairs of electrons around each atom"},
+      {CM_SHOWANGLES, "Shows the angle between each pair of bonds"},
+      {CM_REALGEOMETRY, "Shows the model at the angles a force field gives it"},
+      // Help
+      {CM_HELPINDEX, "Gives the Help Index for Tarvik"},
+      {CM_HELPUSING, "Explains how to use Windows Help"},
   };
-  auto it = hints.find(command);
-  return it == hints.end() ? std::string() : std::string(it->second);
+  return table;
+}
+
+std::string HintFor(int32_t command) {
+  for (const THint& hint : HintTable())
+    if (hint.Command == command) return hint.Text;
+  return std::string();
 }
 
 std::string ToolButtonName(int32_t command) {

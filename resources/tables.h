@@ -21,5 +21,13 @@ int32_t CommandByName(const std::string& name);
 // any other command.
 std::string ToolButtonName(int32_t command);
 
+// The hint strings shown in the hint bar: one row for each command of every
+// menu and each tool button, and none for any other command.
+struct THint {
+  int32_t Command;
+  const char* Text;
+};
+const std::vector<THint>& HintTable();
+
 // The hint string of a command; empty when it has none.
 std::string HintFor(int32_t command);

@@ -210,7 +210,7 @@ TEST_F(DropTest, TheRightButtonReachesTheStructure) {
   Builder.StartAromaticRing();
   Builder.EvRButtonDown(340, 205);  // the middle of ring bond 1
   EXPECT_EQ(Texts(),
-            (std::vector<std::string>{"You cannot make a mutiple bond in this position!!!"}));
+            (std::vector<std::string>{"You cannot make a multiple bond in this position!!!"}));
 }
 
 }  // namespace

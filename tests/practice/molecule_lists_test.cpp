@@ -32,7 +32,7 @@ struct TExpected {
   int BeyondTree;
 };
 
-const char* const kOctet = "If you can form a molecule of this that follows the";
+const char* const kOctet = "If every atom can reach an octet, they form an ordinary molecule;";
 
 const TExpected kLab[] = {
     {1, "methane", "C,4H", 5, 0, "This first molecule is methane.  Click the left mouse button", 0,
@@ -74,10 +74,13 @@ const TExpected kOrganic[] = {
     {9, "propyne", "3C,4H", 4, 1, "This next member of the alkyne series of", 0, 2},
     {10, "methanol", "C,O,4H", 5, 0, "This molecule is methanol or methyl alcohol.", 0, 0},
     {11, "ethanol", "2C,O,6H", 5, 0, "This molecule is ethanol or ethyl alcohol.", 0, 0},
-    {12, "propanol", "3C,O,8H", 5, 0, "This molecule is 1-propanol or propyl alcohol.", 0, 0},
-    {13, "dimethyl ether", "2C,O,6H", 5, 0, "This molecule is dimethyl ether.", 0, 0},
-    {14, "methyl ethyl ether", "3C,O,8H", 5, 0, "This molecule is ethyl methyl ether.", 0, 0},
-    {15, "diethyl ether", "4C,O,10H", 5, 0, "This molecule is diethyl ether.", 0, 0},
+    {12, "propanol", "3C,O,8H", 5, 0,
+     "This molecule is propan-1-ol (1-propanol) or propyl alcohol.", 0, 0},
+    {13, "dimethyl ether", "2C,O,6H", 5, 0, "This molecule is dimethyl ether (methoxymethane).", 0,
+     0},
+    {14, "ethyl methyl ether", "3C,O,8H", 5, 0,
+     "This molecule is ethyl methyl ether (methoxyethane).", 0, 0},
+    {15, "diethyl ether", "4C,O,10H", 5, 0, "This molecule is diethyl ether (ethoxyethane).", 0, 0},
     {16, "formaldehyde", "C,O,2H", 5, 0, "This molecule is formaldehyde which is", 0, 1},
     {17, "acetaldehyde", "2C,O,4H", 4, 1, "This molecule is acetaldehyde or ethanal.", 0, 1},
     {18, "acetone", "3C,O,6H", 5, 0, "This molecule is acetone which is", 0, 1},

@@ -51,7 +51,7 @@ const std::map<std::string, std::string>& LessonNotation() {
       {"ethanol", "CCO"},
       {"propanol", "CCCO"},
       {"dimethyl ether", "COC"},
-      {"methyl ethyl ether", "COCC"},
+      {"ethyl methyl ether", "COCC"},
       {"diethyl ether", "CCOCC"},
       {"formaldehyde", "C=O"},
       {"acetaldehyde", "CC=O"},
