@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -13,8 +14,10 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -154,10 +157,10 @@ class QtSystemTest : public ::testing::Test {
   std::vector<int32_t> Routed;
 };
 
-// Runs action on the modal box or dialog once it is up, and again while that
-// same one stays up: a file dialog refuses accept() for a file its model has
-// not listed yet, which on a loaded machine can take a while. Stops as soon
-// as the box it acted on has closed, so it never acts on the next box.
+// Runs action on the modal box or dialog once it is up, and again on each
+// tick while that same one stays up (an action may wait for the box to be
+// ready). Stops as soon as the box it acted on has closed, so it never acts
+// on the next box.
 template <typename TDialog>
 void WhenModal(std::function<void(TDialog*)> action) {
   auto* poll = new QTimer;
@@ -169,7 +172,7 @@ void WhenModal(std::function<void(TDialog*)> action) {
                        started = true;
                        seen = d;
                        action(d);
-                       if (seen && seen->isVisible()) return;  // refused for now
+                       if (seen && seen->isVisible()) return;
                      }
                      if (started) {
                        poll->stop();
@@ -177,6 +180,18 @@ void WhenModal(std::function<void(TDialog*)> action) {
                      }
                    });
   poll->start();
+}
+
+// Selects file in a file dialog and accepts it once the selection holds.
+// QFileDialog::selectFile leaves the name field alone while it has the focus,
+// which it takes when the folder's listing arrives (a thread of the dialog's,
+// late on a loaded machine); so the name is also typed into the field.
+void ChooseWhenSettled(QFileDialog* d, const QString& file) {
+  for (auto* view : d->findChildren<QAbstractItemView*>()) view->clearSelection();
+  d->selectFile(file);
+  if (auto* name = d->findChild<QLineEdit*>("fileNameEdit"))
+    name->setText(QFileInfo(file).fileName());
+  if (d->selectedFiles() == QStringList{file}) static_cast<QDialog*>(d)->done(QDialog::Accepted);
 }
 
 // The pixel at (x, y) of the program's pixels, whatever the screen's scale.
@@ -854,8 +869,7 @@ TEST_F(QtSystemTest, FileDialogsOpenAndSave) {
     mode = d->fileMode();
     native = !d->testOption(QFileDialog::DontUseNativeDialog);
     d->setDirectory(dir.path());
-    d->selectFile(existing);
-    static_cast<QDialog*>(d)->accept();  // public in QDialog
+    ChooseWhenSettled(d, existing);
   });
   ASSERT_TRUE(Sys().FileDialog(Child, false, open));
   EXPECT_EQ(QString::fromStdString(open.FileName), existing);
@@ -870,8 +884,7 @@ TEST_F(QtSystemTest, FileDialogsOpenAndSave) {
   WhenModal<QFileDialog>([&](QFileDialog* d) {
     preset = d->selectedFiles();
     confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
-    d->selectFile(dir.filePath("methane"));
-    static_cast<QDialog*>(d)->accept();  // public in QDialog
+    ChooseWhenSettled(d, dir.filePath("methane.bnd"));
   });
   ASSERT_TRUE(Sys().FileDialog(Child, true, save));
   EXPECT_EQ(QString::fromStdString(save.FileName), dir.filePath("methane.bnd"));
