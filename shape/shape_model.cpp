@@ -344,16 +344,53 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
               {a, nb[i], nb[j],
                AngleBetween(g.Position[nb[i]] - g.Position[a], g.Position[nb[j]] - g.Position[a])});
   }
+  // Each lobe's pixel is chosen as a bond's is: its direction from its
+  // atom's pixel keeps the domain's angles to the bonds as drawn and to
+  // the lobes before it, and a trigonal atom's lobes stay in its plane.
+  std::vector<std::vector<std::pair<TVec, TVec>>> lobes(n);  // exact direction, pixel offset
   for (const TLoneDomain& l : g.LonePairs) {
+    const int32_t a = l.Atom;
     const TVec d = chosen.Apply(l.Direction);
-    const double reach = kLonePairReach * SizeOf(in.Element[l.Atom]);
-    const TVec at = rounded[l.Atom] + d * reach;
+    const double reach = kLonePairReach * SizeOf(in.Element[a]);
+    TLobeAim aim;
+    for (int32_t x : Neighbours[a])
+      if (g.Placed[x])
+        aim.Angles.push_back(
+            {rounded[x] - rounded[a], AngleBetween(l.Direction, g.Position[x] - g.Position[a])});
+    for (const auto& [direction, offset] : lobes[a])
+      aim.Angles.push_back({offset, AngleBetween(l.Direction, direction)});
+    if (g.Domains[a] == 3) {
+      // The plane the lobe lies in: of its atom's two bonds, or the one
+      // that holds its one bond and lies best through the bonds of the
+      // neighbour (rounding leaves them a degree or two out of one plane).
+      std::vector<int32_t> bonded;
+      for (int32_t x : Neighbours[a])
+        if (g.Placed[x]) bonded.push_back(x);
+      TVec exactNormal, normal;
+      auto add = [&](int32_t p, int32_t q, int32_t r, int32_t t) {
+        const TVec e = Unit(Cross(g.Position[q] - g.Position[p], g.Position[t] - g.Position[r]));
+        const TVec v = Unit(Cross(rounded[q] - rounded[p], rounded[t] - rounded[r]));
+        const double sign = Dot(e, exactNormal) < 0 ? -1.0 : 1.0;
+        exactNormal = exactNormal + e * sign;
+        normal = normal + v * (Dot(v, chosen.Apply(e)) < 0 ? -sign : sign);
+      };
+      if (bonded.size() >= 2)
+        add(a, bonded[0], a, bonded[1]);
+      else if (bonded.size() == 1)
+        for (int32_t y : Neighbours[bonded[0]])
+          if (y != a && g.Placed[y]) add(a, bonded[0], bonded[0], y);
+      if (Length(exactNormal) > 1e-6 && Length(normal) > 1e-6 &&
+          std::fabs(90.0 - AngleBetween(l.Direction, exactNormal)) < 1e-3)
+        aim.Normals.push_back(normal);
+    }
+    const TVec at = LobePixel(rounded[a], rounded[a] + d * reach, aim);
+    lobes[a].push_back({l.Direction, at - rounded[a]});
     auto p = std::make_unique<TLonePair>();
-    p->Element = in.Element[l.Atom];
-    p->Atom = l.Atom;
-    p->X = cx + RoundToPixel(at.X);
-    p->Y = cy + RoundToPixel(at.Y);
-    p->Z = RoundToPixel(at.Z);
+    p->Element = in.Element[a];
+    p->Atom = a;
+    p->X = cx + static_cast<int32_t>(at.X);
+    p->Y = cy + static_cast<int32_t>(at.Y);
+    p->Z = static_cast<int32_t>(at.Z);
     p->Placed = 1;
     LonePairs.push_back(std::move(p));
   }
