@@ -407,15 +407,55 @@ const TModelAtom* TShapeModel::EntryOf(int32_t atom) const {
   return nullptr;
 }
 
-bool TShapeModel::PlaceAt(const std::vector<std::array<int32_t, 3>>& positions) {
-  if (positions.size() != Model.size()) return false;
-  for (size_t i = 0; i < Model.size(); ++i) {
-    Model[i]->X = positions[i][0];
-    Model[i]->Y = positions[i][1];
-    Model[i]->Z = positions[i][2];
+bool TShapeModel::PlaceAt(const std::vector<TVec>& positions) {
+  const size_t n = Model.size();
+  if (positions.size() != n) return false;
+  std::vector<TVec> before(n);
+  for (size_t i = 0; i < n; ++i)
+    before[i] = {double(Model[i]->X), double(Model[i]->Y), double(Model[i]->Z)};
+  for (size_t i = 0; i < n; ++i) {
+    Model[i]->X = static_cast<int32_t>(std::lround(positions[i].X));
+    Model[i]->Y = static_cast<int32_t>(std::lround(positions[i].Y));
+    Model[i]->Z = static_cast<int32_t>(std::lround(positions[i].Z));
+  }
+  // The angles the student reads are those of the new places.
+  for (TBondAngle& a : Angles) {
+    const size_t c = a.Centre, p = a.First, q = a.Second;
+    if (c < n && p < n && q < n)
+      a.Degrees = AngleBetween(positions[p] - positions[c], positions[q] - positions[c]);
+  }
+  // A lobe keeps its place among its atom's bonds: it turns with the best
+  // fit of the atoms within two bonds of it, from the old places to the
+  // new.
+  for (auto& lobe : LonePairs) {
+    const size_t a = lobe->Atom;
+    if (a >= n) continue;
+    std::vector<int32_t> near{static_cast<int32_t>(a)};
+    auto add = [&](int32_t x) {
+      if (x >= 0 && static_cast<size_t>(x) < n &&
+          std::find(near.begin(), near.end(), x) == near.end())
+        near.push_back(x);
+    };
+    for (int32_t x : NeighboursOf(lobe->Atom)) {
+      add(x);
+      for (int32_t y : NeighboursOf(x)) add(y);
+    }
+    std::vector<TVec> from, to;
+    for (int32_t x : near) {
+      from.push_back(before[x]);
+      to.push_back(positions[x]);
+    }
+    const TRotation turn = FitToDrawing(from, to);
+    const TVec offset{double(lobe->X) - before[a].X, double(lobe->Y) - before[a].Y,
+                      double(lobe->Z) - before[a].Z};
+    const TVec at = positions[a] + turn.Apply(offset);
+    lobe->X = static_cast<int32_t>(std::lround(at.X));
+    lobe->Y = static_cast<int32_t>(std::lround(at.Y));
+    lobe->Z = static_cast<int32_t>(std::lround(at.Z));
   }
   ComputeExtent();
   for (auto& m : Model) ComputeSpin(*m);
+  for (auto& p : LonePairs) ComputeSpin(*p);
   return true;
 }
 
