@@ -90,6 +90,10 @@ void TShapeWindow::ModelBuilt() {
   Zoom = std::min(Zoom, MaxZoom());
   Pressed = false;
   DrawnArea = {};
+  ShowRealMark();
+}
+
+void TShapeWindow::ShowRealMark() {
   // A new model is the ideal one until Real Geometry moves it, and the
   // entry's mark says so.
   if (TFrameWindow* frame = Frame()) frame->SetChecked(CM_REALGEOMETRY, Shape.RealGeometry != 0);
@@ -141,6 +145,7 @@ void TShapeWindow::RestoreView() {
   for (const auto& a : Shape.AtomCopies) atoms.push_back(std::make_unique<TAtom>(*a));
   const TBox r = Shape.BuildRect;
   Shape.BuildModel(atoms, r.Left, r.Top, r.Right, r.Bottom);
+  ShowRealMark();
   Zoom = 1;
   Redraw();
 }

@@ -108,6 +108,8 @@ class TShapeWindow : public TWindow {
   static constexpr TColor kLonePairColour{90, 140, 255};
   static constexpr int32_t kLonePairAlpha = 110;
 
+  // Show|Real Geometry's mark as the model stands.
+  void ShowRealMark();
   // A Show entry: flips the setting, checks the entry, redraws.
   void Toggle(int32_t& setting, int32_t command);
   // Shows the model's new picture at once.
