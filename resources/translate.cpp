@@ -184,6 +184,8 @@ const char* Tr(const char* english) {
 
 const std::string& Language() { return Current(); }
 
+char DecimalMark() { return Current() == "en" ? '.' : ','; }
+
 std::string Tr(const std::string& english) { return Tr(english.c_str()); }
 
 namespace {

@@ -24,6 +24,9 @@ const std::vector<std::string>& Languages();
 // code that is not one of Languages().
 bool SetLanguage(const std::string& code);
 const std::string& Language();
+// The decimal mark of the current language: "," in German, French and
+// Spanish, "." in English.
+char DecimalMark();
 
 // The language the desktop asks for (LANGUAGE, LC_ALL, LC_MESSAGES, LANG,
 // as gettext reads them), when the program speaks it; "en" otherwise.

@@ -24,6 +24,10 @@ double TorsionHarm(const TRoundingChecks::TTorsion& t, const std::vector<TVec>& 
   return d / 5.0;
 }
 
+double LengthHarm(const TRoundingChecks::TLength& t, const std::vector<TVec>& rounded) {
+  return std::fabs(Length(rounded[t.B] - rounded[t.A]) - t.Exact) / 1.5;
+}
+
 double Cost(double harm) {
   return harm * harm + (harm > 0.5 ? 100.0 * (harm - 0.5) * (harm - 0.5) : 0.0);
 }
@@ -57,7 +61,7 @@ void RoundAlongBonds(const TRoundingChecks& c, const std::vector<std::vector<int
     }
   }
   // Each check is judged when its last atom gets its pixel.
-  std::vector<std::vector<size_t>> angles(n), torsions(n);
+  std::vector<std::vector<size_t>> angles(n), torsions(n), lengths(n);
   auto last = [&](std::initializer_list<int32_t> atoms) {
     int32_t l = atoms.begin()[0];
     for (int32_t a : atoms)
@@ -71,6 +75,10 @@ void RoundAlongBonds(const TRoundingChecks& c, const std::vector<std::vector<int
   for (size_t k = 0; k < c.Torsions.size(); ++k) {
     const auto& t = c.Torsions[k];
     torsions[last({t.A, t.B, t.C, t.D})].push_back(k);
+  }
+  for (size_t k = 0; k < c.Lengths.size(); ++k) {
+    const auto& t = c.Lengths[k];
+    lengths[last({t.A, t.B})].push_back(k);
   }
   for (int32_t x : order) {
     const int32_t p = from[x];
@@ -96,6 +104,7 @@ void RoundAlongBonds(const TRoundingChecks& c, const std::vector<std::vector<int
       double cost = 0.0;
       for (size_t k : angles[x]) cost += Cost(AngleHarm(c.Angles[k], rounded));
       for (size_t k : torsions[x]) cost += Cost(TorsionHarm(c.Torsions[k], rounded));
+      for (size_t k : lengths[x]) cost += Cost(LengthHarm(c.Lengths[k], rounded));
       // Among equals, the bond nearest its length.
       cost += 1e-3 * std::fabs(Length(v) - Length(d));
       if (bestCost < 0.0 || cost < bestCost) {
@@ -121,6 +130,8 @@ TRoundingChecks ChecksOf(const std::vector<std::vector<int32_t>>& nb,
           t.Exact = AngleOf(t, exact);
           c.Angles.push_back(t);
         }
+    for (int32_t b : nb[a])
+      if (b > a && placed[b]) c.Lengths.push_back({a, b, Length(exact[b] - exact[a])});
     // Staggered single bonds and flat planar systems.
     if (domains[a] != 4 && domains[a] != 3) continue;
     for (int32_t b : nb[a]) {
@@ -142,6 +153,7 @@ double RoundingHarm(const TRoundingChecks& c, const std::vector<TVec>& rounded) 
   double worst = 0.0;
   for (const auto& t : c.Angles) worst = std::max(worst, AngleHarm(t, rounded));
   for (const auto& t : c.Torsions) worst = std::max(worst, TorsionHarm(t, rounded));
+  for (const auto& t : c.Lengths) worst = std::max(worst, LengthHarm(t, rounded));
   return worst;
 }
 
@@ -151,7 +163,7 @@ double SettlePixels(const TRoundingChecks& c, const std::vector<std::vector<int3
   const size_t n = exact.size();
   // The checks each atom takes part in, and the atoms that need settling:
   // those of a check that rounding harmed beyond good.
-  std::vector<std::vector<size_t>> angles(n), torsions(n);
+  std::vector<std::vector<size_t>> angles(n), torsions(n), lengths(n);
   std::vector<bool> dirty(n, false);
   double worst = 0.0;
   for (size_t k = 0; k < c.Angles.size(); ++k) {
@@ -172,21 +184,32 @@ double SettlePixels(const TRoundingChecks& c, const std::vector<std::vector<int3
       if (h > good) dirty[a] = true;
     }
   }
+  for (size_t k = 0; k < c.Lengths.size(); ++k) {
+    const auto& t = c.Lengths[k];
+    const double h = LengthHarm(t, rounded);
+    worst = std::max(worst, h);
+    for (int32_t a : {t.A, t.B}) {
+      lengths[a].push_back(k);
+      if (h > good) dirty[a] = true;
+    }
+  }
   if (worst <= good) return worst;
   const std::vector<TVec> before = rounded;
   // Harm near the tolerance costs far more than a little harm spread
   // over many checks; the sum over the moved atoms' checks is all that a
   // move changes.
   // The checks a group takes part in, each once.
-  std::vector<size_t> groupAngles, groupTorsions;
+  std::vector<size_t> groupAngles, groupTorsions, groupLengths;
   auto gather = [&](const std::vector<int32_t>& group) {
     groupAngles.clear();
     groupTorsions.clear();
+    groupLengths.clear();
     for (int32_t i : group) {
       groupAngles.insert(groupAngles.end(), angles[i].begin(), angles[i].end());
       groupTorsions.insert(groupTorsions.end(), torsions[i].begin(), torsions[i].end());
+      groupLengths.insert(groupLengths.end(), lengths[i].begin(), lengths[i].end());
     }
-    for (auto* list : {&groupAngles, &groupTorsions}) {
+    for (auto* list : {&groupAngles, &groupTorsions, &groupLengths}) {
       std::sort(list->begin(), list->end());
       list->erase(std::unique(list->begin(), list->end()), list->end());
     }
@@ -195,6 +218,7 @@ double SettlePixels(const TRoundingChecks& c, const std::vector<std::vector<int3
     double sum = 0.0;
     for (size_t k : groupAngles) sum += Cost(AngleHarm(c.Angles[k], rounded));
     for (size_t k : groupTorsions) sum += Cost(TorsionHarm(c.Torsions[k], rounded));
+    for (size_t k : groupLengths) sum += Cost(LengthHarm(c.Lengths[k], rounded));
     return sum;
   };
   // An atom moves with the atoms bonded to it alone (its hydrogens), so
@@ -235,4 +259,41 @@ double SettlePixels(const TRoundingChecks& c, const std::vector<std::vector<int3
   if (after <= worst) return after;
   rounded = before;
   return worst;
+}
+
+double LobeMiss(const TVec& v, const TLobeAim& aim) {
+  double miss = 0.0;
+  for (const auto& [w, want] : aim.Angles)
+    miss = std::max(miss, std::fabs(AngleBetween(v, w) - want));
+  for (const TVec& normal : aim.Normals)
+    miss = std::max(miss, std::fabs(90.0 - AngleBetween(v, normal)));
+  return miss;
+}
+
+TVec LobePixel(const TVec& centre, const TVec& exact, const TLobeAim& aim) {
+  // The lobe stands some twenty pixels out, where a pixel is three
+  // degrees: of the points a few pixels about the exact one, the nearest
+  // that misses by a degree at most, or else the one that misses least.
+  constexpr int32_t kReach = 3;
+  constexpr double kClose = 1.0;
+  const TVec start = Rounded(exact);
+  TVec best = start;
+  double bestMiss = 0.0, bestDistance = 0.0;
+  bool first = true;
+  for (int32_t dx = -kReach; dx <= kReach; ++dx)
+    for (int32_t dy = -kReach; dy <= kReach; ++dy)
+      for (int32_t dz = -kReach; dz <= kReach; ++dz) {
+        const TVec p =
+            start + TVec{static_cast<double>(dx), static_cast<double>(dy), static_cast<double>(dz)};
+        const double miss = std::max(LobeMiss(p - centre, aim), kClose);
+        const double distance = Length(p - exact);
+        if (first || miss < bestMiss - 1e-9 ||
+            (miss < bestMiss + 1e-9 && distance < bestDistance)) {
+          first = false;
+          best = p;
+          bestMiss = miss;
+          bestDistance = distance;
+        }
+      }
+  return best;
 }

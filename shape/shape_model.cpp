@@ -344,16 +344,53 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
               {a, nb[i], nb[j],
                AngleBetween(g.Position[nb[i]] - g.Position[a], g.Position[nb[j]] - g.Position[a])});
   }
+  // Each lobe's pixel is chosen as a bond's is: its direction from its
+  // atom's pixel keeps the domain's angles to the bonds as drawn and to
+  // the lobes before it, and a trigonal atom's lobes stay in its plane.
+  std::vector<std::vector<std::pair<TVec, TVec>>> lobes(n);  // exact direction, pixel offset
   for (const TLoneDomain& l : g.LonePairs) {
+    const int32_t a = l.Atom;
     const TVec d = chosen.Apply(l.Direction);
-    const double reach = kLonePairReach * SizeOf(in.Element[l.Atom]);
-    const TVec at = rounded[l.Atom] + d * reach;
+    const double reach = kLonePairReach * SizeOf(in.Element[a]);
+    TLobeAim aim;
+    for (int32_t x : Neighbours[a])
+      if (g.Placed[x])
+        aim.Angles.push_back(
+            {rounded[x] - rounded[a], AngleBetween(l.Direction, g.Position[x] - g.Position[a])});
+    for (const auto& [direction, offset] : lobes[a])
+      aim.Angles.push_back({offset, AngleBetween(l.Direction, direction)});
+    if (g.Domains[a] == 3) {
+      // The plane the lobe lies in: of its atom's two bonds, or the one
+      // that holds its one bond and lies best through the bonds of the
+      // neighbour (rounding leaves them a degree or two out of one plane).
+      std::vector<int32_t> bonded;
+      for (int32_t x : Neighbours[a])
+        if (g.Placed[x]) bonded.push_back(x);
+      TVec exactNormal, normal;
+      auto add = [&](int32_t p, int32_t q, int32_t r, int32_t t) {
+        const TVec e = Unit(Cross(g.Position[q] - g.Position[p], g.Position[t] - g.Position[r]));
+        const TVec v = Unit(Cross(rounded[q] - rounded[p], rounded[t] - rounded[r]));
+        const double sign = Dot(e, exactNormal) < 0 ? -1.0 : 1.0;
+        exactNormal = exactNormal + e * sign;
+        normal = normal + v * (Dot(v, chosen.Apply(e)) < 0 ? -sign : sign);
+      };
+      if (bonded.size() >= 2)
+        add(a, bonded[0], a, bonded[1]);
+      else if (bonded.size() == 1)
+        for (int32_t y : Neighbours[bonded[0]])
+          if (y != a && g.Placed[y]) add(a, bonded[0], bonded[0], y);
+      if (Length(exactNormal) > 1e-6 && Length(normal) > 1e-6 &&
+          std::fabs(90.0 - AngleBetween(l.Direction, exactNormal)) < 1e-3)
+        aim.Normals.push_back(normal);
+    }
+    const TVec at = LobePixel(rounded[a], rounded[a] + d * reach, aim);
+    lobes[a].push_back({l.Direction, at - rounded[a]});
     auto p = std::make_unique<TLonePair>();
-    p->Element = in.Element[l.Atom];
-    p->Atom = l.Atom;
-    p->X = cx + RoundToPixel(at.X);
-    p->Y = cy + RoundToPixel(at.Y);
-    p->Z = RoundToPixel(at.Z);
+    p->Element = in.Element[a];
+    p->Atom = a;
+    p->X = cx + static_cast<int32_t>(at.X);
+    p->Y = cy + static_cast<int32_t>(at.Y);
+    p->Z = static_cast<int32_t>(at.Z);
     p->Placed = 1;
     LonePairs.push_back(std::move(p));
   }
@@ -370,15 +407,55 @@ const TModelAtom* TShapeModel::EntryOf(int32_t atom) const {
   return nullptr;
 }
 
-bool TShapeModel::PlaceAt(const std::vector<std::array<int32_t, 3>>& positions) {
-  if (positions.size() != Model.size()) return false;
-  for (size_t i = 0; i < Model.size(); ++i) {
-    Model[i]->X = positions[i][0];
-    Model[i]->Y = positions[i][1];
-    Model[i]->Z = positions[i][2];
+bool TShapeModel::PlaceAt(const std::vector<TVec>& positions) {
+  const size_t n = Model.size();
+  if (positions.size() != n) return false;
+  std::vector<TVec> before(n);
+  for (size_t i = 0; i < n; ++i)
+    before[i] = {double(Model[i]->X), double(Model[i]->Y), double(Model[i]->Z)};
+  for (size_t i = 0; i < n; ++i) {
+    Model[i]->X = static_cast<int32_t>(std::lround(positions[i].X));
+    Model[i]->Y = static_cast<int32_t>(std::lround(positions[i].Y));
+    Model[i]->Z = static_cast<int32_t>(std::lround(positions[i].Z));
+  }
+  // The angles the student reads are those of the new places.
+  for (TBondAngle& a : Angles) {
+    const size_t c = a.Centre, p = a.First, q = a.Second;
+    if (c < n && p < n && q < n)
+      a.Degrees = AngleBetween(positions[p] - positions[c], positions[q] - positions[c]);
+  }
+  // A lobe keeps its place among its atom's bonds: it turns with the best
+  // fit of the atoms within two bonds of it, from the old places to the
+  // new.
+  for (auto& lobe : LonePairs) {
+    const size_t a = lobe->Atom;
+    if (a >= n) continue;
+    std::vector<int32_t> near{static_cast<int32_t>(a)};
+    auto add = [&](int32_t x) {
+      if (x >= 0 && static_cast<size_t>(x) < n &&
+          std::find(near.begin(), near.end(), x) == near.end())
+        near.push_back(x);
+    };
+    for (int32_t x : NeighboursOf(lobe->Atom)) {
+      add(x);
+      for (int32_t y : NeighboursOf(x)) add(y);
+    }
+    std::vector<TVec> from, to;
+    for (int32_t x : near) {
+      from.push_back(before[x]);
+      to.push_back(positions[x]);
+    }
+    const TRotation turn = FitToDrawing(from, to);
+    const TVec offset{double(lobe->X) - before[a].X, double(lobe->Y) - before[a].Y,
+                      double(lobe->Z) - before[a].Z};
+    const TVec at = positions[a] + turn.Apply(offset);
+    lobe->X = static_cast<int32_t>(std::lround(at.X));
+    lobe->Y = static_cast<int32_t>(std::lround(at.Y));
+    lobe->Z = static_cast<int32_t>(std::lround(at.Z));
   }
   ComputeExtent();
   for (auto& m : Model) ComputeSpin(*m);
+  for (auto& p : LonePairs) ComputeSpin(*p);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "model/connectivity.h"
 #include "model/grid.h"
 #include "model/records.h"
+#include "shape/directions.h"
 #include "shape/model_atom.h"
 
 // An arrow key: the way a rotation or a move goes.
@@ -49,8 +50,9 @@ class TShapeModel {
   // the model but take no part in its extent or depth order.
   TIArray<TLonePair> LonePairs;
 
-  // One angle between two bonds at a centre, of the model as placed: a
-  // turn keeps it, and rounding to pixels does not bend it.
+  // One angle between two bonds at a centre, of the model as placed (the
+  // ideal one, or the one PlaceAt was given): a turn keeps it, and
+  // rounding to pixels does not bend it.
   struct TBondAngle {
     int32_t Centre = -1;  // builder atom indices
     int32_t First = -1;
@@ -70,11 +72,13 @@ class TShapeModel {
   // From the tree links alone, every bond single: atoms made by hand.
   void BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t top, int32_t right,
                   int32_t bottom);
-  // New positions (x, y, z in the model's pixels) for the atoms in the
-  // order of the list it was built from; right after BuildModel only, before
-  // anything reorders the drawing. False, with nothing moved, on a count
-  // that does not match.
-  bool PlaceAt(const std::vector<std::array<int32_t, 3>>& positions);
+  // New positions (x, y, z in the model's pixels, before rounding) for the
+  // atoms in the order of the list it was built from; right after
+  // BuildModel only, before anything reorders the drawing. The angles are
+  // then those of these positions, and each lone pair's lobe turns with
+  // the bonds about its atom. False, with nothing moved, on a count that
+  // does not match.
+  bool PlaceAt(const std::vector<TVec>& positions);
   // The positions came from a force field, not from the layouts.
   int32_t RealGeometry = 0;
   bool SixRingTest() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "resources/translate.h"
@@ -89,6 +90,13 @@ void TShapeWindow::ModelBuilt() {
   Zoom = std::min(Zoom, MaxZoom());
   Pressed = false;
   DrawnArea = {};
+  ShowRealMark();
+}
+
+void TShapeWindow::ShowRealMark() {
+  // A new model is the ideal one until Real Geometry moves it, and the
+  // entry's mark says so.
+  if (TFrameWindow* frame = Frame()) frame->SetChecked(CM_REALGEOMETRY, Shape.RealGeometry != 0);
 }
 
 // ---------------------------------------------------------------- the view
@@ -137,6 +145,7 @@ void TShapeWindow::RestoreView() {
   for (const auto& a : Shape.AtomCopies) atoms.push_back(std::make_unique<TAtom>(*a));
   const TBox r = Shape.BuildRect;
   Shape.BuildModel(atoms, r.Left, r.Top, r.Right, r.Bottom);
+  ShowRealMark();
   Zoom = 1;
   Redraw();
 }
@@ -256,7 +265,17 @@ void TShapeWindow::DrawLonePair(const TLonePair& pair) {
 std::string TShapeWindow::AngleText(double degrees) {
   char text[16];
   std::snprintf(text, sizeof text, "%.1f\xC2\xB0", degrees);
+  // snprintf writes the C locale's point, whatever the language.
+  if (char* point = std::strchr(text, '.')) *point = DecimalMark();
   return text;
+}
+
+std::vector<TShapeWindow::TAngleLabel> TShapeWindow::AngleLabels() const {
+  std::vector<TAngleLabel> labels;
+  if (!ShowAngles) return labels;
+  for (const auto& a : Shape.Angles)
+    labels.push_back({a.Centre, a.First, a.Second, AngleText(a.Degrees)});
+  return labels;
 }
 
 void TShapeWindow::DrawAngles() {
@@ -267,8 +286,8 @@ void TShapeWindow::DrawAngles() {
   auto entry = [&](int32_t atom) {
     return atom >= 0 && static_cast<size_t>(atom) < at.size() ? at[atom] : nullptr;
   };
-  for (const auto& a : Shape.Angles) {
-    const TModelAtom *c = entry(a.Centre), *p = entry(a.First), *q = entry(a.Second);
+  for (const TAngleLabel& a : AngleLabels()) {
+    const TModelAtom *c = entry(a.Centre), *p = entry(a.A), *q = entry(a.B);
     if (!c || !p || !q || !IsElement(c->Element)) continue;
     const TPoint cv = ViewPoint(c->X, c->Y), pv = ViewPoint(p->X, p->Y), qv = ViewPoint(q->X, q->Y);
     // Just outside the centre's disc, between the two bonds as seen.
@@ -286,7 +305,7 @@ void TShapeWindow::DrawAngles() {
     const double reach = Shape.AtomSize[c->Element] / 2.0 * Zoom + 10.0;
     const int32_t x = cv.X + static_cast<int32_t>(std::lround(bx * reach)) - 14;
     const int32_t y = cv.Y + static_cast<int32_t>(std::lround(by * reach)) - 5;
-    OffscreenDC->SmallTextOut(x, y, AngleText(a.Degrees));
+    OffscreenDC->SmallTextOut(x, y, a.Text);
   }
 }
 

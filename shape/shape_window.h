@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window_system.h"
 #include "shape/shape_commands.h"
@@ -58,9 +59,18 @@ class TShapeWindow : public TWindow {
   void DrawModel(TDC& dc);
   void DrawAtom(const TModelAtom& atom);
   void DrawLonePair(const TLonePair& pair);
+  // One label of Show|Angles: the angle A-Centre-B (builder atom indices)
+  // of the model on screen, as written.
+  struct TAngleLabel {
+    int32_t Centre = -1, A = -1, B = -1;
+    std::string Text;
+  };
+  // The labels Show|Angles writes; none while it is off.
+  std::vector<TAngleLabel> AngleLabels() const;
   // Every bond angle of the model, written beside its centre.
   void DrawAngles();
-  // Degrees with one decimal and the degree sign: "109.5°".
+  // Degrees with one decimal in the language's decimal mark and the
+  // degree sign: "109.5°", "109,5°".
   static std::string AngleText(double degrees);
   void DrawLegendEntry(int32_t element, int32_t x, int32_t y);
   void CopyModel();
@@ -98,6 +108,8 @@ class TShapeWindow : public TWindow {
   static constexpr TColor kLonePairColour{90, 140, 255};
   static constexpr int32_t kLonePairAlpha = 110;
 
+  // Show|Real Geometry's mark as the model stands.
+  void ShowRealMark();
   // A Show entry: flips the setting, checks the entry, redraws.
   void Toggle(int32_t& setting, int32_t command);
   // Shows the model's new picture at once.

@@ -299,12 +299,10 @@ void ShowRealGeometry(TShapeWindow& view, TBondWindow& source, bool on) {
             std::pow(ideal[i].Z - ac.Z, 2);
     }
     const double scale = sa > 0 ? std::sqrt(sp / sa) : 1;
-    std::vector<std::array<int32_t, 3>> pixels;
+    std::vector<TVec> pixels;
     for (size_t i = 0; i < n; ++i) {
       const TVec3 d{relaxed[i].X - rc.X, relaxed[i].Y - rc.Y, relaxed[i].Z - rc.Z};
-      pixels.push_back({static_cast<int32_t>(std::lround(pc.X + scale * d.X)),
-                        static_cast<int32_t>(std::lround(-(pc.Y + scale * d.Y))),
-                        static_cast<int32_t>(std::lround(-(pc.Z + scale * d.Z)))});
+      pixels.push_back({pc.X + scale * d.X, -(pc.Y + scale * d.Y), -(pc.Z + scale * d.Z)});
     }
     if (view.Shape.PlaceAt(pixels)) view.Shape.RealGeometry = 1;
   }

@@ -259,5 +259,6 @@ void TFrame::Resize(bool larger) {
   const bool real = Shape->Shape.RealGeometry != 0;
   Shape->BuildModel(ModeWindow()->Structure, r.Left, r.Top, r.Right, r.Bottom);
   if (real) ShowRealGeometry(*Shape, *ModeWindow(), true);
+  SetChecked(CM_REALGEOMETRY, Shape->Shape.RealGeometry != 0);
   Shape->Invalidate(true);
 }

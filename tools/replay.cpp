@@ -122,8 +122,10 @@ std::string ShapeJson(const TShapeWindow& view) {
     << ", \"Zoom\": " << ZoomText(view.Zoom) << ", \"Model\": [";
   for (size_t i = 0; i < s.Model.size(); ++i) {
     const TModelAtom& m = *s.Model[i];
+    // Atom: the structure's atom the entry holds the place of (the list
+    // is in depth order), so a check can match lone pairs and angles.
     o << (i ? ", " : "") << "{\"Element\": " << m.Element << ", \"X\": " << m.X
-      << ", \"Y\": " << m.Y << ", \"Z\": " << m.Z << "}";
+      << ", \"Y\": " << m.Y << ", \"Z\": " << m.Z << ", \"Atom\": " << m.Atom << "}";
   }
   o << "], \"LonePairs\": [";
   for (size_t i = 0; i < s.LonePairs.size(); ++i) {
@@ -131,6 +133,12 @@ std::string ShapeJson(const TShapeWindow& view) {
     o << (i ? ", " : "") << "{\"Atom\": " << p.Atom << ", \"X\": " << p.X << ", \"Y\": " << p.Y
       << ", \"Z\": " << p.Z << "}";
   }
+  // The labels Show|Angles writes, by the structure's atoms.
+  o << "], \"AngleLabels\": [";
+  const auto labels = view.AngleLabels();
+  for (size_t i = 0; i < labels.size(); ++i)
+    o << (i ? ", " : "") << "{\"Centre\": " << labels[i].Centre << ", \"A\": " << labels[i].A
+      << ", \"B\": " << labels[i].B << ", \"Text\": " << Json(labels[i].Text) << "}";
   o << "], \"ShowAngles\": " << view.ShowAngles << ", \"ShowLonePairs\": " << view.ShowLonePairs
     << "}";
   return o.str();

@@ -1,6 +1,7 @@
 // The 3-D model of every molecule the lessons ask for, and of a table of
 // others, built by drops in many random orders, at both sizes: every bond
-// angle at its ideal after rounding to pixels, single bonds between
+// angle at its ideal and every bond at its length after rounding to
+// pixels, every lone pair's lobe along its domain, single bonds between
 // tetrahedral centres staggered, no atoms crowding each other, planar
 // double bonds cis or trans as drawn, the small rings in their own shapes.
 #include <gtest/gtest.h>
@@ -118,9 +119,11 @@ TVec At(const TShapeModel& s, int32_t atom) {
 }
 
 struct TFigures {
-  double WorstAngle = 0.0;    // off the ideal, degrees
-  double WorstStagger = 0.0;  // off 60 / 180, degrees
-  double WorstRing = 0.0;     // off the ring's shape
+  double WorstAngle = 0.0;     // off the ideal, degrees
+  double WorstStagger = 0.0;   // off 60 / 180, degrees
+  double WorstRing = 0.0;      // off the ring's shape
+  double WorstLength = 0.0;    // a bond off its length, pixels
+  double WorstLonePair = 0.0;  // a lone pair off its domain, degrees
   int32_t Builds = 0, Refused = 0, Cis = 0, Trans = 0;
 };
 
@@ -176,6 +179,65 @@ void Check(const std::string& what, const TMolecule& mol, const TBuild& b, const
         }
       }
   }
+  // Every bond at its length: the discs touch.
+  for (int32_t a = 0; a < n; ++a)
+    for (int32_t x : nb[a]) {
+      if (x < a) continue;
+      const double want = s.BondLength(*s.EntryOf(a), *s.EntryOf(x));
+      const double got = Length(At(s, x) - At(s, a));
+      EXPECT_NEAR(got, want, 1.5) << what << " bond " << a << "-" << x;
+      f.WorstLength = std::max(f.WorstLength, std::fabs(got - want));
+    }
+  // Every lone pair along its electron domain: at the centre's ideal angle
+  // to each other domain (bonds and lone pairs alike), and in the plane of
+  // a trigonal atom's system.
+  std::vector<std::vector<TVec>> pairs(n);
+  for (const auto& p : s.LonePairs) {
+    ASSERT_TRUE(p->Atom >= 0 && p->Atom < n) << what;
+    pairs[p->Atom].push_back(
+        TVec{static_cast<double>(p->X), static_cast<double>(p->Y), static_cast<double>(p->Z)} -
+        At(s, p->Atom));
+  }
+  for (int32_t a = 0; a < n; ++a) {
+    ASSERT_EQ(static_cast<int32_t>(pairs[a].size()), b.S.Atoms()[a].FreeElectrons / 2)
+        << what << " lone pairs of atom " << a;
+    if (pairs[a].empty() || smallRing[a]) continue;
+    const double ideal = IdealAngle(domains[a]);
+    std::vector<TVec> others;
+    for (int32_t x : nb[a]) others.push_back(At(s, x) - At(s, a));
+    for (size_t i = 0; i < pairs[a].size(); ++i) {
+      auto off = [&](const TVec& v) {
+        const double d = std::fabs(AngleBetween(pairs[a][i], v) - ideal);
+        f.WorstLonePair = std::max(f.WorstLonePair, d);
+        return d;
+      };
+      for (const TVec& v : others)
+        EXPECT_LE(off(v), 2.0) << what << " lone pair " << i << " of atom " << a << " to a bond";
+      for (size_t j = 0; j < pairs[a].size(); ++j) {
+        if (j == i) continue;
+        EXPECT_LE(off(pairs[a][j]), 2.0)
+            << what << " lone pairs " << i << " and " << j << " of atom " << a;
+      }
+      if (domains[a] != 3) continue;
+      // The plane: of the atom's two bonds, or the one through its one
+      // bond that lies best through the bonds of its neighbour.
+      TVec normal;
+      if (others.size() >= 2) {
+        normal = Cross(others[0], others[1]);
+      } else {
+        const int32_t x = nb[a][0];
+        for (int32_t y : nb[x])
+          if (y != a) {
+            const TVec v = Unit(Cross(others[0], At(s, y) - At(s, x)));
+            normal = normal + v * (Dot(v, normal) < 0 ? -1.0 : 1.0);
+          }
+      }
+      if (Length(normal) == 0) continue;
+      const double tilt = std::fabs(90.0 - AngleBetween(pairs[a][i], normal));
+      f.WorstLonePair = std::max(f.WorstLonePair, tilt);
+      EXPECT_LE(tilt, 2.0) << what << " lone pair " << i << " of atom " << a << " out of plane";
+    }
+  }
   // Staggered single bonds; double bonds flat and as drawn.
   for (int32_t a = 0; a < n; ++a)
     for (int32_t c : nb[a]) {
@@ -230,7 +292,7 @@ TEST(GeometryProperty, EveryMoleculeInManyBuildOrders) {
   TFigures f;
   std::map<std::string, int32_t> made;
   for (const TMolecule& mol : AllMolecules()) {
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
       std::mt19937 rng(seed * 7919u + static_cast<uint32_t>(mol.Element.size()));
       TBuild b;
       if (!b.Make(mol, rng)) {
@@ -259,8 +321,9 @@ TEST(GeometryProperty, EveryMoleculeInManyBuildOrders) {
   EXPECT_GT(f.Trans, 0);
   std::cout << "models " << f.Builds << ", orders refused " << f.Refused << ", worst angle error "
             << f.WorstAngle << ", worst staggering error " << f.WorstStagger
-            << ", worst ring angle error " << f.WorstRing << ", cis " << f.Cis << ", trans "
-            << f.Trans << "\n";
+            << ", worst ring angle error " << f.WorstRing << ", worst bond length error "
+            << f.WorstLength << ", worst lone pair error " << f.WorstLonePair << ", cis " << f.Cis
+            << ", trans " << f.Trans << "\n";
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "drop_builds.h"
+#include "resources/translate.h"
 #include "shape/shape_window.h"
 #include "shape_test_util.h"
 
@@ -561,6 +564,57 @@ TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
     EXPECT_TRUE(Only(Paint(), "lobe").empty());
     EXPECT_EQ(Only(Paint(), "small").size(), c.Angles);
   }
+}
+
+// Show|Angles writes the angle of the model on screen: the ideal one as
+// built, the angle of the new places once the model is moved to them (as
+// Real Geometry does), in the language's decimal mark; the lobes go with
+// their atom. Off, it writes none.
+TEST_F(ShapeWindowTest, AngleLabelsStateTheAnglesOfTheModelShown) {
+  Build(Water());
+  EXPECT_TRUE(View.AngleLabels().empty());
+  ASSERT_TRUE(View.Dispatch(CM_SHOWANGLES));
+  auto labels = View.AngleLabels();
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].Centre, 0);
+  EXPECT_EQ(std::set<int32_t>({labels[0].A, labels[0].B}), std::set<int32_t>({1, 2}));
+  EXPECT_EQ(labels[0].Text, "109.5\xC2\xB0");
+
+  // Water as it is, 104.5 degrees, about the oxygen's place.
+  const TModelAtom& o = *View.Shape.Model[0];
+  const TVec centre{double(o.X), double(o.Y), double(o.Z)};
+  const double half = 104.5 / 2 * std::numbers::pi / 180;
+  const std::vector<TVec> at = {centre, centre + TVec{-23 * std::sin(half), 23 * std::cos(half), 0},
+                                centre + TVec{23 * std::sin(half), 23 * std::cos(half), 0}};
+  std::vector<double> reach;
+  for (const auto& p : View.Shape.LonePairs)
+    reach.push_back(std::hypot(p->X - o.X, p->Y - o.Y, p->Z - o.Z));
+  ASSERT_TRUE(View.Shape.PlaceAt(at));
+  labels = View.AngleLabels();
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].Text, "104.5\xC2\xB0");
+  const auto texts = Only(Paint(), "small");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Text, "104.5\xC2\xB0");
+  ASSERT_EQ(View.Shape.LonePairs.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const TLonePair& p = *View.Shape.LonePairs[i];
+    const TVec lobe = TVec{double(p.X), double(p.Y), double(p.Z)} - centre;
+    EXPECT_NEAR(Length(lobe), reach[i], 1.0);
+    // Away from both bonds, on the far side of the oxygen.
+    EXPECT_GT(AngleBetween(lobe, at[1] - centre), 100.0);
+    EXPECT_GT(AngleBetween(lobe, at[2] - centre), 100.0);
+  }
+
+  for (const char* language : {"de", "fr", "es"}) {
+    ASSERT_TRUE(SetLanguage(language));
+    EXPECT_EQ(View.AngleLabels()[0].Text, "104,5\xC2\xB0") << language;
+  }
+  ASSERT_TRUE(SetLanguage("en"));
+  Build(Water());
+  EXPECT_EQ(View.AngleLabels()[0].Text, "109.5\xC2\xB0");
+  ASSERT_TRUE(View.Dispatch(CM_SHOWANGLES));
+  EXPECT_TRUE(View.AngleLabels().empty());
 }
 
 }  // namespace
