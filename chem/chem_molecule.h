@@ -61,7 +61,13 @@ class TChemMolecule {
 
   // Hill order, then the charge as in "O4S 2-" or "H3O +"; "" when empty.
   std::string Formula() const;
-  std::string Smiles() const;  // canonical, hydrogens implicit
+  // Canonical, hydrogens implicit, the configuration of each stereogenic
+  // double bond written with / and \ (cis-1,2-dibromoethene: Br/C=C\Br).
+  std::string Smiles() const;
+  // The same without any configuration: both 1,2-dibromoethenes give BrC=CBr.
+  std::string SmilesWithoutStereo() const;
+  // Whether some double bond has a configuration.
+  bool HasStereo() const;
   // Standard InChI and InChIKey; false (with the library's message in
   // error) when the InChI library refuses the molecule.
   bool InChI(std::string& inchi, std::string& key, std::string& error) const;

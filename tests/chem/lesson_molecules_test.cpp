@@ -37,7 +37,8 @@ const TLesson kLessons[] = {
     {"lab", 8, "p2 3>2 H", "OO", "MHAJPDPJQMAIIY-UHFFFAOYSA-N", "H2O2"},
     {"lab", 9, "p0 1>0 0=1 0=1", "N#N", "IJGRMHOSHXDMSA-UHFFFAOYSA-N", "N2"},
     {"lab", 10, "p0 1>0 0=1 H", "C=C", "VGGSQFUCUMXWEO-UHFFFAOYSA-N", "C2H4"},
-    {"lab", 11, "p0 1>0 0=1 4>0 5>1 H", "BrC=CBr", "UWTUEMKLYAGTNQ-UHFFFAOYSA-N", "C2H2Br2"},
+    // Both hydrogens drawn above the C=C: the cis isomer.
+    {"lab", 11, "p0 1>0 0=1 4>0 5>1 H", "Br/C=C\\Br", "UWTUEMKLYAGTNQ-UPHRSURJSA-N", "C2H2Br2"},
     {"lab", 12, "p0 1>0 0=1 0=1 H", "C#C", "HSFWRNGVRCDJHI-UHFFFAOYSA-N", "C2H2"},
     // Octets only: one S=O and one S-O made from the sulfur's lone pair.
     {"lab", 13, "p0 1>0 0=1 2>0", "O=[S+][O-]", "RAHZWNYVWXNFOC-UHFFFAOYSA-N", "O2S"},
