@@ -64,8 +64,11 @@ std::string ChargeText(int32_t charge) {
   return (size == 1 ? std::string() : std::to_string(size)) + (charge > 0 ? "+" : "-");
 }
 
+// An unpaired electron is no domain VSEPR counts like a lone pair: it
+// waits for a bond in a half-built structure, and a radical's shape is its
+// own (the methyl radical is planar, not pyramidal). Such an atom gets none.
 void FillShapes(std::vector<TChemAtom>& atoms) {
-  for (TChemAtom& a : atoms) a.Shape = ShapeName(a.Neighbours, a.LonePairs + a.Unpaired);
+  for (TChemAtom& a : atoms) a.Shape = a.Unpaired > 0 ? "" : ShapeName(a.Neighbours, a.LonePairs);
 }
 
 // A cell of the drawing in pixels (the atom's top left corner).

@@ -33,7 +33,9 @@ struct TChemAtom {
   int32_t Unpaired = 0;  // electrons not yet paired or bonded (a half-built atom)
   int32_t FormalCharge = 0;
   int32_t Neighbours = 0;
-  std::string Shape;  // "tetrahedral", ... ; "" for an atom with fewer than two neighbours
+  // "tetrahedral", ... ; "" for an atom with fewer than two neighbours or
+  // with an unpaired electron.
+  std::string Shape;
 };
 
 struct TVec3 {
@@ -114,5 +116,5 @@ bool ParseMolBlock(const std::string& block, TChemMolecule& out, std::string& er
 double TypicalBondLength(const std::string& a, const std::string& b, int32_t order);
 
 // The VSEPR shape of a centre with this many neighbours and electron
-// domains besides them (lone pairs, an odd electron); "" when none applies.
+// domains besides them (lone pairs); "" when none applies.
 std::string ShapeName(int32_t neighbours, int32_t otherDomains);
