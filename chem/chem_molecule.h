@@ -86,6 +86,14 @@ class TChemMolecule {
   // false when MMFF has no parameters for the molecule or the count is wrong.
   bool RelaxWithMmff(const std::vector<TVec3>& start, std::vector<TVec3>& relaxed,
                      std::string& error) const;
+  // Measured geometry, where the table of measured molecules has this one
+  // (chem/measured.cpp): the start (angstrom, molecule order) moved until
+  // every measured length and angle holds, MMFF94 relaxing the rest where
+  // it has parameters. False when the table has no entry.
+  bool MeasuredGeometry(const std::vector<TVec3>& start, std::vector<TVec3>& out) const;
+  bool HasMeasuredGeometry() const;
+  // Whether MMFF94 has parameters for every atom and bond.
+  bool HasMmffParameters() const;
   // The same directions as the given model (any unit, molecule order),
   // each bond set to its typical length in angstrom, walking outwards from
   // the first atom of every fragment.
