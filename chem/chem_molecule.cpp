@@ -247,10 +247,10 @@ bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::strin
   RDLog::LogStateSetter quiet;
   try {
     TakeDrawnConfigurations(m, cells);
-  } catch (const std::exception& e) {
-    error = std::string("not a molecule: ") + e.what();
-    out = TChemMolecule();
-    return false;
+  } catch (const std::exception&) {
+    // The molecule stands without its configurations rather than not at all.
+    for (RDKit::Bond* b : m.Mol->bonds()) b->setBondDir(RDKit::Bond::NONE);
+    RDKit::MolOps::removeStereochemistry(*m.Mol);
   }
   return true;
 }

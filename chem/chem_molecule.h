@@ -91,7 +91,6 @@ class TChemMolecule {
   // every measured length and angle holds, MMFF94 relaxing the rest where
   // it has parameters. False when the table has no entry.
   bool MeasuredGeometry(const std::vector<TVec3>& start, std::vector<TVec3>& out) const;
-  bool HasMeasuredGeometry() const;
   // Whether MMFF94 has parameters for every atom and bond.
   bool HasMmffParameters() const;
   // The same directions as the given model (any unit, molecule order),

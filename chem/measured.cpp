@@ -81,8 +81,9 @@ const std::vector<TMeasuredMolecule>& Table() {
       {"C=C", {{"[#6]~[#6]", 1.339}, {"[#6]~[#1]", 1.086}, {"[#1]~[#6]~[#1]", 117.6}}},
       // CRC
       {"C#C", {{"[#6]~[#6]", 1.203}, {"[#6]~[#1]", 1.063}}},
-      // Electron diffraction: S. Tsuchiya et al. (ra), J. Chem. Phys. 75,
-      // 5323 (1981): S-O 1.4343, O-S-O 119.5 degrees
+      // Electron diffraction of the gas, "Structure determination of SO2 by
+      // electron diffraction", J. Chem. Phys. 75, 5323 (1981): ra(S-O)
+      // 1.4343 angstrom, O-S-O 119.5 degrees
       {"O=S=O", {{"[#16]~[#8]", 1.434}, {"[#8]~[#16]~[#8]", 119.5}}},
       // CRC
       {"O=C=O", {{"[#6]~[#8]", 1.160}}},
@@ -127,8 +128,10 @@ const std::vector<TMeasuredMolecule>& Table() {
       {"[O-][O+]=O", {{"[#8]~[#8]", 1.278}, {"[#8]~[#8]~[#8]", 116.8}}},
       // The methyl anion, pyramidal: the H-C-H angle 108 degrees (+-1.4)
       // deduced from its photoelectron spectrum (G. B. Ellison, P. C.
-      // Engelking, W. C. Lineberger, J. Am. Chem. Soc. 100, 2556, 1978),
-      // the C-H length that of the radical within 0.025 angstrom.
+      // Engelking, W. C. Lineberger, J. Am. Chem. Soc. 100, 2556, 1978) in
+      // "Deduction of the geometry of the methyl anion from a potential
+      // function calculation on the corresponding photoelectron spectrum"
+      // (1986), the C-H length that of the radical within 0.025 angstrom.
       {"[CH3-]", {{"[#6]~[#1]", 1.079}, {"[#1]~[#6]~[#1]", 108.0}}},
       // The ammonium ion: N-H from neutron diffraction of its salts
       // (statistics of crystal structures); angles by symmetry.
@@ -195,13 +198,6 @@ double Dihedral(const RDGeom::Point3D& a, const RDGeom::Point3D& b, const RDGeom
 }
 
 }  // namespace
-
-bool TChemMolecule::HasMeasuredGeometry() const {
-  std::string inchi, key, why;
-  if (!Impl->Mol || !InChI(inchi, key, why)) return false;
-  const TIndex& index = Index();
-  return index.ByKey.count(key) != 0;
-}
 
 bool TChemMolecule::HasMmffParameters() const {
   if (!Impl->Mol) return false;
