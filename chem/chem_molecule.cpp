@@ -10,6 +10,7 @@
 
 #include "chem/chem_impl.h"
 #include "model/connectivity.h"
+#include "model/grid.h"
 
 namespace {
 
@@ -63,8 +64,108 @@ std::string ChargeText(int32_t charge) {
   return (size == 1 ? std::string() : std::to_string(size)) + (charge > 0 ? "+" : "-");
 }
 
+// An unpaired electron is no domain VSEPR counts like a lone pair: it
+// waits for a bond in a half-built structure, and a radical's shape is its
+// own (the methyl radical is planar, not pyramidal). Such an atom gets none.
 void FillShapes(std::vector<TChemAtom>& atoms) {
-  for (TChemAtom& a : atoms) a.Shape = ShapeName(a.Neighbours, a.LonePairs + a.Unpaired);
+  for (TChemAtom& a : atoms) a.Shape = a.Unpaired > 0 ? "" : ShapeName(a.Neighbours, a.LonePairs);
+}
+
+// A cell of the drawing in pixels (the atom's top left corner).
+struct TCell {
+  int64_t X = 0, Y = 0;
+};
+
+// Each double bond's configuration as drawn, the way the 3-D model takes
+// it: a substituent of one end drawn on the same side of the double bond's
+// line as one of the other end's is cis to it. Heavy atoms are asked first,
+// then hydrogens; a terminal atom's place counts only beside its partner on
+// the lattice, as a drop leaves it (Abbreviate H's piles hydrogens up
+// elsewhere, and such a place tells nothing). The configuration goes into
+// the molecule as the directions of the single bonds beside the double bond,
+// as a SMILES parser leaves them; RDKit's perception then keeps it only
+// where the bond is stereogenic (two different substituents at each end).
+void TakeDrawnConfigurations(TChemMolecule::TImpl& m, const std::vector<TCell>& cell) {
+  const size_t n = m.Atoms.size();
+  std::vector<std::vector<int32_t>> next(n);
+  for (const auto& b : m.Bonds) {
+    next[b.A].push_back(b.B);
+    next[b.B].push_back(b.A);
+  }
+  std::vector<bool> tells(n, true);
+  for (size_t i = 0; i < n; ++i) {
+    if (next[i].size() != 1) continue;
+    const TCell &a = cell[i], &b = cell[next[i][0]];
+    const int64_t dx = std::abs(a.X - b.X), dy = std::abs(a.Y - b.Y);
+    tells[i] = (dx == kGridStep && dy == 0) || (dx == 0 && dy == kGridStep);
+  }
+  // The side of the line from p to a on which x is drawn: 1, -1, or 0 on it.
+  auto side = [&](int32_t p, int32_t a, int32_t x) -> int32_t {
+    if (!tells[p] || !tells[a] || !tells[x]) return 0;
+    const int64_t c = (cell[a].X - cell[p].X) * (cell[x].Y - cell[p].Y) -
+                      (cell[a].Y - cell[p].Y) * (cell[x].X - cell[p].X);
+    return c > 0 ? 1 : c < 0 ? -1 : 0;
+  };
+  auto heavy = [&](int32_t x) { return m.Atoms[x].Symbol != "H"; };
+  RDKit::RWMol& mol = *m.Mol;
+  const RDKit::RingInfo* rings = mol.getRingInfo();
+  // Which way a bond's direction puts atom x beside the double bond's atom
+  // at its other end: a bond written from x ("x/A") with its end up puts x
+  // below, one written from A puts x above.
+  auto sideOf = [&](const RDKit::Bond* bond, int32_t x) {
+    const int32_t up = bond->getBondDir() == RDKit::Bond::ENDUPRIGHT ? 1 : -1;
+    return static_cast<int32_t>(bond->getBeginAtomIdx()) == x ? -up : up;
+  };
+  auto setSide = [&](RDKit::Bond* bond, int32_t x, int32_t want) {
+    const int32_t up = static_cast<int32_t>(bond->getBeginAtomIdx()) == x ? -want : want;
+    bond->setBondDir(up > 0 ? RDKit::Bond::ENDUPRIGHT : RDKit::Bond::ENDDOWNRIGHT);
+  };
+  auto directed = [](const RDKit::Bond* bond) {
+    return bond->getBondDir() == RDKit::Bond::ENDUPRIGHT ||
+           bond->getBondDir() == RDKit::Bond::ENDDOWNRIGHT;
+  };
+  for (const auto& b : m.Bonds) {
+    if (b.Order != 2) continue;
+    RDKit::Bond* dbl = mol.getBondBetweenAtoms(b.A, b.B);
+    // A double bond in a small ring is cis by force.
+    bool small = false;
+    for (unsigned size = 3; size < 8; ++size)
+      small = small || rings->isBondInRingOfSize(dbl->getIdx(), size);
+    if (small) continue;
+    const int32_t p = b.A, a = b.B;
+    int32_t x = -1, y = -1;
+    bool cis = false;
+    for (int32_t pass = 0; pass < 2 && x < 0; ++pass)
+      for (int32_t xi : next[a]) {
+        if (xi == p || (pass == 0 && !heavy(xi)) || x >= 0) continue;
+        for (int32_t yi : next[p]) {
+          if (yi == a || (pass == 0 && !heavy(yi))) continue;
+          const int32_t sx = side(p, a, xi), sy = side(p, a, yi);
+          if (sx == 0 || sy == 0) continue;
+          x = xi, y = yi, cis = sx == sy;
+          break;
+        }
+      }
+    if (x < 0) continue;
+    RDKit::Bond* bx = mol.getBondBetweenAtoms(a, x);
+    RDKit::Bond* by = mol.getBondBetweenAtoms(p, y);
+    if (bx->getBondType() != RDKit::Bond::SINGLE || by->getBondType() != RDKit::Bond::SINGLE)
+      continue;
+    // A single bond between two double bonds already has its direction
+    // from the first: the second is set beside it.
+    if (directed(bx) && directed(by)) continue;
+    if (directed(bx)) {
+      setSide(by, y, cis ? sideOf(bx, x) : -sideOf(bx, x));
+    } else {
+      const int32_t sy = directed(by) ? sideOf(by, y) : 1;
+      if (!directed(by)) setSide(by, y, sy);
+      setSide(bx, x, cis ? sy : -sy);
+    }
+  }
+  // Also where nothing was drawn: the ranks it leaves let the Molfile
+  // writer tell a double bond that has no configuration (ethene) from one
+  // whose configuration is unknown.
+  RDKit::MolOps::assignStereochemistry(mol, true, true);
 }
 
 }  // namespace
@@ -107,6 +208,7 @@ bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::strin
   const std::vector<bool> drawn = DrawnAtoms(source);
   const int32_t n = static_cast<int32_t>(atoms.size());
   std::vector<int32_t> index(n, -1);  // structure index -> molecule index
+  std::vector<TCell> cells;
   for (int32_t i = 0; i < n; ++i) {
     if (!drawn[i]) continue;
     const TAtom& a = atoms[i];
@@ -126,6 +228,7 @@ bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::strin
     c.Unpaired = a.FreeElectrons - 2 * c.LonePairs;
     m.Atoms.push_back(c);
     m.Grid.push_back({(a.X + 10) * kAngstromPerPixel, -(a.Y + 10) * kAngstromPerPixel, 0});
+    cells.push_back({a.X, a.Y});
   }
   // A bond to an atom left out (only a damaged file has one) is dropped.
   for (const TBond& b : BondsOf(structure)) {
@@ -140,6 +243,14 @@ bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::strin
   if (!MakeRdkitMolecule(m, error)) {
     out = TChemMolecule();
     return false;
+  }
+  RDLog::LogStateSetter quiet;
+  try {
+    TakeDrawnConfigurations(m, cells);
+  } catch (const std::exception&) {
+    // The molecule stands without its configurations rather than not at all.
+    for (RDKit::Bond* b : m.Mol->bonds()) b->setBondDir(RDKit::Bond::NONE);
+    RDKit::MolOps::removeStereochemistry(*m.Mol);
   }
   return true;
 }
@@ -279,6 +390,27 @@ std::string TChemMolecule::Smiles() const {
   } catch (const std::exception&) {
     return RDKit::MolToSmiles(*Impl->Mol);
   }
+}
+
+std::string TChemMolecule::SmilesWithoutStereo() const {
+  if (Impl->Atoms.empty() || !Impl->Mol) return "";
+  RDLog::LogStateSetter quiet;
+  try {
+    RDKit::RWMol flat(*Impl->Mol);
+    RDKit::MolOps::removeStereochemistry(flat);
+    std::unique_ptr<RDKit::RWMol> implicit(RDKit::SmilesToMol(RDKit::MolToSmiles(flat)));
+    if (implicit) RDKit::MolOps::removeStereochemistry(*implicit);
+    return implicit ? RDKit::MolToSmiles(*implicit) : RDKit::MolToSmiles(flat);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+bool TChemMolecule::HasStereo() const {
+  if (!Impl->Mol) return false;
+  for (const RDKit::Bond* b : Impl->Mol->bonds())
+    if (b->getStereo() > RDKit::Bond::STEREOANY) return true;
+  return false;
 }
 
 std::vector<TVec3> TChemMolecule::GridCoordinates() const { return Impl->Grid; }

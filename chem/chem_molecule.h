@@ -33,7 +33,9 @@ struct TChemAtom {
   int32_t Unpaired = 0;  // electrons not yet paired or bonded (a half-built atom)
   int32_t FormalCharge = 0;
   int32_t Neighbours = 0;
-  std::string Shape;  // "tetrahedral", ... ; "" for an atom with fewer than two neighbours
+  // "tetrahedral", ... ; "" for an atom with fewer than two neighbours or
+  // with an unpaired electron.
+  std::string Shape;
 };
 
 struct TVec3 {
@@ -61,7 +63,13 @@ class TChemMolecule {
 
   // Hill order, then the charge as in "O4S 2-" or "H3O +"; "" when empty.
   std::string Formula() const;
-  std::string Smiles() const;  // canonical, hydrogens implicit
+  // Canonical, hydrogens implicit, the configuration of each stereogenic
+  // double bond written with / and \ (cis-1,2-dibromoethene: Br/C=C\Br).
+  std::string Smiles() const;
+  // The same without any configuration: both 1,2-dibromoethenes give BrC=CBr.
+  std::string SmilesWithoutStereo() const;
+  // Whether some double bond has a configuration.
+  bool HasStereo() const;
   // Standard InChI and InChIKey; false (with the library's message in
   // error) when the InChI library refuses the molecule.
   bool InChI(std::string& inchi, std::string& key, std::string& error) const;
@@ -78,6 +86,13 @@ class TChemMolecule {
   // false when MMFF has no parameters for the molecule or the count is wrong.
   bool RelaxWithMmff(const std::vector<TVec3>& start, std::vector<TVec3>& relaxed,
                      std::string& error) const;
+  // Measured geometry, where the table of measured molecules has this one
+  // (chem/measured.cpp): the start (angstrom, molecule order) moved until
+  // every measured length and angle holds, MMFF94 relaxing the rest where
+  // it has parameters. False when the table has no entry.
+  bool MeasuredGeometry(const std::vector<TVec3>& start, std::vector<TVec3>& out) const;
+  // Whether MMFF94 has parameters for every atom and bond.
+  bool HasMmffParameters() const;
   // The same directions as the given model (any unit, molecule order),
   // each bond set to its typical length in angstrom, walking outwards from
   // the first atom of every fragment.
@@ -108,5 +123,5 @@ bool ParseMolBlock(const std::string& block, TChemMolecule& out, std::string& er
 double TypicalBondLength(const std::string& a, const std::string& b, int32_t order);
 
 // The VSEPR shape of a centre with this many neighbours and electron
-// domains besides them (lone pairs, an odd electron); "" when none applies.
+// domains besides them (lone pairs); "" when none applies.
 std::string ShapeName(int32_t neighbours, int32_t otherDomains);

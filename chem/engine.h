@@ -15,6 +15,15 @@ enum class TChemFormat { Molfile, Sdf, Smiles, InChI, Xyz };
 // One position per atom of the structure, in its list order.
 using TPositions = std::vector<TVec3>;
 
+// Where the positions of a real geometry come from.
+enum class TGeometrySource { Ideal, Measured, Computed };
+// Why there are none, as a code the program words in the user's language.
+enum class TGeometryFailure { None, NoParameters, Other };
+struct TGeometryNote {
+  TGeometrySource Source = TGeometrySource::Ideal;
+  TGeometryFailure Failure = TGeometryFailure::None;
+};
+
 class TChemEngine {
  public:
   virtual ~TChemEngine() = default;
@@ -27,10 +36,13 @@ class TChemEngine {
   // "CH4O", "O4S 2-"; "" for an empty board.
   virtual bool Formula(const TChemSource& source, std::string& formula, std::string& error) = 0;
   // 3-D positions in angstrom from the model's (any unit, y up): the same
-  // directions with every bond at its typical length, relaxed further with
-  // MMFF94 when real is set. Atoms the molecule leaves out keep (0, 0, 0).
+  // directions with every bond at its typical length. When real is set,
+  // the measured geometry where the table of measured molecules has one,
+  // else relaxed with MMFF94; note says which, and on a failure why (error
+  // holds the library's own words). Atoms the molecule leaves out keep
+  // (0, 0, 0).
   virtual bool Geometry(const TChemSource& source, const TPositions& model, bool real,
-                        TPositions& angstrom, std::string& error) = 0;
+                        TPositions& angstrom, TGeometryNote& note, std::string& error) = 0;
   // The molecule at 3-D positions (angstrom, one per structure atom) as a
   // Molfile, SDF or XYZ file.
   virtual bool Write3D(const TChemSource& source, const TPositions& angstrom, TChemFormat format,

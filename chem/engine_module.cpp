@@ -62,7 +62,9 @@ class TRdkitEngine : public TChemEngine {
   }
 
   bool Geometry(const TChemSource& source, const TPositions& model, bool real, TPositions& angstrom,
-                std::string& error) override {
+                TGeometryNote& note, std::string& error) override {
+    note = TGeometryNote();
+    note.Failure = TGeometryFailure::Other;
     TChemMolecule m;
     if (!Molecule(source, m, error)) return false;
     if (model.size() != source.Structure.Atoms().size()) {
@@ -72,14 +74,24 @@ class TRdkitEngine : public TChemEngine {
     TPositions in;
     for (const TChemAtom& a : m.Atoms()) in.push_back(model[a.Source]);
     TPositions out = m.AtTypicalBondLengths(in);
-    // Two atoms have no angle to relax. MMFF94's angles are kept, its
-    // lengths are not: for small inorganic molecules (N2, CO2) they are far
-    // from the measured ones, and the model's bonds are typical lengths.
-    if (real && m.Atoms().size() > 2) {
+    TPositions measured;
+    if (real && m.MeasuredGeometry(out, measured)) {
+      out = measured;
+      note.Source = TGeometrySource::Measured;
+    } else if (real && m.Atoms().size() > 2) {
+      // Two atoms have no angle to relax. MMFF94's angles are kept, its
+      // lengths are not: for small inorganic molecules (N2, CO2) they are
+      // far from the measured ones, and the model's bonds are typical
+      // lengths.
       TPositions relaxed;
-      if (!m.RelaxWithMmff(out, relaxed, error)) return false;
+      if (!m.RelaxWithMmff(out, relaxed, error)) {
+        if (!m.HasMmffParameters()) note.Failure = TGeometryFailure::NoParameters;
+        return false;
+      }
       out = m.AtTypicalBondLengths(relaxed);
+      note.Source = TGeometrySource::Computed;
     }
+    note.Failure = TGeometryFailure::None;
     // About the origin, as other programs expect a molecule.
     TVec3 c{};
     for (const TVec3& p : out)

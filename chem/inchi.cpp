@@ -1,7 +1,8 @@
 // InChI and InChIKey from the IUPAC library, fed the molecule's atoms and
 // bonds directly: every hydrogen is an atom of its own, so the library is
-// told to add none, and without coordinates it reads no stereochemistry
-// into the square grid of the drawing.
+// told to add none. It gets no coordinates, so it reads no stereochemistry
+// into the square grid of the drawing; the configuration of each double
+// bond the molecule has one for goes in as a 0D stereo element.
 #include <inchi_api.h>
 
 #include <cstring>
@@ -44,9 +45,29 @@ bool TChemMolecule::InChI(std::string& inchi, std::string& key, std::string& err
     a.bond_stereo[a.num_bonds] = INCHI_BOND_STEREO_NONE;
     ++a.num_bonds;
   }
+  // X, A, B, Y of every stereogenic double bond A=B: 'o' when X and Y are
+  // cis, 'e' when trans.
+  std::vector<inchi_Stereo0D> stereo;
+  if (Impl->Mol)
+    for (const RDKit::Bond* b : Impl->Mol->bonds()) {
+      const RDKit::Bond::BondStereo s = b->getStereo();
+      if (s <= RDKit::Bond::STEREOANY || b->getStereoAtoms().size() != 2) continue;
+      inchi_Stereo0D e{};
+      e.neighbor[0] = static_cast<AT_NUM>(b->getStereoAtoms()[0]);
+      e.neighbor[1] = static_cast<AT_NUM>(b->getBeginAtomIdx());
+      e.neighbor[2] = static_cast<AT_NUM>(b->getEndAtomIdx());
+      e.neighbor[3] = static_cast<AT_NUM>(b->getStereoAtoms()[1]);
+      e.central_atom = NO_ATOM;
+      e.type = INCHI_StereoType_DoubleBond;
+      const bool cis = s == RDKit::Bond::STEREOZ || s == RDKit::Bond::STEREOCIS;
+      e.parity = cis ? INCHI_PARITY_ODD : INCHI_PARITY_EVEN;
+      stereo.push_back(e);
+    }
   inchi_Input input{};
   input.atom = in.data();
   input.num_atoms = static_cast<AT_NUM>(in.size());
+  input.stereo0D = stereo.empty() ? nullptr : stereo.data();
+  input.num_stereo0D = static_cast<AT_NUM>(stereo.size());
   char options[] = "";
   input.szOptions = options;
   inchi_Output output{};

@@ -161,6 +161,7 @@ void TShapeModel::Build(const TIArray<TAtom>& atoms, const std::vector<TBond>& b
   Animating = 0;
   TransformsEnabled = 1;
   RealGeometry = 0;
+  MeasuredGeometry = 0;
 
   for (const auto& a : atoms) AtomCopies.push_back(std::make_unique<TAtom>(*a));
 

@@ -79,8 +79,10 @@ class TShapeModel {
   // the bonds about its atom. False, with nothing moved, on a count that
   // does not match.
   bool PlaceAt(const std::vector<TVec>& positions);
-  // The positions came from a force field, not from the layouts.
+  // The positions are the real geometry, not the layouts': measured ones
+  // (MeasuredGeometry set), or computed by a force field.
   int32_t RealGeometry = 0;
+  int32_t MeasuredGeometry = 0;
   bool SixRingTest() const;
   bool FiveRingTest() const;
   bool FourRingTest() const;

@@ -248,6 +248,21 @@ void TShapeWindow::DrawScene(const TRect& area, bool legend) {
     if (overlaps(LobeRect(*pairs[next]))) DrawLonePair(*pairs[next]);
   // The labels go with the model, not with the legend's part of the view.
   if (ShowAngles && !Shape.Model.empty() && overlaps(BallRect(*Shape.Model.front()))) DrawAngles();
+  if (Shape.RealGeometry && overlaps(GeometryNoteRect())) {
+    const TRect note = GeometryNoteRect();
+    OffscreenDC->SmallTextOut(note.Left, note.Top, GeometryNote());
+  }
+}
+
+std::string TShapeWindow::GeometryNote() const {
+  if (!Shape.RealGeometry) return "";
+  return Shape.MeasuredGeometry ? Tr("Real geometry: measured lengths and angles")
+                                : Tr("Real geometry: computed with the MMFF94 force field");
+}
+
+TRect TShapeWindow::GeometryNoteRect() const {
+  const TRect r = GetWindowRect();
+  return {10, r.Height() - 22, r.Width() - 10, r.Height() - 8};
 }
 
 TRect TShapeWindow::LobeRect(const TLonePair& pair) const {
@@ -370,6 +385,7 @@ void TShapeWindow::DrawModel(TDC& dc) {
   } else {
     renew(UnionRect(legend, now));
   }
+  if (Shape.RealGeometry) renew(GeometryNoteRect());
 }
 
 void TShapeWindow::DrawAtom(const TModelAtom& atom) {

@@ -73,6 +73,10 @@ class TShapeWindow : public TWindow {
   // degree sign: "109.5°", "109,5°".
   static std::string AngleText(double degrees);
   void DrawLegendEntry(int32_t element, int32_t x, int32_t y);
+  // Under Real Geometry, where its positions come from, in the user's
+  // language ("" otherwise), and where the view writes it: the bottom left.
+  std::string GeometryNote() const;
+  TRect GeometryNoteRect() const;
   void CopyModel();
 
   // The arrow keys: the model turns or moves and the view shows it.

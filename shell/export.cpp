@@ -137,13 +137,17 @@ std::vector<TVec3> ModelPositions(const TShapeWindow& view, const TBondWindow& s
 }
 
 bool Geometry(TWindow& owner, const TShapeWindow& view, const TBondWindow& source, bool real,
-              TPositions& angstrom) {
+              TPositions& angstrom, TGeometryNote& note) {
   TChemEngine* engine = Engine(owner);
   if (!engine) return false;
   std::string why;
   if (!engine->Geometry({source.Structure, source.ColumnX()}, ModelPositions(view, source), real,
-                        angstrom, why)) {
-    Warn(owner, std::string(Tr("The 3-D geometry could not be worked out:")) + " " + why);
+                        angstrom, note, why)) {
+    if (note.Failure == TGeometryFailure::NoParameters)
+      Warn(owner, Tr("The MMFF94 force field has no parameters for this molecule, so its real "
+                     "geometry cannot be worked out."));
+    else
+      Warn(owner, std::string(Tr("The 3-D geometry could not be worked out:")) + " " + why);
     return false;
   }
   return true;
@@ -262,7 +266,8 @@ void ExportModel(TShapeWindow& view, TBondWindow& source) {
     return;
   }
   TPositions angstrom;
-  if (!Geometry(view, view, source, view.Shape.RealGeometry != 0, angstrom)) return;
+  TGeometryNote note;
+  if (!Geometry(view, view, source, view.Shape.RealGeometry != 0, angstrom, note)) return;
   TChemEngine* engine = Engine(view);
   std::string text, why;
   if (!engine->Write3D({source.Structure, source.ColumnX()}, angstrom, FormatOf(target),
@@ -278,7 +283,9 @@ void ShowRealGeometry(TShapeWindow& view, TBondWindow& source, bool on) {
   view.BuildModel(source.Structure, rect.Left, rect.Top, rect.Right, rect.Bottom);
   if (on) {
     TPositions ideal, relaxed;
-    if (!Geometry(view, view, source, false, ideal) || !Geometry(view, view, source, true, relaxed))
+    TGeometryNote note;
+    if (!Geometry(view, view, source, false, ideal, note) ||
+        !Geometry(view, view, source, true, relaxed, note))
       return;
     // Angstrom to the model's pixels: the ideal model's spread over the
     // ideal geometry's, about the same centre.
@@ -304,7 +311,10 @@ void ShowRealGeometry(TShapeWindow& view, TBondWindow& source, bool on) {
       const TVec3 d{relaxed[i].X - rc.X, relaxed[i].Y - rc.Y, relaxed[i].Z - rc.Z};
       pixels.push_back({pc.X + scale * d.X, -(pc.Y + scale * d.Y), -(pc.Z + scale * d.Z)});
     }
-    if (view.Shape.PlaceAt(pixels)) view.Shape.RealGeometry = 1;
+    if (view.Shape.PlaceAt(pixels)) {
+      view.Shape.RealGeometry = 1;
+      view.Shape.MeasuredGeometry = note.Source == TGeometrySource::Measured ? 1 : 0;
+    }
   }
   view.Invalidate(true);
 }

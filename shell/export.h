@@ -19,8 +19,9 @@ void OfferChemistryForms(TBondWindow& window);
 
 // The 3-D view's Export...: .mol, .sdf or .xyz in angstrom, .png or .svg.
 void ExportModel(TShapeWindow& view, TBondWindow& source);
-// Real Geometry on or off: the model relaxed with MMFF94 from the ideal
-// placement, or the ideal model again. Also after the model was rebuilt
+// Real Geometry on or off: the measured geometry where it is known, else
+// the model relaxed with MMFF94 from the ideal placement; or the ideal
+// model again. Also after the model was rebuilt
 // (a new size) with it on.
 void ShowRealGeometry(TShapeWindow& view, TBondWindow& source, bool on);
 

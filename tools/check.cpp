@@ -24,7 +24,8 @@ const char kCheckUsageText[] =
     "table with --format table.\n"
     "\n"
     "  --expect SMILES   say per file whether it is this molecule (same canonical\n"
-    "                    SMILES, same formal charges)\n"
+    "                    SMILES, same formal charges; without / and \\ either\n"
+    "                    cis or trans passes)\n"
     "  --format FORMAT   json (the default) or table\n"
     "  --help            print this text\n"
     "  --version         print the version\n"
@@ -108,7 +109,11 @@ void Compare(TFileReport& r, const TChemMolecule& expected) {
     r.Passed = false;
     return;
   }
-  const std::string got = r.Molecule.Smiles(), want = expected.Smiles();
+  // An expected SMILES without / and \ leaves the configuration open:
+  // either dibromoethene is BrC=CBr.
+  const bool stereo = expected.HasStereo();
+  const std::string got = stereo ? r.Molecule.Smiles() : r.Molecule.SmilesWithoutStereo();
+  const std::string want = expected.Smiles();
   if (got != want) {
     r.Passed = false;
     r.Verdict = "SMILES " + (got.empty() ? std::string("(none)") : got) + " is not " + want;

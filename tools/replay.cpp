@@ -118,8 +118,10 @@ std::string ShapeJson(const TShapeWindow& view) {
     << ", \"CentreX\": " << s.CentreX << ", \"CentreY\": " << s.CentreY
     << ", \"CentreZ\": " << s.CentreZ << ", \"MinX\": " << s.MinX << ", \"MaxX\": " << s.MaxX
     << ", \"MinY\": " << s.MinY << ", \"MaxY\": " << s.MaxY << ", \"MinZ\": " << s.MinZ
-    << ", \"MaxZ\": " << s.MaxZ << ", \"RealGeometry\": " << s.RealGeometry
-    << ", \"Zoom\": " << ZoomText(view.Zoom) << ", \"Model\": [";
+    << ", \"MaxZ\": " << s.MaxZ << ", \"RealGeometry\": " << s.RealGeometry;
+  // What the view says the real geometry is, only where it shows one.
+  if (s.RealGeometry) o << ", \"GeometryNote\": " << Json(view.GeometryNote());
+  o << ", \"Zoom\": " << ZoomText(view.Zoom) << ", \"Model\": [";
   for (size_t i = 0; i < s.Model.size(); ++i) {
     const TModelAtom& m = *s.Model[i];
     // Atom: the structure's atom the entry holds the place of (the list

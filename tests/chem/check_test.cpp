@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "chem/engine.h"
+#include "tests/chem/chem_builder.h"
 #include "tests/chem/lesson_files.h"
 
 namespace {
@@ -128,6 +130,134 @@ TEST(CheckFile, ExpectPassesAndFails) {
     EXPECT_EQ(r.Passed, c.Pass) << c.Smiles;
     const std::string line = JsonLine(r);
     EXPECT_NE(line.find(c.Pass ? "\"pass\": true" : "\"pass\": false"), std::string::npos) << line;
+  }
+}
+
+// Cis and trans as drawn, through every format that can carry them. The
+// recipes put each substituent where the builder's drop rule sends it (the
+// first free side: left, right, top, bottom). The InChIKeys are the
+// standard ones of the compounds.
+TEST(CheckFile, CisAndTransAsDrawnInEveryFormat) {
+  constexpr int32_t C = ELEMENT_C, H = ELEMENT_H, CL = ELEMENT_CL;
+  const struct {
+    const char* Name;
+    int32_t Lab, Organic;           // the lesson's set-up, 0 for none
+    std::vector<int32_t> Supplied;  // otherwise these atoms
+    const char* Recipe;             // see TChemBuilder::Run
+    const char* Smiles;             // the compound, as a chemist writes it
+    const char* Key;                // its standard InChIKey
+    const char* Other;              // the other isomer, "" for none
+  } cases[] = {
+      // Both hydrogens above the C=C, each bromine on the bond's line.
+      {"cis-1,2-dibromoethene",
+       11,
+       0,
+       {},
+       "p0 1>0 0=1 4>0 5>1 H",
+       "Br/C=C\\Br",
+       "UWTUEMKLYAGTNQ-UPHRSURJSA-N",
+       "Br/C=C/Br"},
+      // One bromine above, the other on the line; the hydrogen above it.
+      {"trans-1,2-dibromoethene",
+       11,
+       0,
+       {},
+       "p0 1>0 0=1 2>0 4>0 5>1 3>1",
+       "Br/C=C/Br",
+       "UWTUEMKLYAGTNQ-OWOJBTEDSA-N",
+       "Br/C=C\\Br"},
+      // A straight chain, both hydrogens of the C=C above it.
+      {"cis-2-butene",
+       0,
+       7,
+       {},
+       "p0 1>0 2>1 3>2 1=2 H",
+       "C/C=C\\C",
+       "IAQRGUVFOMOMEM-ARJAWSKDSA-N",
+       "C/C=C/C"},
+      // One methyl above the C=C, the other below it.
+      {"trans-2-butene",
+       0,
+       7,
+       {},
+       "p0 4>0 1>0 2>0 0=1 5>2 6>2 7>2 8>1 3>1 H",
+       "C/C=C/C",
+       "IAQRGUVFOMOMEM-ONEGZZNKSA-N",
+       "C/C=C\\C"},
+      {"ethene", 10, 0, {}, "p0 1>0 0=1 H", "C=C", "VGGSQFUCUMXWEO-UHFFFAOYSA-N", ""},
+      {"propene", 0, 6, {}, "p0 1>0 2>1 0=1 H", "C=CC", "QQONPFPTGQHPMA-UHFFFAOYSA-N", ""},
+      {"1,1-dichloroethene",
+       0,
+       0,
+       {C, C, CL, CL, H, H},
+       "p0 1>0 0=1 2>0 3>0 4>1 5>1",
+       "ClC(Cl)=C",
+       "LGXVIGDEPROXKC-UHFFFAOYSA-N",
+       ""},
+  };
+  std::string why;
+  TChemEngine* engine = LoadChemEngine(why);
+  ASSERT_NE(engine, nullptr) << why;
+  auto canonical = [](const std::string& smiles) {
+    TChemMolecule m;
+    std::string why;
+    EXPECT_TRUE(ParseSmiles(smiles, m, why)) << why;
+    return m.Smiles();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TChemBuilder b(c.Organic ? OrganicMolecules() : LabMolecules());
+    if (c.Lab || c.Organic) b.SetUp(c.Lab ? c.Lab : c.Organic);
+    for (int32_t element : c.Supplied) b.Supply(element);
+    ASSERT_TRUE(b.Run(c.Recipe, why)) << why;
+    ASSERT_TRUE(b.Window.Structure.Completed());
+    const bool stereo = *c.Other != 0;
+    const std::string want = canonical(c.Smiles);
+    EXPECT_EQ(want.find_first_of("/\\") != std::string::npos, stereo) << want;
+
+    // The SMILES and the InChI the program exports.
+    std::string smiles, inchi;
+    ASSERT_TRUE(engine->Write(b.Source(), TChemFormat::Smiles, "", smiles, why)) << why;
+    EXPECT_EQ(smiles, want + "\n");
+    ASSERT_TRUE(engine->Write(b.Source(), TChemFormat::InChI, "", inchi, why)) << why;
+    EXPECT_EQ(inchi.find("/b") != std::string::npos, stereo) << inchi;
+
+    // The Molfile: no double bond marked "either", and read back as the
+    // same isomer.
+    std::string molfile;
+    ASSERT_TRUE(engine->Write(b.Source(), TChemFormat::Molfile, "", molfile, why)) << why;
+    std::istringstream lines(molfile);
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(lines, line);
+    const int atoms = std::stoi(line.substr(0, 3)), bonds = std::stoi(line.substr(3, 3));
+    for (int i = 0; i < atoms; ++i) std::getline(lines, line);
+    for (int i = 0; i < bonds; ++i) {
+      std::getline(lines, line);
+      if (std::stoi(line.substr(6, 3)) == 2) EXPECT_EQ(std::stoi(line.substr(9, 3)), 0) << molfile;
+    }
+    TChemMolecule back;
+    ASSERT_TRUE(ParseMolBlock(molfile, back, why)) << why;
+    EXPECT_EQ(back.Smiles(), want) << molfile;
+
+    // tarvik-check: the isomer in its line; an expected SMILES without
+    // configuration takes either isomer, one with it only its own.
+    const std::vector<uint8_t> bytes = b.FileBytes();
+    const TFileReport r = CheckBytes("x.bnd", bytes, nullptr);
+    EXPECT_EQ(r.InChIKey, c.Key) << r.InChI;
+    EXPECT_EQ(r.Molecule.Smiles(), want);
+    auto passes = [&](const std::string& expect) {
+      TChemMolecule e;
+      std::string why;
+      EXPECT_TRUE(ParseSmiles(expect, e, why)) << why;
+      return CheckBytes("x.bnd", bytes, &e).Passed;
+    };
+    EXPECT_TRUE(passes(c.Smiles));
+    if (stereo) {
+      EXPECT_FALSE(passes(c.Other));
+      TChemMolecule flat;
+      ASSERT_TRUE(ParseSmiles(c.Smiles, flat, why)) << why;
+      EXPECT_TRUE(passes(flat.SmilesWithoutStereo()));
+    }
   }
 }
 

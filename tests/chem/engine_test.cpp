@@ -184,6 +184,39 @@ TEST(Shapes, FromNeighboursAndOtherDomains) {
     EXPECT_EQ(ShapeName(c.Neighbours, c.Other), c.Shape) << c.Neighbours << " " << c.Other;
 }
 
+// An atom with an unpaired electron gets no shape: the electron is no
+// domain (the methyl radical is planar, and a half-built atom still waits
+// for its bond). Its finished neighbours keep theirs.
+TEST(Shapes, NoneWithAnUnpairedElectron) {
+  const struct {
+    const char* Name;
+    int32_t Step;
+    const char* Recipe;
+    std::vector<std::string> Shapes;  // per atom in molecule order
+  } cases[] = {
+      {"methyl radical", 17, "p0 1>0 2>0 3>0", {"", "", "", ""}},
+      {"half-built ammonia", 7, "p0 1>0 2>0", {"", "", ""}},
+      {"half-built methanol", 3, "p0 5>0 1>0 2>0", {"", "", "", ""}},
+      {"phosphorus trichloride", 16, "p0 1>0 2>0 3>0", {"trigonal pyramidal", "", "", ""}},
+      {"nitrogen", 9, "p0 1>0 0=1 0=1", {"", ""}},
+  };
+  for (const auto& c : cases) {
+    TChemBuilder b;
+    b.SetUp(c.Step);
+    std::string why;
+    ASSERT_TRUE(b.Run(c.Recipe, why)) << c.Name << ": " << why;
+    const TChemMolecule m = Build(b);
+    std::vector<std::string> shapes;
+    for (const TChemAtom& a : m.Atoms()) shapes.push_back(a.Shape);
+    EXPECT_EQ(shapes, c.Shapes) << c.Name;
+  }
+  // From a SMILES as well: the radical's carbon has none.
+  TChemMolecule methyl;
+  std::string why;
+  ASSERT_TRUE(ParseSmiles("[CH3]", methyl, why)) << why;
+  EXPECT_EQ(methyl.Atoms()[0].Shape, "");
+}
+
 // The Molfile's grid coordinates: y upwards, a 30-pixel bond 1.5 angstrom.
 TEST(Molfile, GridCoordinatesAndThreeD) {
   TChemBuilder b;

@@ -37,7 +37,8 @@ const TLesson kLessons[] = {
     {"lab", 8, "p2 3>2 H", "OO", "MHAJPDPJQMAIIY-UHFFFAOYSA-N", "H2O2"},
     {"lab", 9, "p0 1>0 0=1 0=1", "N#N", "IJGRMHOSHXDMSA-UHFFFAOYSA-N", "N2"},
     {"lab", 10, "p0 1>0 0=1 H", "C=C", "VGGSQFUCUMXWEO-UHFFFAOYSA-N", "C2H4"},
-    {"lab", 11, "p0 1>0 0=1 4>0 5>1 H", "BrC=CBr", "UWTUEMKLYAGTNQ-UHFFFAOYSA-N", "C2H2Br2"},
+    // Both hydrogens drawn above the C=C: the cis isomer.
+    {"lab", 11, "p0 1>0 0=1 4>0 5>1 H", "Br/C=C\\Br", "UWTUEMKLYAGTNQ-UPHRSURJSA-N", "C2H2Br2"},
     {"lab", 12, "p0 1>0 0=1 0=1 H", "C#C", "HSFWRNGVRCDJHI-UHFFFAOYSA-N", "C2H2"},
     // Octets only: one S=O and one S-O made from the sulfur's lone pair.
     {"lab", 13, "p0 1>0 0=1 2>0", "O=[S+][O-]", "RAHZWNYVWXNFOC-UHFFFAOYSA-N", "O2S"},
@@ -211,7 +212,8 @@ TEST_P(LessonTest, TheProgramsExportsReadBackAsTheTextbookMolecule) {
   for (const auto& m : view.Model) model.push_back({double(m->X), double(-m->Y), double(-m->Z)});
   for (const bool real : {false, true}) {
     TPositions at;
-    ASSERT_TRUE(engine->Geometry(source, model, real, at, why)) << why;
+    TGeometryNote note;
+    ASSERT_TRUE(engine->Geometry(source, model, real, at, note, why)) << why;
     std::string block;
     ASSERT_TRUE(engine->Write3D(source, at, TChemFormat::Molfile, "", block, why)) << why;
     TChemMolecule back;
@@ -253,8 +255,9 @@ TEST(RealGeometry, WaterAndAmmoniaCloseTheirAngles) {
     TPositions model;
     for (const auto& m : view.Model) model.push_back({double(m->X), double(-m->Y), double(-m->Z)});
     TPositions ideal, real;
-    ASSERT_TRUE(engine->Geometry(b.Source(), model, false, ideal, why)) << why;
-    ASSERT_TRUE(engine->Geometry(b.Source(), model, true, real, why)) << why;
+    TGeometryNote note;
+    ASSERT_TRUE(engine->Geometry(b.Source(), model, false, ideal, note, why)) << why;
+    ASSERT_TRUE(engine->Geometry(b.Source(), model, true, real, note, why)) << why;
     auto angle = [](const TPositions& p, int a, int centre, int z) {
       const TVec3 u{p[a].X - p[centre].X, p[a].Y - p[centre].Y, p[a].Z - p[centre].Z};
       const TVec3 v{p[z].X - p[centre].X, p[z].Y - p[centre].Y, p[z].Z - p[centre].Z};
@@ -273,6 +276,158 @@ TEST(LessonTable, CoversBothSequences) {
   for (const TLesson& l : kLessons) (std::string(l.List) == "lab" ? lab : organic) += 1;
   EXPECT_EQ(lab, static_cast<int>(LabMolecules().size()));
   EXPECT_EQ(organic, static_cast<int>(OrganicMolecules().size()));
+}
+
+// Show|Real Geometry gives the measured geometry where it is known: the
+// references' figures (water 104.5 degrees, sulfur dioxide 119.5 where
+// MMFF94 gives 113, the methyl anion pyramidal where MMFF94 makes it
+// flat), every such angle and bond of the molecule at its value.
+TEST(RealGeometry, MeasuredWhereKnown) {
+  const struct {
+    bool Organic;
+    int32_t Step;
+    const char* Recipe;
+    const char* Angle;  // "H-O-H": every angle at an O between two H
+    double Degrees;
+    const char* Bond;  // "O-H"
+    double Length;
+  } cases[] = {
+      {false, 4, "p0 H", "H-O-H", 104.5, "O-H", 0.958},
+      {false, 7, "p0 H", "H-N-H", 106.7, "N-H", 1.012},
+      {false, 8, "p2 3>2 H", "O-O-H", 94.8, "O-O", 1.475},
+      {false, 12, "p0 1>0 0=1 0=1 H", "C-C-H", 180.0, "C-C", 1.203},
+      {false, 13, "p0 1>0 0=1 2>0", "O-S-O", 119.5, "S-O", 1.434},
+      {false, 14, "p0 1>0 2>0 3>0 4>0", "O-S-O", 109.47, "S-O", 1.49},
+      {false, 15, "p0 1>0 2>0 0=1 0=2", "O-C-O", 180.0, "C-O", 1.160},
+      {false, 16, "p0 1>0 2>0 3>0", "Cl-P-Cl", 100.1, "P-Cl", 2.043},
+      {false, 17, "e+0 p0 H", "H-C-H", 108.0, "C-H", 1.079},        // the methyl anion
+      {false, 17, "p0 1>0 2>0 3>0", "H-C-H", 120.0, "C-H", 1.079},  // the radical, planar
+      {true, 3, "p0 1>0 2>1 H", "C-C-C", 112.4, "C-C", 1.526},
+      {true, 16, "p0 1>0 0=1 H", "H-C-H", 116.1, "C-O", 1.205},
+  };
+  std::string why;
+  TChemEngine* engine = LoadChemEngine(why);
+  ASSERT_NE(engine, nullptr) << why;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Step) + " " + c.Recipe);
+    TChemBuilder b(c.Organic ? OrganicMolecules() : LabMolecules());
+    b.SetUp(c.Step);
+    ASSERT_TRUE(b.Run(c.Recipe, why)) << why;
+    TChemMolecule m;
+    ASSERT_TRUE(BuildChemMolecule(b.Source(), m, why)) << why;
+    TShapeModel view;
+    view.BuildModel(b.Window.Structure.Atoms().Owned(), 0, 0, 600, 400);
+    TPositions model;
+    for (const auto& a : view.Model) model.push_back({double(a->X), double(-a->Y), double(-a->Z)});
+    TPositions at;
+    TGeometryNote note;
+    ASSERT_TRUE(engine->Geometry(b.Source(), model, true, at, note, why)) << why;
+    EXPECT_EQ(note.Source, TGeometrySource::Measured);
+    auto symbol = [&](int32_t i) { return m.Atoms()[i].Symbol; };
+    auto pos = [&](int32_t i) { return at[m.Atoms()[i].Source]; };
+    std::vector<std::vector<int32_t>> next(m.Atoms().size());
+    int32_t bonds = 0, angles = 0;
+    for (const auto& bond : m.Bonds()) {
+      next[bond.A].push_back(bond.B);
+      next[bond.B].push_back(bond.A);
+      const std::string name = symbol(bond.A) + "-" + symbol(bond.B);
+      const std::string back = symbol(bond.B) + "-" + symbol(bond.A);
+      if (name != c.Bond && back != c.Bond) continue;
+      const TVec3 p = pos(bond.A), q = pos(bond.B);
+      EXPECT_NEAR(std::hypot(p.X - q.X, p.Y - q.Y, p.Z - q.Z), c.Length, 0.005) << name;
+      ++bonds;
+    }
+    double sum = 0;
+    for (size_t centre = 0; centre < next.size(); ++centre)
+      for (size_t i = 0; i < next[centre].size(); ++i)
+        for (size_t j = i + 1; j < next[centre].size(); ++j) {
+          const int32_t x = next[centre][i], y = next[centre][j];
+          const std::string name = symbol(x) + "-" + symbol(centre) + "-" + symbol(y);
+          const std::string back = symbol(y) + "-" + symbol(centre) + "-" + symbol(x);
+          if (name != c.Angle && back != c.Angle) continue;
+          const TVec3 o = pos(centre), p = pos(x), q = pos(y);
+          const TVec3 u{p.X - o.X, p.Y - o.Y, p.Z - o.Z}, v{q.X - o.X, q.Y - o.Y, q.Z - o.Z};
+          const double degrees =
+              std::acos(std::clamp((u.X * v.X + u.Y * v.Y + u.Z * v.Z) / std::hypot(u.X, u.Y, u.Z) /
+                                       std::hypot(v.X, v.Y, v.Z),
+                                   -1.0, 1.0)) *
+              180 / M_PI;
+          EXPECT_NEAR(degrees, c.Degrees, 0.5) << name;
+          sum += degrees;
+          ++angles;
+        }
+    EXPECT_GT(bonds, 0);
+    EXPECT_GT(angles, 0);
+    // Three angles of 120 degrees make a plane; of 108, a pyramid.
+    if (angles == 3) EXPECT_NEAR(sum, 3 * c.Degrees, 1.5);
+  }
+}
+
+// Where the table has no entry, the force field: butane's C-C-C from
+// MMFF94. Where MMFF94 has no parameters either (the chain O3 2-), the
+// code says so, for the window to word it.
+TEST(RealGeometry, ComputedElsewhereAndWhyNot) {
+  std::string why;
+  TChemEngine* engine = LoadChemEngine(why);
+  ASSERT_NE(engine, nullptr) << why;
+  auto geometry = [&](TChemBuilder& b, TGeometryNote& note) {
+    TShapeModel view;
+    view.BuildModel(b.Window.Structure.Atoms().Owned(), 0, 0, 600, 400);
+    TPositions model, at;
+    for (const auto& a : view.Model) model.push_back({double(a->X), double(-a->Y), double(-a->Z)});
+    return engine->Geometry(b.Source(), model, true, at, note, why);
+  };
+  TChemBuilder butane(OrganicMolecules());
+  butane.SetUp(4);
+  ASSERT_TRUE(butane.Run("p0 1>0 2>1 3>2 H", why)) << why;
+  TGeometryNote note;
+  ASSERT_TRUE(geometry(butane, note)) << why;
+  EXPECT_EQ(note.Source, TGeometrySource::Computed);
+  EXPECT_EQ(note.Failure, TGeometryFailure::None);
+
+  TChemBuilder chain;
+  for (int i = 0; i < 3; ++i) chain.Supply(ELEMENT_O);
+  ASSERT_TRUE(chain.Run("p0 1>0 2>0 e+1 e+2", why)) << why;
+  ASSERT_TRUE(chain.Window.Structure.Completed());
+  EXPECT_FALSE(geometry(chain, note));
+  EXPECT_EQ(note.Failure, TGeometryFailure::NoParameters);
+}
+
+// Ozone and carbonate, which MMFF94 refuses, from the table: their
+// angles from any start.
+TEST(MeasuredGeometry, OzoneAndCarbonateWithoutForceFieldParameters) {
+  const struct {
+    const char* Smiles;
+    double Degrees;  // every angle
+    double Sum;      // of the angles at the centre
+  } cases[] = {{"[O-][O+]=O", 116.8, 116.8}, {"O=C([O-])[O-]", 120.0, 360.0}};
+  for (const auto& c : cases) {
+    TChemMolecule m;
+    std::string why;
+    ASSERT_TRUE(ParseSmiles(c.Smiles, m, why)) << why;
+    EXPECT_FALSE(m.HasMmffParameters()) << c.Smiles;
+    std::vector<TVec3> model;
+    for (size_t i = 0; i < m.Atoms().size(); ++i)
+      model.push_back({std::cos(i * 1.3) * (i + 1), std::sin(i * 0.7) * 2.0, 0.5 * i});
+    std::vector<TVec3> at;
+    ASSERT_TRUE(m.MeasuredGeometry(m.AtTypicalBondLengths(model), at)) << c.Smiles;
+    std::vector<std::vector<int32_t>> next(at.size());
+    for (const auto& b : m.Bonds()) next[b.A].push_back(b.B), next[b.B].push_back(b.A);
+    for (size_t centre = 0; centre < next.size(); ++centre) {
+      double sum = 0;
+      for (size_t i = 0; i < next[centre].size(); ++i)
+        for (size_t j = i + 1; j < next[centre].size(); ++j) {
+          const TVec3 o = at[centre], p = at[next[centre][i]], q = at[next[centre][j]];
+          const TVec3 u{p.X - o.X, p.Y - o.Y, p.Z - o.Z}, v{q.X - o.X, q.Y - o.Y, q.Z - o.Z};
+          const double d = std::acos((u.X * v.X + u.Y * v.Y + u.Z * v.Z) /
+                                     std::hypot(u.X, u.Y, u.Z) / std::hypot(v.X, v.Y, v.Z)) *
+                           180 / M_PI;
+          EXPECT_NEAR(d, c.Degrees, 0.5) << c.Smiles;
+          sum += d;
+        }
+      if (next[centre].size() > 1) EXPECT_NEAR(sum, c.Sum, 1.0) << c.Smiles;
+    }
+  }
 }
 
 }  // namespace

@@ -209,12 +209,17 @@ TEST_F(ExportTest, TheModelsFilesFollowRealGeometry) {
            M_PI;
   };
   const double ideal = angle(Read(Export("ideal.xyz", CM_EXPORT3D)));
+  EXPECT_EQ(view.GeometryNote(), "");
   App.RouteCommand(CM_REALGEOMETRY);
   EXPECT_EQ(view.Shape.RealGeometry, 1);
   EXPECT_TRUE(App.Frame()->IsChecked(CM_REALGEOMETRY));
-  EXPECT_NEAR(angle(Read(Export("real.xyz", CM_EXPORT3D))), 104.5, 2.5);
+  // Water is in the table of measured molecules: 104.5 degrees, and the
+  // view says so.
+  EXPECT_NEAR(angle(Read(Export("real.xyz", CM_EXPORT3D))), 104.5, 0.5);
+  EXPECT_EQ(view.GeometryNote(), "Real geometry: measured lengths and angles");
   App.RouteCommand(CM_REALGEOMETRY);
   EXPECT_EQ(view.Shape.RealGeometry, 0);
+  EXPECT_EQ(view.GeometryNote(), "");
   EXPECT_NEAR(angle(Read(Export("again.xyz", CM_EXPORT3D))), ideal, 1e-6);
   EXPECT_FALSE(QImage(QString::fromStdString(Export("model@2x.png", CM_EXPORT3D))).isNull());
   EXPECT_EQ(Warnings(), 0u);
