@@ -244,99 +244,111 @@ bool TChemMolecule::MeasuredGeometry(const std::vector<TVec3>& start,
     // give; then every length, angle and dihedral held where it is, but
     // the measured ones taken to their values. The measured ones are held
     // a thousand times harder, so they win where the rest cannot follow.
-    RDKit::MMFF::MMFFMolProperties props(mol);
-    if (props.isValid()) {
-      std::unique_ptr<ForceFields::ForceField> mmff(RDKit::MMFF::constructForceField(mol, &props));
-      mmff->initialize();
-      mmff->minimize(2000);
-    }
-    std::map<std::vector<unsigned>, double> measured;
-    auto keyOf = [](std::vector<unsigned> atoms) {
-      if (atoms.back() < atoms.front()) std::reverse(atoms.begin(), atoms.end());
-      return atoms;
-    };
-    for (const TTarget& t : targets) measured[keyOf(t.Atoms)] = t.Value;
-    ForceFields::ForceField field;
-    for (unsigned i = 0; i < mol.getNumAtoms(); ++i)
-      field.positions().push_back(&conf.getAtomPos(i));
-    field.initialize();
-    // A measured value as it stands; anything else where it is now.
-    auto hold = [&](const std::vector<unsigned>& atoms, double now) {
-      const auto it = measured.find(keyOf(atoms));
-      const bool tabled = it != measured.end();
-      const double want = tabled ? it->second : 0;
-      const double k = tabled ? 1e3 : 1.0;
-      ForceFields::ForceFieldContrib* c = nullptr;
-      const auto& a = atoms;
-      if (a.size() == 2)
-        c = new ForceFields::MMFF::DistanceConstraintContrib(&field, a[0], a[1], !tabled, want,
-                                                             want, 100 * k);
-      else if (a.size() == 3)
-        c = new ForceFields::MMFF::AngleConstraintContrib(&field, a[0], a[1], a[2], !tabled, want,
-                                                          want, k);
-      else
-        c = new ForceFields::MMFF::TorsionConstraintContrib(&field, a[0], a[1], a[2], a[3], !tabled,
-                                                            tabled && now < 0 ? -want : want,
-                                                            tabled && now < 0 ? -want : want, k);
-      field.contribs().push_back(ForceFields::ContribPtr(c));
-    };
-    auto at = [&](unsigned i) -> RDGeom::Point3D { return conf.getAtomPos(i); };
-    // A straight angle has no direction to hold, and no dihedral through it.
-    auto straight = [&](unsigned a, unsigned c, unsigned b) {
-      return Angle(at(a), at(c), at(b)) > 175;
-    };
-    for (const RDKit::Bond* b : mol.bonds()) {
-      const unsigned u = b->getBeginAtomIdx(), v = b->getEndAtomIdx();
-      hold({u, v}, Distance(at(u), at(v)));
-      for (const RDKit::Atom* x : mol.atomNeighbors(mol.getAtomWithIdx(u))) {
-        const unsigned a = x->getIdx();
-        if (a == v || straight(a, u, v)) continue;
-        for (const RDKit::Atom* y : mol.atomNeighbors(mol.getAtomWithIdx(v))) {
-          const unsigned d = y->getIdx();
-          if (d == u || d == a || straight(u, v, d)) continue;
-          // The dihedral's sign as the force field measures it.
-          const RDGeom::Point3D r1 = at(u) - at(a), r2 = at(v) - at(u), r3 = at(d) - at(v);
-          const RDGeom::Point3D n1 = r1.crossProduct(r2), n2 = r2.crossProduct(r3);
-          const double now =
-              -std::atan2(n1.crossProduct(r2).dotProduct(n2) / r2.length(), n1.dotProduct(n2));
-          hold({a, u, v, d}, now);
+    // From MMFF94's relaxed start first; where that start holds a centre
+    // flat that the table makes a pyramid (the methyl anion), no pull can
+    // take it out of the plane, so the start as given is tried next.
+    for (const bool relaxFirst : {true, false}) {
+      for (unsigned i = 0; i < mol.getNumAtoms(); ++i)
+        conf.setAtomPos(i, RDGeom::Point3D(start[i].X, start[i].Y, start[i].Z));
+      RDKit::MMFF::MMFFMolProperties props(mol);
+      if (relaxFirst && props.isValid()) {
+        std::unique_ptr<ForceFields::ForceField> mmff(
+            RDKit::MMFF::constructForceField(mol, &props));
+        mmff->initialize();
+        mmff->minimize(2000);
+      }
+      std::map<std::vector<unsigned>, double> measured;
+      auto keyOf = [](std::vector<unsigned> atoms) {
+        if (atoms.back() < atoms.front()) std::reverse(atoms.begin(), atoms.end());
+        return atoms;
+      };
+      for (const TTarget& t : targets) measured[keyOf(t.Atoms)] = t.Value;
+      ForceFields::ForceField field;
+      for (unsigned i = 0; i < mol.getNumAtoms(); ++i)
+        field.positions().push_back(&conf.getAtomPos(i));
+      field.initialize();
+      // A measured value as it stands; anything else where it is now.
+      auto hold = [&](const std::vector<unsigned>& atoms, double now) {
+        const auto it = measured.find(keyOf(atoms));
+        const bool tabled = it != measured.end();
+        const double want = tabled ? it->second : 0;
+        const double k = tabled ? 1e3 : 1.0;
+        ForceFields::ForceFieldContrib* c = nullptr;
+        const auto& a = atoms;
+        if (a.size() == 2)
+          c = new ForceFields::MMFF::DistanceConstraintContrib(&field, a[0], a[1], !tabled, want,
+                                                               want, 100 * k);
+        else if (a.size() == 3)
+          c = new ForceFields::MMFF::AngleConstraintContrib(&field, a[0], a[1], a[2], !tabled, want,
+                                                            want, k);
+        else
+          c = new ForceFields::MMFF::TorsionConstraintContrib(
+              &field, a[0], a[1], a[2], a[3], !tabled, tabled && now < 0 ? -want : want,
+              tabled && now < 0 ? -want : want, k);
+        field.contribs().push_back(ForceFields::ContribPtr(c));
+      };
+      auto at = [&](unsigned i) -> RDGeom::Point3D { return conf.getAtomPos(i); };
+      // A straight angle has no direction to hold, and no dihedral through it.
+      auto straight = [&](unsigned a, unsigned c, unsigned b) {
+        return Angle(at(a), at(c), at(b)) > 175;
+      };
+      for (const RDKit::Bond* b : mol.bonds()) {
+        const unsigned u = b->getBeginAtomIdx(), v = b->getEndAtomIdx();
+        hold({u, v}, Distance(at(u), at(v)));
+        for (const RDKit::Atom* x : mol.atomNeighbors(mol.getAtomWithIdx(u))) {
+          const unsigned a = x->getIdx();
+          if (a == v || straight(a, u, v)) continue;
+          for (const RDKit::Atom* y : mol.atomNeighbors(mol.getAtomWithIdx(v))) {
+            const unsigned d = y->getIdx();
+            if (d == u || d == a || straight(u, v, d)) continue;
+            // The dihedral's sign as the force field measures it.
+            const RDGeom::Point3D r1 = at(u) - at(a), r2 = at(v) - at(u), r3 = at(d) - at(v);
+            const RDGeom::Point3D n1 = r1.crossProduct(r2), n2 = r2.crossProduct(r3);
+            const double now =
+                -std::atan2(n1.crossProduct(r2).dotProduct(n2) / r2.length(), n1.dotProduct(n2));
+            hold({a, u, v, d}, now);
+          }
         }
       }
-    }
-    for (const RDKit::Atom* centre : mol.atoms()) {
-      std::vector<unsigned> next;
-      for (const RDKit::Atom* x : mol.atomNeighbors(centre)) next.push_back(x->getIdx());
-      for (size_t i = 0; i < next.size(); ++i)
-        for (size_t j = i + 1; j < next.size(); ++j) {
-          const unsigned a = next[i], c = centre->getIdx(), b = next[j];
-          const double now = Angle(at(a), at(c), at(b));
-          const bool tabled = measured.count(keyOf({a, c, b})) != 0;
-          if (now > 175 && !tabled) continue;
-          hold({a, c, b}, now);
-        }
-    }
-    for (int round = 0; round < 10 && field.minimize(2000, 1e-8, 1e-12) != 0; ++round) {
-    }
-    // Only a geometry that keeps every value is the measured one.
-    for (const TTarget& t : targets) {
-      const auto& a = t.Atoms;
-      const RDGeom::Point3D& p = conf.getAtomPos(a[0]);
-      const RDGeom::Point3D& q = conf.getAtomPos(a[1]);
-      double got = 0, tolerance = 0.5;
-      if (a.size() == 2) {
-        got = Distance(p, q);
-        tolerance = 0.005;
-      } else if (a.size() == 3) {
-        got = Angle(p, q, conf.getAtomPos(a[2]));
-      } else if (a.size() == 4) {
-        got = Dihedral(p, q, conf.getAtomPos(a[2]), conf.getAtomPos(a[3]));
+      for (const RDKit::Atom* centre : mol.atoms()) {
+        std::vector<unsigned> next;
+        for (const RDKit::Atom* x : mol.atomNeighbors(centre)) next.push_back(x->getIdx());
+        for (size_t i = 0; i < next.size(); ++i)
+          for (size_t j = i + 1; j < next.size(); ++j) {
+            const unsigned a = next[i], c = centre->getIdx(), b = next[j];
+            const double now = Angle(at(a), at(c), at(b));
+            const bool tabled = measured.count(keyOf({a, c, b})) != 0;
+            if (now > 175 && !tabled) continue;
+            hold({a, c, b}, now);
+          }
       }
-      if (!(std::abs(got - t.Value) <= tolerance)) return false;
+      for (int round = 0; round < 10 && field.minimize(2000, 1e-8, 1e-12) != 0; ++round) {
+      }
+      // Only a geometry that keeps every value is the measured one.
+      bool holds = true;
+      for (const TTarget& t : targets) {
+        const auto& a = t.Atoms;
+        const RDGeom::Point3D& p = conf.getAtomPos(a[0]);
+        const RDGeom::Point3D& q = conf.getAtomPos(a[1]);
+        double got = 0, tolerance = 0.5;
+        if (a.size() == 2) {
+          got = Distance(p, q);
+          tolerance = 0.005;
+        } else if (a.size() == 3) {
+          got = Angle(p, q, conf.getAtomPos(a[2]));
+        } else if (a.size() == 4) {
+          got = Dihedral(p, q, conf.getAtomPos(a[2]), conf.getAtomPos(a[3]));
+        }
+        if (!(std::abs(got - t.Value) <= tolerance)) holds = false;
+      }
+      if (!holds) continue;
+      for (unsigned i = 0; i < mol.getNumAtoms(); ++i) {
+        const RDGeom::Point3D& p = conf.getAtomPos(i);
+        out.push_back({p.x, p.y, p.z});
+      }
+      return true;
     }
-    for (unsigned i = 0; i < mol.getNumAtoms(); ++i) {
-      const RDGeom::Point3D& p = conf.getAtomPos(i);
-      out.push_back({p.x, p.y, p.z});
-    }
+    return false;
   } catch (const std::exception&) {
     out.clear();
     return false;
