@@ -143,7 +143,8 @@ bool Geometry(TWindow& owner, const TShapeWindow& view, const TBondWindow& sourc
   std::string why;
   if (!engine->Geometry({source.Structure, source.ColumnX()}, ModelPositions(view, source), real,
                         angstrom, why)) {
-    Warn(owner, std::string(Tr("The 3-D geometry could not be worked out:")) + " " + why);
+    // The engine's reasons are English; those in the catalogue are translated.
+    Warn(owner, std::string(Tr("The 3-D geometry could not be worked out:")) + " " + Tr(why));
     return false;
   }
   return true;
