@@ -256,7 +256,7 @@ TEST_F(ExportTest, ANameCannotBreakTheFilesItTitles) {
     EXPECT_EQ(Lines(Read(Export("t.xyz", CM_EXPORT3D))).size(), 5u) << name;
     EXPECT_EQ(Lines(Read(Export("t3.sdf", CM_EXPORT3D))).back(), "$$$$") << name;
     App.RouteCommand(CM_RETURN);
-    for (const std::string& f : {"t.mol", "t.sdf", "t.smi", "t.xyz", "t3.sdf"}) {
+    for (const char* f : {"t.mol", "t.sdf", "t.smi", "t.xyz", "t3.sdf"}) {
       const std::string text = Read(Folder.Path() + "/" + f);
       EXPECT_FALSE(
           std::any_of(text.begin(), text.end(),
