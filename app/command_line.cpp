@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "files/visible_text.h"
+
 #ifndef TARVIK_VERSION
 #error "TARVIK_VERSION is set by the build"
 #endif
@@ -51,7 +53,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (options && a == "--version") {
       version = true;
     } else if (options && a.rfind("--", 0) == 0) {
-      return fail("unknown option '" + a + "'");
+      return fail("unknown option '" + VisibleText(a) + "'");
     } else if (options && a.size() > 1 && a[0] == '-') {
       if (TakesValue(a)) ++i;  // the toolkit's, with its value
     } else if (!line.File.empty()) {

@@ -35,5 +35,9 @@ struct TChemAccess {
 // Gives mol these coordinates (angstrom, one per atom) as its one conformer.
 void SetConformer(RDKit::ROMol& mol, const std::vector<TVec3>& at, bool threeD);
 
+// Whether MMFF94 can be set up for mol; false with the reason when an atom
+// has a shape none of its types has (a hydrogen between two atoms).
+bool ForceFieldTakes(RDKit::ROMol& mol, std::string& why);
+
 // Makes Mol from Atoms, Bonds and Grid; false with RDKit's reason.
 bool MakeRdkitMolecule(TChemMolecule::TImpl& m, std::string& error);

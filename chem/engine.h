@@ -60,6 +60,14 @@ using TChemEntry = TChemEngine* (*)();
 TChemEngine* LoadChemEngine(std::string& error);
 // Whether the module has been loaded in this process.
 bool ChemEngineLoaded();
+// Where a program in programFolder looks for the module, in this order. A
+// program in the build tree (a folder below buildTree): fromEnvironment,
+// when not "", then builtModule. Any other program is installed and looks
+// only in programFolder/../lib/tarvik.
+std::vector<std::string> ChemModuleCandidates(const std::string& programFolder,
+                                              const std::string& buildTree,
+                                              const std::string& builtModule,
+                                              const std::string& fromEnvironment);
 // Whether this build has the engine at all; the page's has not, and writes
 // only what needs none.
 bool ChemEngineBuilt();

@@ -1,5 +1,7 @@
-// Finds the engine module beside the program: installed under
-// ../lib/tarvik, or in the build tree where it was made.
+// Finds the engine module: an installed program only in its own
+// installation, <prefix>/lib/tarvik beside <prefix>/bin; a program in the
+// build tree where the build made it (or, in a build with tests, where
+// TARVIK_CHEM_MODULE says).
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -37,16 +39,18 @@ TLoaded& Loaded() {
 }
 
 void Load(TLoaded& l) {
-  const std::string folder = ProgramFolder();
-  std::vector<std::string> candidates;
-  if (const char* own = std::getenv("TARVIK_CHEM_MODULE"); own && *own) candidates.push_back(own);
-  if (!folder.empty()) {
-    candidates.push_back(folder + "/../lib/tarvik/" + kModuleName);
-    candidates.push_back(folder + "/" + kModuleName);
-  }
-#ifdef TARVIK_CHEM_MODULE_BUILT
-  candidates.push_back(TARVIK_CHEM_MODULE_BUILT);
+#ifdef TARVIK_BUILD_TREE
+  const std::string tree = TARVIK_BUILD_TREE, built = TARVIK_CHEM_MODULE_BUILT;
+#else
+  const std::string tree, built;
 #endif
+#ifdef TARVIK_CHEM_MODULE_FROM_ENVIRONMENT
+  const char* own = std::getenv("TARVIK_CHEM_MODULE");
+#else
+  const char* own = nullptr;
+#endif
+  const std::vector<std::string> candidates =
+      ChemModuleCandidates(ProgramFolder(), tree, built, own ? own : "");
   std::string why = "the chemistry module was not found";
   for (const std::string& path : candidates) {
     if (access(path.c_str(), R_OK) != 0) continue;
@@ -67,6 +71,21 @@ void Load(TLoaded& l) {
 }
 
 }  // namespace
+
+std::vector<std::string> ChemModuleCandidates(const std::string& programFolder,
+                                              const std::string& buildTree,
+                                              const std::string& builtModule,
+                                              const std::string& fromEnvironment) {
+  if (programFolder.empty()) return {};
+  const bool inTree = !buildTree.empty() && programFolder.size() > buildTree.size() &&
+                      programFolder.compare(0, buildTree.size(), buildTree) == 0 &&
+                      programFolder[buildTree.size()] == '/';
+  if (!inTree) return {programFolder + "/../lib/tarvik/" + kModuleName};
+  std::vector<std::string> out;
+  if (!fromEnvironment.empty()) out.push_back(fromEnvironment);
+  if (!builtModule.empty()) out.push_back(builtModule);
+  return out;
+}
 
 TChemEngine* LoadChemEngine(std::string& error) {
   TLoaded& l = Loaded();

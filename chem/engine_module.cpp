@@ -8,9 +8,35 @@
 
 namespace {
 
+// A document's name as the title line of a file: one line whatever the
+// name holds. Control characters (C0, DEL and C1, line ends among them)
+// become spaces. A Molfile's title is its first line, at most 80 columns
+// (V2000: "CTfile Formats", BIOVIA), cut at a character's start; and in an
+// SDF a line starting "$$$$" ends the record, so such a title loses its
+// first dollar.
+std::string TitleLine(const std::string& name, bool molfile) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const bool c1 = c == 0xC2 && i + 1 < name.size() &&
+                    static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+    if (c1) ++i;
+    out += c < 0x20 || c == 0x7F || c1 ? ' ' : name[i];
+  }
+  if (!molfile) return out;
+  if (out.size() > 80) {
+    size_t cut = 80;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
+  }
+  if (out.rfind("$$$$", 0) == 0) out[0] = '_';
+  return out;
+}
+
 // XYZ: the atom count, a title line, then each atom's symbol and position.
 std::string XyzText(const TChemMolecule& m, const TPositions& at, const std::string& title) {
-  std::string text = std::to_string(m.Atoms().size()) + "\n" + title + "\n";
+  std::string text = std::to_string(m.Atoms().size()) + "\n" + TitleLine(title, false) + "\n";
   for (const TChemAtom& a : m.Atoms()) {
     const TVec3& p = at[a.Source];
     char line[96];
@@ -29,13 +55,13 @@ class TRdkitEngine : public TChemEngine {
     if (!Molecule(source, m, error)) return false;
     switch (format) {
       case TChemFormat::Molfile:
-        text = m.MolBlock(title);
+        text = m.MolBlock(TitleLine(title, true));
         break;
       case TChemFormat::Sdf:
-        text = m.MolBlock(title) + "$$$$\n";
+        text = m.MolBlock(TitleLine(title, true)) + "$$$$\n";
         break;
       case TChemFormat::Smiles:
-        text = m.Smiles() + (title.empty() ? "" : " " + title) + "\n";
+        text = m.Smiles() + (title.empty() ? "" : " " + TitleLine(title, false)) + "\n";
         break;
       case TChemFormat::InChI: {
         std::string inchi, key;
@@ -120,7 +146,7 @@ class TRdkitEngine : public TChemEngine {
       error = "only Molfile, SDF and XYZ carry 3-D positions";
       return false;
     }
-    text = m.MolBlock(at, title);
+    text = m.MolBlock(at, TitleLine(title, true));
     if (text.empty()) {
       error = "the molecule could not be written";
       return false;

@@ -87,11 +87,7 @@ bool TChemMolecule::RelaxWithMmff(const std::vector<TVec3>& start, std::vector<T
   try {
     RDKit::RWMol mol(*Impl->Mol);
     SetConformer(mol, start, true);
-    RDKit::MMFF::MMFFMolProperties props(mol);
-    if (!props.isValid()) {
-      error = "MMFF94 has no parameters for this molecule";
-      return false;
-    }
+    if (!ForceFieldTakes(mol, error)) return false;
     const auto [more, energy] = RDKit::MMFF::MMFFOptimizeMolecule(mol, 2000);
     (void)energy;
     if (more < 0) {

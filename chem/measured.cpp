@@ -204,6 +204,9 @@ bool TChemMolecule::HasMmffParameters() const {
   RDLog::LogStateSetter quiet;
   try {
     RDKit::RWMol mol(*Impl->Mol);
+    // Not a matter of parameters, and typing such a molecule is not safe.
+    for (const RDKit::Atom* a : mol.atoms())
+      if (a->getAtomicNum() == 1 && a->getDegree() > 1) return true;
     RDKit::MMFF::MMFFMolProperties props(mol);
     return props.isValid();
   } catch (const std::exception&) {
@@ -250,8 +253,9 @@ bool TChemMolecule::MeasuredGeometry(const std::vector<TVec3>& start,
     for (const bool relaxFirst : {true, false}) {
       for (unsigned i = 0; i < mol.getNumAtoms(); ++i)
         conf.setAtomPos(i, RDGeom::Point3D(start[i].X, start[i].Y, start[i].Z));
-      RDKit::MMFF::MMFFMolProperties props(mol);
-      if (relaxFirst && props.isValid()) {
+      std::string refused;
+      if (relaxFirst && ForceFieldTakes(mol, refused)) {
+        RDKit::MMFF::MMFFMolProperties props(mol);
         std::unique_ptr<ForceFields::ForceField> mmff(
             RDKit::MMFF::constructForceField(mol, &props));
         mmff->initialize();

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "builder/bond_window.h"
+#include "builder/export_drawing.h"
 #include "platform/headless/headless_system.h"
 #include "shape/shape_window.h"
+#include "shell/export.h"
 #include "tests/reliability/invariants.h"
 
 namespace {
@@ -66,6 +69,31 @@ void Turn(TShapeWindow& shape) {
   shape.StopAnimation();
 }
 
+// What Export writes, into memory: the structure in each of its formats
+// when something is drawn, then the model in each of its own, ideal and
+// with Real Geometry on (as the view shows it); the view is rebuilt ideal.
+bool Exports(TStage& s, std::string& fault) {
+  std::vector<uint8_t> bytes;
+  if (DrawingArea(s.Builder.Structure, s.Builder.ColumnX()).Width() > 0) {
+    for (const char* name : {"m.mol", "m.sdf", "m.smi", "m.inchi", "m.png", "m.svg"})
+      StructureExportBytes(s.Builder, name, bytes);
+  }
+  if (s.Shape.Shape.Model.empty()) return true;
+  for (const bool real : {false, true}) {
+    if (real) {
+      ShowRealGeometry(s.Shape, s.Builder, true);
+      fault = Faults(ModelFaults(s.Shape.Shape));
+      if (!fault.empty()) return false;
+      s.System.PaintWindow(s.Shape);
+    }
+    for (const char* name : {"m.mol", "m.sdf", "m.xyz", "m.png", "m.svg"})
+      ModelExportBytes(s.Shape, s.Builder, name, bytes);
+  }
+  ShowRealGeometry(s.Shape, s.Builder, false);
+  fault = Faults(ModelFaults(s.Shape.Shape));
+  return fault.empty();
+}
+
 }  // namespace
 
 bool UseMoleculeFile(const uint8_t* data, size_t size, std::string& fault) {
@@ -96,6 +124,9 @@ bool UseMoleculeFile(const uint8_t* data, size_t size, std::string& fault) {
   s.Shape.CopyModel();
   fault = Faults(ModelFaults(s.Shape.Shape));
   if (!fault.empty()) return false;
+
+  // Exported in every format, and the model with Real Geometry on.
+  if (!Exports(s, fault)) return false;
   s.Shape.Shape.ResetView();
 
   // Edited as a student would go on with it.

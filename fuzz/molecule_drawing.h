@@ -1,9 +1,11 @@
 // What the program does with a molecule file after Molecule|Open, for any
 // bytes: read them as the builder reads a file; when they are accepted,
 // draw the structure, copy it to the clipboard, build its 3-D model, turn,
-// move, spin and enlarge it, draw and copy the view, then edit the
-// structure with the right button, Abbreviate H's, a drag and Undo-Back,
-// and draw it again. Shared by the fuzz target and the corpus replay test.
+// move, spin and enlarge it, draw and copy the view, export the structure
+// and the model in every format into memory (the model also with Real
+// Geometry on), then edit the structure with the right button, Abbreviate
+// H's, a drag and Undo-Back, and draw it again. Shared by the fuzz target
+// and the corpus replay test.
 #pragma once
 
 #include <cstddef>

@@ -88,10 +88,6 @@ bool WriteExport(TWindow& owner, const std::string& path, const std::vector<uint
   return false;
 }
 
-bool WriteText(TWindow& owner, const std::string& path, const std::string& text) {
-  return WriteExport(owner, path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 // The name to export to, offered among the types this build can write.
 bool AskName(TWindow& owner, const char* filter, const std::string& title, std::string& path) {
   const bool chemistry = ChemEngineBuilt();
@@ -105,7 +101,8 @@ bool AskName(TWindow& owner, const char* filter, const std::string& title, std::
   return true;
 }
 
-bool SavePicture(TWindow& owner, TExportDC* picture, const std::string& path) {
+// The finished picture's bytes; warns when there is none.
+bool PictureBytes(TWindow& owner, TExportDC* picture, std::vector<uint8_t>& bytes) {
   if (!picture) {
     Warn(owner, Tr("This system cannot make pictures."));
     return false;
@@ -114,7 +111,8 @@ bool SavePicture(TWindow& owner, TExportDC* picture, const std::string& path) {
     Warn(owner, Tr("The picture could not be made."));
     return false;
   }
-  return WriteExport(owner, path, picture->Bytes());
+  bytes = picture->Bytes();
+  return true;
 }
 
 bool HasDrawing(const TBondWindow& w) { return DrawingArea(w.Structure, w.ColumnX()).Width() > 0; }
@@ -147,7 +145,8 @@ bool Geometry(TWindow& owner, const TShapeWindow& view, const TBondWindow& sourc
       Warn(owner, Tr("The MMFF94 force field has no parameters for this molecule, so its real "
                      "geometry cannot be worked out."));
     else
-      Warn(owner, std::string(Tr("The 3-D geometry could not be worked out:")) + " " + why);
+      // The engine's other reasons are English; those in the catalogue are translated.
+      Warn(owner, std::string(Tr("The 3-D geometry could not be worked out:")) + " " + Tr(why));
     return false;
   }
   return true;
@@ -176,6 +175,12 @@ void ExportStructure(TBondWindow& w) {
   w.CancelDrag();
   std::string path;
   if (!AskName(w, kExportFilter, Title(w), path)) return;
+  std::vector<uint8_t> bytes;
+  if (StructureExportBytes(w, path, bytes)) WriteExport(w, path, bytes);
+}
+
+bool StructureExportBytes(TBondWindow& w, const std::string& path, std::vector<uint8_t>& bytes) {
+  bytes.clear();
   const TTarget target = TargetOf(path);
   if (target == TTarget::Png || target == TTarget::Svg) {
     const TRect area = DrawingArea(w.Structure, w.ColumnX());
@@ -183,21 +188,21 @@ void ExportStructure(TBondWindow& w) {
         WS().CreatePicture(target == TTarget::Png ? TPictureKind::Png : TPictureKind::Svg, area,
                            PictureScale(path), Title(w));
     if (picture) DrawStructureSharp(*picture, w.Structure, w.ColumnX());
-    SavePicture(w, picture.get(), path);
-    return;
+    return PictureBytes(w, picture.get(), bytes);
   }
   if (target == TTarget::Unknown || target == TTarget::Xyz) {
     Warn(w, Tr("Export writes .mol, .sdf, .smi, .inchi, .png and .svg files."));
-    return;
+    return false;
   }
   TChemEngine* engine = Engine(w);
-  if (!engine) return;
+  if (!engine) return false;
   std::string text, why;
   if (!engine->Write({w.Structure, w.ColumnX()}, FormatOf(target), Title(w), text, why)) {
     Warn(w, std::string(Tr("The molecule cannot be written in this format:")) + " " + why);
-    return;
+    return false;
   }
-  WriteText(w, path, text);
+  bytes.assign(text.begin(), text.end());
+  return true;
 }
 
 void PrintStructure(TBondWindow& w) {
@@ -241,6 +246,13 @@ void ExportModel(TShapeWindow& view, TBondWindow& source) {
   if (view.Shape.Model.empty()) return;
   std::string path;
   if (!AskName(view, kExport3DFilter, Title(source), path)) return;
+  std::vector<uint8_t> bytes;
+  if (ModelExportBytes(view, source, path, bytes)) WriteExport(view, path, bytes);
+}
+
+bool ModelExportBytes(TShapeWindow& view, TBondWindow& source, const std::string& path,
+                      std::vector<uint8_t>& bytes) {
+  bytes.clear();
   const TTarget target = TargetOf(path);
   if (target == TTarget::Png || target == TTarget::Svg) {
     const int32_t w = view.ViewWidth > 0 ? view.ViewWidth : view.GetClientRect().Width();
@@ -258,24 +270,24 @@ void ExportModel(TShapeWindow& view, TBondWindow& source) {
                       TShapeWindow::ElementColour(m->Element));
       }
     }
-    SavePicture(view, picture.get(), path);
-    return;
+    return PictureBytes(view, picture.get(), bytes);
   }
   if (target != TTarget::Molfile && target != TTarget::Sdf && target != TTarget::Xyz) {
     Warn(view, Tr("Export writes .mol, .sdf, .xyz, .png and .svg files of the 3-D model."));
-    return;
+    return false;
   }
   TPositions angstrom;
   TGeometryNote note;
-  if (!Geometry(view, view, source, view.Shape.RealGeometry != 0, angstrom, note)) return;
+  if (!Geometry(view, view, source, view.Shape.RealGeometry != 0, angstrom, note)) return false;
   TChemEngine* engine = Engine(view);
   std::string text, why;
   if (!engine->Write3D({source.Structure, source.ColumnX()}, angstrom, FormatOf(target),
                        Title(source), text, why)) {
     Warn(view, std::string(Tr("The model cannot be written in this format:")) + " " + why);
-    return;
+    return false;
   }
-  WriteText(view, path, text);
+  bytes.assign(text.begin(), text.end());
+  return true;
 }
 
 void ShowRealGeometry(TShapeWindow& view, TBondWindow& source, bool on) {

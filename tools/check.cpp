@@ -9,6 +9,7 @@
 
 #include "files/file_access.h"
 #include "files/molecule_format.h"
+#include "files/visible_text.h"
 
 #ifndef TARVIK_VERSION
 #define TARVIK_VERSION "unknown"
@@ -31,8 +32,8 @@ const char kCheckUsageText[] =
     "  --version         print the version\n"
     "\n"
     "Exit status: 0 when every file was read (and, with --expect, passed),\n"
-    "1 when some file could not be read, was refused or failed, 2 for a wrong\n"
-    "command line.\n";
+    "1 when some file could not be read, was refused or failed, or the output\n"
+    "could not be written, 2 for a wrong command line.\n";
 
 namespace {
 
@@ -47,7 +48,8 @@ TCheckArgs Usage(std::string error) {
 }
 
 // JSON text of any bytes: a byte that is not part of well-formed UTF-8
-// becomes U+FFFD, so a strange file name still gives a valid line.
+// becomes U+FFFD, so a strange file name still gives a valid line; control
+// characters are escaped.
 std::string Quote(const std::string& s) {
   std::string out = "\"";
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -66,28 +68,19 @@ std::string Quote(const std::string& s) {
     } else if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
-    } else {
-      size_t len = c >= 0xc2 && c <= 0xdf   ? 2
-                   : c >= 0xe0 && c <= 0xef ? 3
-                   : c >= 0xf0 && c <= 0xf4 ? 4
-                                            : 0;
-      bool ok = len > 0 && i + len <= n;
-      for (size_t k = 1; ok && k < len; ++k) ok = (p[i + k] & 0xc0) == 0x80;
-      if (ok && len == 3) {
-        const unsigned second = p[i + 1];
-        ok = !(c == 0xe0 && second < 0xa0) && !(c == 0xed && second >= 0xa0);
-      }
-      if (ok && len == 4) {
-        const unsigned second = p[i + 1];
-        ok = !(c == 0xf0 && second < 0x90) && !(c == 0xf4 && second >= 0x90);
-      }
-      if (ok) {
-        out.append(s, i, len);
-        i += len;
+    } else if (const size_t len = Utf8CharLength(p + i, n - i); len > 0) {
+      // A C1 control as its escape too: it acts on a terminal.
+      if (len == 2 && c == 0xc2 && p[i + 1] < 0xa0) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", p[i + 1]);
+        out += buf;
       } else {
-        out += "\xEF\xBF\xBD";
-        ++i;
+        out.append(s, i, len);
       }
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
     }
   }
   return out + "\"";
@@ -227,9 +220,11 @@ std::string JsonLine(const TFileReport& r) {
 
 std::string TableText(const TFileReport& r) {
   std::ostringstream os;
-  os << r.File << "\n";
+  // Names and reasons come from outside: shown escaped, never as
+  // terminal control sequences.
+  os << VisibleText(r.File) << "\n";
   if (!r.Error.empty()) {
-    os << "  error      " << r.Error << "\n";
+    os << "  error      " << VisibleText(r.Error) << "\n";
   } else {
     const TChemMolecule& m = r.Molecule;
     auto orDash = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
@@ -252,7 +247,7 @@ std::string TableText(const TFileReport& r) {
   }
   if (r.Checked)
     os << "  result     " << (r.Passed ? "pass" : "fail")
-       << (r.Verdict.empty() ? "" : " (" + r.Verdict + ")") << "\n";
+       << (r.Verdict.empty() ? "" : " (" + VisibleText(r.Verdict) + ")") << "\n";
   return os.str();
 }
 
@@ -265,16 +260,23 @@ int RunCheck(const TCheckArgs& args, std::ostream& out, std::ostream& err) {
       out << "tarvik-check " << TARVIK_VERSION << "\n";
       return kCheckAllPassed;
     case TCheckArgs::TAction::Usage:
-      err << "tarvik-check: " << args.Error << "\n" << kCheckUsageText;
+      err << "tarvik-check: " << VisibleText(args.Error) << "\n" << kCheckUsageText;
       return kCheckUsage;
     case TCheckArgs::TAction::Check:
       break;
   }
   TChemMolecule expected;
   if (args.HasExpect) {
+    // RDKit's parser takes minutes over a long chain; no file holds a
+    // molecule that long, so such a SMILES is refused unread.
+    if (args.Expect.size() > kMaxExpectLength) {
+      err << "tarvik-check: --expect: the SMILES is longer than any molecule a file can hold ("
+          << kMaxExpectLength << " characters at most)\n";
+      return kCheckUsage;
+    }
     std::string why;
     if (!ParseSmiles(args.Expect, expected, why)) {
-      err << "tarvik-check: --expect: " << why << "\n";
+      err << "tarvik-check: --expect: " << VisibleText(why) << "\n";
       return kCheckUsage;
     }
   }
@@ -287,6 +289,12 @@ int RunCheck(const TCheckArgs& args, std::ostream& out, std::ostream& err) {
     else
       out << (i ? "\n" : "") << TableText(r);
     out.flush();
+    // A full disk or a closed pipe: the report is incomplete, so the run
+    // failed, whatever the files were.
+    if (!out) {
+      err << "tarvik-check: the output cannot be written\n";
+      return kCheckSomeFailed;
+    }
   }
   return all ? kCheckAllPassed : kCheckSomeFailed;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chem/chem_molecule.h"
+#include "files/molecule_format.h"
 
 // Exit status: every file was read and converted (and, with --expect,
 // is the expected molecule); some file was not or is not; the command line
@@ -17,6 +18,12 @@
 constexpr int kCheckAllPassed = 0;
 constexpr int kCheckSomeFailed = 1;
 constexpr int kCheckUsage = 2;
+
+// The longest SMILES --expect reads: sixteen characters for each atom a
+// molecule file can hold is room for any way of writing one (a bracket
+// atom with isotope, stereo, hydrogens and charge, its bond, a branch and
+// a ring closure).
+constexpr size_t kMaxExpectLength = 16 * kMaxFileAtoms;
 
 enum class TCheckFormat { Json, Table };
 

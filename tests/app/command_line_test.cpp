@@ -43,6 +43,14 @@ TEST(CommandLine, ReadsEachFormOfTheCommandLine) {
   }
 }
 
+// An unknown option is named in the error as escaped text: its bytes
+// reach the terminal only as visible characters.
+TEST(CommandLine, AnUnknownOptionIsShownEscaped) {
+  const TCommandLine line = ParseCommandLine({"--x\x1b]0;title\x07\xff"});
+  EXPECT_EQ(line.Action, TAction::Error);
+  EXPECT_EQ(line.Error, "unknown option '--x\\x1b]0;title\\x07\\xff'");
+}
+
 TEST(CommandLine, HelpAndVersionNameTheProgram) {
   EXPECT_EQ(UsageText().rfind("Usage: tarvik [FILE.bnd]\n", 0), 0u);
   EXPECT_EQ(VersionText(), "tarvik " TARVIK_VERSION "\n");

@@ -22,4 +22,20 @@ printf '%s\n' "$out" | sed -n 4p | grep -q '"error": "File cannot be found!"' ||
 "$check" --version | grep -q "^tarvik-check " || fail "--version"
 "$check" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "no file should be a usage error"
+# An output that cannot be written is a failure, named on stderr: a full
+# disk, and a pipe closed early (SIGPIPE ignored, as some callers run it).
+msg=$("$check" "$corpus/valid-benzene.bnd" 2>&1 >/dev/full)
+[ $? -eq 1 ] || fail "a full disk should be status 1"
+printf '%s\n' "$msg" | grep -q "output cannot be written" || fail "/dev/full message: $msg"
+many=()
+for _ in $(seq 400); do many+=("$corpus/valid-benzene.bnd"); done
+rc=$(trap '' PIPE; "$check" "${many[@]}" 2>/dev/null | head -c 1 >/dev/null; echo "${PIPESTATUS[0]}")
+[ "$rc" -eq 1 ] || fail "a closed pipe should be status 1, got $rc"
+# A name's escape sequences reach the terminal only as visible text.
+out=$("$check" --format table "$(printf 'x\033]0;t\007.bnd')" 2>&1)
+printf '%s\n' "$out" | grep -q 'x\\x1b\]0;t\\x07\.bnd' || fail "escaped name: $out"
+printf '%s' "$out" | grep -q "$(printf '\033')" && fail "a raw escape reached the terminal: $out"
+# A SMILES no file could match is refused before it is parsed.
+"$check" --expect "$(printf 'C%.0s' $(seq 5000))" "$corpus/valid-benzene.bnd" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a 5000-atom SMILES should be a usage error"
 echo "tarvik-check program: all checks passed"

@@ -288,6 +288,84 @@ TEST(CheckFile, RefusedAndMissingFilesGetTheirOwnLines) {
   EXPECT_EQ(RunCheck(ParseCheckArgs({"--expect", "N", good}), out, err), kCheckSomeFailed);
 }
 
+// File names and arguments reach the terminal escaped: in the table and
+// in every message on standard error.
+TEST(CheckRun, NamesAndArgumentsAreShownEscaped) {
+  const std::string name = "x\x1b]0;title\x07\x1b[1A\x1b[2K\xc2\x9b\xff.bnd";
+  const std::string shown = "x\\x1b]0;title\\x07\\x1b[1A\\x1b[2K\\u009b\\xff.bnd";
+  auto raw = [](const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      if ((c < 0x20 && c != '\n') || c == 0x7f || c == 0xff) return true;
+      if (c == 0xc2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xa0) return true;
+    }
+    return false;
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheck(ParseCheckArgs({"--format", "table", name}), out, err), kCheckSomeFailed);
+  EXPECT_EQ(out.str().rfind(shown + "\n", 0), 0u) << out.str();
+  EXPECT_FALSE(raw(out.str())) << out.str();
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--" + name},
+                                               {"--format", name, "a.bnd"},
+                                               {"--expect", "C(" + name, "a.bnd"}}) {
+    err.str("");
+    EXPECT_EQ(RunCheck(ParseCheckArgs(args), out, err), kCheckUsage) << args[0];
+    EXPECT_FALSE(err.str().empty()) << args[0];
+    EXPECT_FALSE(raw(err.str())) << err.str();
+  }
+  err.str("");
+  RunCheck(ParseCheckArgs({"--format", name, "a.bnd"}), out, err);
+  EXPECT_NE(err.str().find("unknown format: " + shown), std::string::npos) << err.str();
+}
+
+// A stream that takes nothing, as a full disk or a closed pipe.
+struct TFullBuf : std::streambuf {
+  int overflow(int) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(CheckRun, AnOutputThatCannotBeWrittenFails) {
+  TScratch dir;
+  ASSERT_FALSE(dir.Folder.empty());
+  const std::string good = dir / "water.bnd";
+  WriteBytes(good, WaterFile());
+  for (const char* format : {"json", "table"}) {
+    TFullBuf full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunCheck(ParseCheckArgs({"--format", format, good, good}), out, err),
+              kCheckSomeFailed)
+        << format;
+    EXPECT_EQ(err.str(), "tarvik-check: the output cannot be written\n") << format;
+  }
+}
+
+// No file holds more than the atom limit, and RDKit's parser takes minutes
+// over a long chain: a SMILES far beyond any file is refused unread.
+TEST(CheckRun, AnExpectedSmilesBeyondAnyFileIsRefusedUnread) {
+  TScratch dir;
+  ASSERT_FALSE(dir.Folder.empty());
+  const std::string good = dir / "water.bnd";
+  WriteBytes(good, WaterFile());
+  std::ostringstream out, err;
+  // Near the limit, still read: a chain written the long way.
+  std::string chain = "[12CH3+0]";
+  while (chain.size() + 20 <= kMaxExpectLength) chain += "-[12CH2+0]";
+  chain += "-[12CH3+0]";
+  ASSERT_LE(chain.size(), kMaxExpectLength);
+  ASSERT_GT(chain.size(), kMaxExpectLength - 10);
+  EXPECT_EQ(RunCheck(ParseCheckArgs({"--expect", chain, good}), out, err), kCheckSomeFailed)
+      << err.str();
+  for (const size_t length : {kMaxExpectLength + 1, size_t(4000), size_t(1) << 20}) {
+    err.str("");
+    EXPECT_EQ(RunCheck(ParseCheckArgs({"--expect", std::string(length, 'C'), good}), out, err),
+              kCheckUsage)
+        << length;
+    EXPECT_NE(err.str().find("longer than any molecule a file can hold"), std::string::npos)
+        << err.str();
+  }
+}
+
 // Seed files (the fuzz corpus of samples and edge cases of the format, and
 // lesson molecules) damaged a thousand times: every one gives one line,
 // and the checker goes on.

@@ -296,6 +296,38 @@ TEST(Mmff, RefusesAWrongCount) {
   EXPECT_TRUE(out.empty());
 }
 
+// A damaged file can bond a hydrogen to two atoms (one child index
+// changed: a ring X-H-H). RDKit takes the molecule, and its force field
+// then crashes in its set-up: such a molecule never reaches it.
+TEST(Mmff, RefusesAHydrogenBetweenTwoAtoms) {
+  const struct {
+    int Step;  // of the lab sequence
+    const char* Name;
+  } cases[] = {{4, "water"}, {7, "ammonia"}, {1, "methane"}};
+  for (const auto& c : cases) {
+    TChemBuilder b;
+    b.SetUp(c.Step);
+    std::string why;
+    ASSERT_TRUE(b.Run("p0 H", why)) << why;
+    TIArray<TAtom>& atoms = TStructurePeer::Atoms(b.Window.Structure);
+    std::vector<int32_t> hydrogens;
+    for (size_t i = 0; i < atoms.size(); ++i)
+      if (atoms[i]->Element == ELEMENT_H && atoms[i]->Bonded) hydrogens.push_back(int32_t(i));
+    ASSERT_GE(hydrogens.size(), 2u) << c.Name;
+    atoms[hydrogens[0]]->Children[0] = hydrogens[1];
+    TChemMolecule m;
+    ASSERT_TRUE(BuildChemMolecule(b.Source(), m, why)) << c.Name << ": " << why;
+    std::vector<TVec3> model(m.Atoms().size());
+    for (size_t i = 0; i < model.size(); ++i)
+      model[i] = {std::cos(i * 1.1), std::sin(i * 1.1), 0.1 * i};
+    std::vector<TVec3> relaxed;
+    why.clear();
+    EXPECT_FALSE(m.RelaxWithMmff(m.AtTypicalBondLengths(model), relaxed, why)) << c.Name;
+    EXPECT_EQ(why, "the force field cannot take a hydrogen bonded to more than one atom") << c.Name;
+    EXPECT_TRUE(relaxed.empty()) << c.Name;
+  }
+}
+
 TEST(Smiles, ReadsAndRefuses) {
   TChemMolecule m;
   std::string why;

@@ -7,11 +7,13 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "chem/chem_molecule.h"
 #include "platform/headless/headless_system.h"
@@ -222,6 +224,56 @@ TEST_F(ExportTest, TheModelsFilesFollowRealGeometry) {
   EXPECT_EQ(view.GeometryNote(), "");
   EXPECT_NEAR(angle(Read(Export("again.xyz", CM_EXPORT3D))), ideal, 1e-6);
   EXPECT_FALSE(QImage(QString::fromStdString(Export("model@2x.png", CM_EXPORT3D))).isNull());
+  EXPECT_EQ(Warnings(), 0u);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The document's name is the title of the chemistry files: whatever it
+// holds, each file keeps its lines, and an SDF has one record.
+TEST_F(ExportTest, ANameCannotBreakTheFilesItTitles) {
+  Water();
+  const std::string names[] = {"two\nlines",       "$$$$",
+                               "\r\n$$$$\nM  END", "tab\tand\x1b]0;title\x07",
+                               "c1\xc2\x85next",   std::string(100, 'n') + "\xc3\xa9"};
+  for (const std::string& name : names) {
+    Builder().Document.FileName = "/somewhere/" + name + ".bnd";
+    const std::vector<std::string> mol = Lines(Read(Export("t.mol")));
+    ASSERT_GE(mol.size(), 4u) << name;
+    EXPECT_LE(mol[0].size(), 80u) << name;
+    TChemMolecule back;
+    std::string why;
+    EXPECT_TRUE(ParseMolBlock(Read(Folder.Path() + "/t.mol"), back, why)) << name << ": " << why;
+    EXPECT_EQ(back.Smiles(), "O") << name;
+    const std::vector<std::string> sdf = Lines(Read(Export("t.sdf")));
+    EXPECT_EQ(std::count_if(sdf.begin(), sdf.end(),
+                            [](const std::string& l) { return l.rfind("$$$$", 0) == 0; }),
+              1)
+        << name;
+    EXPECT_EQ(sdf.back(), "$$$$") << name;
+    EXPECT_EQ(Lines(Read(Export("t.smi"))).size(), 1u) << name;
+    App.RouteCommand(CM_VIEW3D);
+    EXPECT_EQ(Lines(Read(Export("t.xyz", CM_EXPORT3D))).size(), 5u) << name;
+    EXPECT_EQ(Lines(Read(Export("t3.sdf", CM_EXPORT3D))).back(), "$$$$") << name;
+    App.RouteCommand(CM_RETURN);
+    for (const char* f : {"t.mol", "t.sdf", "t.smi", "t.xyz", "t3.sdf"}) {
+      const std::string text = Read(Folder.Path() + "/" + f);
+      EXPECT_FALSE(
+          std::any_of(text.begin(), text.end(),
+                      [](char c) { return (c > 0 && c < 0x20 && c != '\n') || c == 0x7f; }))
+          << f << " of " << name;
+      EXPECT_EQ(text.find("\xc2\x85"), std::string::npos) << f << " of " << name;
+    }
+  }
+  // A plain name stays as it is.
+  Builder().Document.FileName = "/somewhere/salt & water.bnd";
+  EXPECT_EQ(Lines(Read(Export("t.mol")))[0], "salt & water");
+  EXPECT_EQ(Lines(Read(Export("t.smi")))[0], "O salt & water");
   EXPECT_EQ(Warnings(), 0u);
 }
 
