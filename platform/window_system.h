@@ -110,9 +110,14 @@ class TDC {
 class TExportDC : public TDC {
  public:
   // Ends the drawing; false when the device failed. A picture's file is
-  // then in Bytes(); a printed page leaves it empty.
+  // then in Bytes(), and so is a page printed to a file; a page on paper
+  // leaves it empty.
   virtual bool Finish() = 0;
   virtual const std::vector<uint8_t>& Bytes() const = 0;
+  // A page the user printed to a file: the file's path, which the caller
+  // writes Bytes() to as it writes an export, so that a failure keeps the
+  // file that was there. Empty for a picture and for a page on paper.
+  virtual std::string PrintFile() const { return {}; }
 };
 
 enum class TPictureKind { Png, Svg };
@@ -270,7 +275,8 @@ class TWindowSystem {
     return nullptr;
   }
   // The print dialog; on OK a page with area fitted onto it, nullptr when
-  // the user cancelled.
+  // the user cancelled. A print to a file is a PDF made in memory (see
+  // TExportDC::PrintFile): no backend writes the file itself.
   virtual std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
                                                  const std::string& title) {
     (void)owner, (void)area, (void)title;

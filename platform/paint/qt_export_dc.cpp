@@ -193,13 +193,18 @@ bool TQtExportDC::Finish() {
   return !Out.empty();
 }
 
-std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& title) {
+std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& title,
+                                         const std::string& path, const QPageLayout* layout,
+                                         int resolution) {
   auto buffer = std::make_unique<QBuffer>();
   buffer->open(QIODevice::WriteOnly);
   auto writer = std::make_unique<QPdfWriter>(buffer.get());
   writer->setTitle(Text(title));
-  writer->setPageSize(QPageSize(QPageSize::A4));
-  writer->setResolution(300);
+  if (layout)
+    writer->setPageLayout(*layout);
+  else
+    writer->setPageSize(QPageSize(QPageSize::A4));
+  writer->setResolution(resolution > 0 ? resolution : 300);
   QPdfWriter* device = writer.get();
   const QRectF page(0, 0, device->width(), device->height());
   // Children go in the order they came: the writer before its buffer.
@@ -207,5 +212,7 @@ std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& t
   writer.release()->setParent(holder.get());
   QBuffer* bytes = buffer.release();
   bytes->setParent(holder.get());
-  return std::make_unique<TQtExportDC>(device, page, area, std::move(holder), bytes);
+  auto dc = std::make_unique<TQtExportDC>(device, page, area, std::move(holder), bytes);
+  dc->SetPrintFile(path);
+  return dc;
 }

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_system.h"
 #include "resources/commands.h"
 #include "shell/app.h"
+#include "tests/files/file_size_limit.h"
 #include "tests/files/temp_folder.h"
 
 namespace {
@@ -156,6 +157,33 @@ TEST_F(ExportTest, PrintingToAFileMakesAPdf) {
   System.QueueDialog(false, "");
   App.RouteCommand(CM_PRINT);
   EXPECT_EQ(Warnings(), 0u);
+}
+
+// A print to a file over an old PDF on a full disk says so and leaves the
+// old PDF byte for byte, however little room there is; with room again the
+// same print goes through.
+TEST_F(ExportTest, APrintOnAFullDiskKeepsTheOldPdf) {
+  Water();
+  const std::string path = Export("old.pdf", CM_PRINT);
+  const std::string old = Read(path);
+  ASSERT_EQ(old.rfind("%PDF", 0), 0u);
+  ASSERT_GT(old.size(), 2000u);
+  size_t warnings = 0;
+  for (rlim_t room : {rlim_t{0}, rlim_t{1000}, rlim_t{old.size() / 2}}) {
+    SCOPED_TRACE(room);
+    {
+      TFileSizeLimit limit(room);
+      ASSERT_TRUE(limit.Active);
+      Export("old.pdf", CM_PRINT);
+    }
+    EXPECT_EQ(Warnings(), ++warnings);
+    EXPECT_EQ(System.Messages().back().Text, "This file cannot be written: " + path);
+    EXPECT_EQ(Read(path), old);
+  }
+  { std::ofstream(path) << "not this"; }
+  Export("old.pdf", CM_PRINT);
+  EXPECT_EQ(Warnings(), warnings);
+  EXPECT_EQ(Read(path).rfind("%PDF", 0), 0u);
 }
 
 // A failed export leaves the file that was there as it was.
