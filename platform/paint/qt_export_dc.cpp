@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/paint/qt_dc.h"
+#include "platform/svg_dc.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ TQtExportDC::TQtExportDC(TPictureKind kind, const TRect& area, int32_t scale,
   svg->setOutputDevice(&Buffer);
   svg->setSize(QSize(w, h));
   svg->setViewBox(QRect(0, 0, w, h));
-  svg->setTitle(Text(title));
+  // Qt writes the title into the document as it stands: the name escaped
+  // as our own SVG writer escapes it, so that it is text, never markup.
+  svg->setTitle(Text(XmlEscape(title)));
   svg->setDescription(QStringLiteral("Lewis structure"));
   QSvgGenerator* device = svg.get();
   OwnedDevice = std::move(svg);

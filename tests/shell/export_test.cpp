@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -148,6 +149,42 @@ TEST_F(ExportTest, AnSvgIsVectorLinesAndText) {
   EXPECT_NE(svg.find("<text"), std::string::npos);
   EXPECT_NE(svg.find(">O<"), std::string::npos);
   EXPECT_EQ(svg.find("<image"), std::string::npos);
+}
+
+// The document's name goes into the SVG's title as text: whatever the name
+// holds, the picture is well-formed XML, the title reads back as the name
+// and no element comes from it.
+TEST_F(ExportTest, AnSvgTitleIsTheNameAsText) {
+  Water();
+  const struct {
+    const char* Name;
+    const char* Title;
+  } cases[] = {
+      {"salt & water", "salt & water"},
+      {"<image href=x onerror=alert(1)>", "<image href=x onerror=alert(1)>"},
+      {"a]]><svg onload=alert(1)>\"'", "a]]><svg onload=alert(1)>\"'"},
+      {"bell\x07 and \xff", "bell\uFFFD and \uFFFD"},
+  };
+  for (int32_t command : {CM_EXPORT, CM_EXPORT3D}) {
+    if (command == CM_EXPORT3D) App.RouteCommand(CM_VIEW3D);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Name);
+      Builder().Document.FileName = Folder.Path() + "/" + c.Name + ".bnd";
+      const std::string svg = Read(Export("hostile.svg", command));
+      QXmlStreamReader xml(QByteArray::fromStdString(svg));
+      QStringList titles, elements;
+      while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        elements << xml.name().toString();
+        if (xml.name() == QLatin1String("title")) titles << xml.readElementText();
+      }
+      EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << svg;
+      EXPECT_EQ(titles, QStringList{QString::fromUtf8(c.Title)});
+      EXPECT_FALSE(elements.contains("image") || elements.contains("script")) << svg;
+      EXPECT_EQ(elements.count("svg"), 1);
+    }
+  }
+  EXPECT_EQ(Warnings(), 0u);
 }
 
 TEST_F(ExportTest, PrintingToAFileMakesAPdf) {
