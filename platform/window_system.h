@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -193,6 +194,12 @@ struct TFileDialogData {
   std::string FileName;           // in: pre-filled name; out: the chosen path
   bool FileMustExist = false;     // open dialog
   bool ConfirmOverwrite = false;  // save dialog
+  // Open dialog: the most of the file the program reads; a backend that
+  // copies the chosen file in (the page) copies no more. 0 for all of it.
+  size_t ReadLimit = 0;
+  // Out: the chosen file could not be copied in; the dialog answered as
+  // cancelled.
+  bool Unreadable = false;
 };
 
 enum class THelpRequest { Index, Quit };
