@@ -6,33 +6,22 @@
 #error "TARVIK_VERSION is set by the build"
 #endif
 
-namespace {
-
-// The toolkit's options that take the next word as their value.
-bool TakesValue(const std::string& option) {
-  static const char* const kWithValue[] = {
-      "-platform",
-      "-platformpluginpath",
-      "-platformtheme",
-      "-plugin",
-      "-display",
-      "-geometry",
-      "-qwindowgeometry",
-      "-qwindowicon",
-      "-qwindowtitle",
-      "-style",
-      "-stylesheet",
-      "-session",
-      "-name",
-      "-title",
-      "-qmljsdebugger",
-  };
-  for (const char* o : kWithValue)
-    if (option == o) return true;
-  return false;
+TCommandLine::TAction EarlyAction(const std::vector<std::string>& args) {
+  bool help = false, version = false;
+  for (size_t i = 0; i < ToolkitArguments(args); ++i) {
+    help = help || args[i] == "--help" || args[i] == "-h";
+    version = version || args[i] == "--version";
+  }
+  return help      ? TCommandLine::TAction::Help
+         : version ? TCommandLine::TAction::Version
+                   : TCommandLine::TAction::Run;
 }
 
-}  // namespace
+size_t ToolkitArguments(const std::vector<std::string>& args) {
+  size_t n = 0;
+  while (n < args.size() && args[n] != "--") ++n;
+  return n;
+}
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   TCommandLine line;
@@ -44,18 +33,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   bool options = true;
   bool help = false, version = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+  for (const std::string& a : args) {
     if (options && a == "--") {
       options = false;
     } else if (options && (a == "--help" || a == "-h")) {
       help = true;
     } else if (options && a == "--version") {
       version = true;
-    } else if (options && a.rfind("--", 0) == 0) {
-      return fail("unknown option '" + VisibleText(a) + "'");
     } else if (options && a.size() > 1 && a[0] == '-') {
-      if (TakesValue(a)) ++i;  // the toolkit's, with its value
+      // The toolkit took every option of its own.
+      return fail("unknown option '" + VisibleText(a) + "'");
     } else if (!line.File.empty()) {
       return fail("only one file can be opened");
     } else {
@@ -77,8 +64,9 @@ std::string UsageText() {
          "  FILE.bnd    open this molecule file at start\n"
          "  --help      print this help and exit\n"
          "  --version   print the version and exit\n"
+         "  --          what follows is the file, even if it starts with -\n"
          "\n"
-         "Options of the Qt toolkit (-platform, -style, ...) are passed on to it.\n";
+         "Options of the Qt toolkit (-platform, -style, ...) before -- are passed on to it.\n";
 }
 
 std::string VersionText() { return std::string("tarvik ") + TARVIK_VERSION + "\n"; }

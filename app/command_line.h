@@ -1,7 +1,10 @@
-// The program's command line, read before any window system is started,
-// so --help and --version need no display.
+// The program's command line. The toolkit (Qt) takes its own options first,
+// from the words before a "--"; the program reads what it left and every
+// word after the "--", so both read each word alike. --help and --version
+// are answered before the toolkit starts, so they need no display.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,17 @@ struct TCommandLine {
   std::string Error;  // what was wrong, for Error
 };
 
-// The arguments after the program's name. Single-dash options are the
-// toolkit's own (-platform, -style) and are left to it.
+// Before the toolkit starts, of the arguments after the program's name:
+// Help or Version when --help (-h) or --version stands before any "--"
+// (help wins), Run otherwise.
+TCommandLine::TAction EarlyAction(const std::vector<std::string>& args);
+
+// How many of the arguments after the program's name the toolkit may read:
+// those before the first "--".
+size_t ToolkitArguments(const std::vector<std::string>& args);
+
+// The program's arguments: what the toolkit left of its part, then the
+// rest from the "--" on. An option the toolkit did not take is unknown.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText();

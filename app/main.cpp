@@ -8,22 +8,32 @@
 #include "shell/app.h"
 
 int main(int argc, char** argv) {
-  // Read before Qt starts: --help and --version must work without a display.
-  const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  switch (line.Action) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // Before Qt starts: --help and --version must work without a display.
+  switch (EarlyAction(args)) {
     case TCommandLine::TAction::Help:
       std::fputs(UsageText().c_str(), stdout);
       return 0;
     case TCommandLine::TAction::Version:
       std::fputs(VersionText().c_str(), stdout);
       return 0;
-    case TCommandLine::TAction::Error:
-      std::fprintf(stderr, "tarvik: %s\n%s", line.Error.c_str(), UsageText().c_str());
-      return 2;
-    case TCommandLine::TAction::Run:
+    default:
       break;
   }
-  TQtSystem system(argc, argv);
+  // Qt takes its options, with their values, from the words before "--"
+  // and leaves the others; after "--" every word is the program's.
+  const size_t toolkit = ToolkitArguments(args);
+  std::vector<char*> toolkitArgv(argv, argv + 1 + toolkit);
+  toolkitArgv.push_back(nullptr);
+  int toolkitArgc = static_cast<int>(1 + toolkit);
+  TQtSystem system(toolkitArgc, toolkitArgv.data());
+  std::vector<std::string> left(toolkitArgv.begin() + 1, toolkitArgv.begin() + toolkitArgc);
+  left.insert(left.end(), args.begin() + static_cast<std::ptrdiff_t>(toolkit), args.end());
+  const TCommandLine line = ParseCommandLine(left);
+  if (line.Action == TCommandLine::TAction::Error) {
+    std::fprintf(stderr, "tarvik: %s\n%s", line.Error.c_str(), UsageText().c_str());
+    return 2;
+  }
   SetWindowSystem(&system);
   TMyApp app("Tarvik");
   app.OpenAtStart = line.File;

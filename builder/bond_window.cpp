@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/molecule_format.h"
 #include "resources/commands.h"
 #include "resources/translate.h"
 
@@ -338,7 +339,14 @@ bool TBondWindow::OpenMolecule() {
   if (!AskToSave()) return false;
   FileData.FileMustExist = true;
   FileData.ConfirmOverwrite = false;
-  if (!WS().FileDialog(*this, false, FileData) || FileData.FileName.empty()) return false;
+  FileData.ReadLimit = kMaxMoleculeFileSize;
+  FileData.Unreadable = false;
+  if (!WS().FileDialog(*this, false, FileData) || FileData.FileName.empty()) {
+    // A file chosen that could not be read leaves the board as a cancel
+    // does, and says so as Open says it of any file it cannot read.
+    if (FileData.Unreadable) Warn(kNotFound);
+    return false;
+  }
   return ReadFile();
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -110,9 +111,14 @@ class TDC {
 class TExportDC : public TDC {
  public:
   // Ends the drawing; false when the device failed. A picture's file is
-  // then in Bytes(); a printed page leaves it empty.
+  // then in Bytes(), and so is a page printed to a file; a page on paper
+  // leaves it empty.
   virtual bool Finish() = 0;
   virtual const std::vector<uint8_t>& Bytes() const = 0;
+  // A page the user printed to a file: the file's path, which the caller
+  // writes Bytes() to as it writes an export, so that a failure keeps the
+  // file that was there. Empty for a picture and for a page on paper.
+  virtual std::string PrintFile() const { return {}; }
 };
 
 enum class TPictureKind { Png, Svg };
@@ -188,6 +194,12 @@ struct TFileDialogData {
   std::string FileName;           // in: pre-filled name; out: the chosen path
   bool FileMustExist = false;     // open dialog
   bool ConfirmOverwrite = false;  // save dialog
+  // Open dialog: the most of the file the program reads; a backend that
+  // copies the chosen file in (the page) copies no more. 0 for all of it.
+  size_t ReadLimit = 0;
+  // Out: the chosen file could not be copied in; the dialog answered as
+  // cancelled.
+  bool Unreadable = false;
 };
 
 enum class THelpRequest { Index, Quit };
@@ -270,7 +282,8 @@ class TWindowSystem {
     return nullptr;
   }
   // The print dialog; on OK a page with area fitted onto it, nullptr when
-  // the user cancelled.
+  // the user cancelled. A print to a file is a PDF made in memory (see
+  // TExportDC::PrintFile): no backend writes the file itself.
   virtual std::unique_ptr<TExportDC> PrintDialog(TWindow& owner, const TRect& area,
                                                  const std::string& title) {
     (void)owner, (void)area, (void)title;

@@ -1,10 +1,14 @@
 #include "resources/mo_catalogue.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -106,25 +110,35 @@ bool TMoCatalogue::Read(const void* data, size_t size, std::string& error) {
 
 bool TMoCatalogue::ReadFile(const std::string& path, std::string& error) {
   Entries.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Opened without waiting, so that a pipe planted there cannot hold the
+  // program up; only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot be opened";
     return false;
   }
+  struct stat st {};
   std::string bytes;
+  bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!read) error = "is no file";
   char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    if (bytes.size() + static_cast<size_t>(in.gcount()) > kMaxFileSize) {
+  while (read) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot be read";
+      read = false;
+    } else if (n == 0) {
+      break;
+    } else if (bytes.size() + static_cast<size_t>(n) > kMaxFileSize) {
       error = "too large for a catalogue";
-      return false;
+      read = false;
+    } else {
+      bytes.append(buffer, static_cast<size_t>(n));
     }
-    bytes.append(buffer, static_cast<size_t>(in.gcount()));
   }
-  if (in.bad()) {
-    error = "cannot be read";
-    return false;
-  }
-  return Read(bytes.data(), bytes.size(), error);
+  ::close(fd);
+  return read && Read(bytes.data(), bytes.size(), error);
 }
 
 const char* TMoCatalogue::Find(std::string_view english) const {

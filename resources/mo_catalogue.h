@@ -1,7 +1,7 @@
 // A compiled gettext catalogue (LANG/LC_MESSAGES/tarvik.mo, written by
-// msgfmt) read from its bytes, for the browser build, whose C library
-// cannot open one. A catalogue is outside input: every offset and length
-// is checked against the bytes, and a damaged catalogue is refused whole.
+// msgfmt) read from its bytes, the program's one reader of catalogues. A catalogue is outside
+// input: every offset and length is checked against the bytes, and a damaged catalogue is refused
+// whole.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,7 @@ class TMoCatalogue {
   // UTF-8. Either byte order; the hash table is not needed and not read.
   bool Read(const void* data, size_t size, std::string& error);
 
-  // Reads the file, at most kMaxFileSize bytes.
+  // Reads the file, a regular one of at most kMaxFileSize bytes.
   bool ReadFile(const std::string& path, std::string& error);
 
   // The translation of the text, or nullptr when there is none. An entry

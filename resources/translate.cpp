@@ -1,27 +1,18 @@
 #include "resources/translate.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <clocale>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <utility>
 
-// Emscripten's C library has musl's gettext but no way for it to map a
-// file (its __map_file answers -1, which dcngettext takes for a mapped
-// catalogue and reads), so the page reads the same compiled catalogues
-// itself. The desktop keeps GNU gettext.
-#ifdef __EMSCRIPTEN__
-#include <cstdio>
-
+// The catalogues are read by TMoCatalogue, which checks every offset and
+// length, on the desktop as on the page. GNU gettext maps a catalogue and
+// trusts it (a damaged one in the locale folder crashed the program inside
+// it), and the page's C library cannot map one at all.
 #include "resources/mo_catalogue.h"
-#else
-#include <libintl.h>
-#endif
 
 namespace {
 
@@ -113,8 +104,6 @@ std::string SystemLanguage() {
   return "en";
 }
 
-#ifdef __EMSCRIPTEN__
-
 namespace {
 
 const TMoCatalogue*& Shown() {
@@ -122,26 +111,44 @@ const TMoCatalogue*& Shown() {
   return catalogue;
 }
 
+std::string& ChosenFolder() {
+  static std::string folder;
+  return folder;
+}
+
 }  // namespace
+
+void UseLocaleFolder(const std::string& folder) { ChosenFolder() = folder; }
 
 bool SetLanguage(const std::string& code) {
   if (!Known(code)) return false;
-  // Read once per language and kept: the texts handed out stay valid.
-  static std::map<std::string, TMoCatalogue> read;
+  // Read once per file and kept: the texts handed out stay valid.
+  struct TRead {
+    TMoCatalogue Catalogue;
+    bool Whole = false;
+  };
+  static std::map<std::string, TRead> read;
   const TMoCatalogue* shown = nullptr;
+  std::string speaks = code;
   if (code != "en") {
-    auto [it, added] = read.try_emplace(code);
+    const std::string folder = ChosenFolder().empty() ? LocaleFolder() : ChosenFolder();
+    const std::string path = folder + "/" + code + "/LC_MESSAGES/" + kDomain + ".mo";
+    auto [it, added] = read.try_emplace(path);
     if (added) {
-      const std::string path = LocaleFolder() + "/" + code + "/LC_MESSAGES/" + kDomain + ".mo";
       std::string error;
-      if (!it->second.ReadFile(path, error))
+      it->second.Whole = it->second.Catalogue.ReadFile(path, error);
+      if (!it->second.Whole)
         std::fprintf(stderr, "tarvik: %s: %s; the texts stay English\n", path.c_str(),
                      error.c_str());
     }
-    shown = &it->second;
+    // A catalogue refused is no language: the program speaks English.
+    if (it->second.Whole)
+      shown = &it->second.Catalogue;
+    else
+      speaks = "en";
   }
   Shown() = shown;
-  Current() = code;
+  Current() = speaks;
   return true;
 }
 
@@ -150,37 +157,6 @@ const char* Tr(const char* english) {
   const char* shown = Shown()->Find(english);
   return shown ? shown : english;
 }
-
-#else
-
-bool SetLanguage(const std::string& code) {
-  if (!Known(code)) return false;
-  static const bool bound = [] {
-    bindtextdomain(kDomain, LocaleFolder().c_str());
-    bind_textdomain_codeset(kDomain, "UTF-8");
-    return true;
-  }();
-  (void)bound;
-  if (code != "en") {
-    // gettext picks the catalogue from LANGUAGE, which it ignores under the
-    // C locale; the system need not have the language's locale installed.
-    setenv("LANGUAGE", code.c_str(), 1);
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
-      std::setlocale(LC_MESSAGES, "C.UTF-8");
-  }
-  textdomain(kDomain);  // also drops gettext's cache of earlier lookups
-  Current() = code;
-  return true;
-}
-
-const char* Tr(const char* english) {
-  // gettext("") is the catalogue's header, not an empty text.
-  if (!english || !*english || Current() == "en") return english;
-  return dgettext(kDomain, english);
-}
-
-#endif
 
 const std::string& Language() { return Current(); }
 

@@ -223,7 +223,13 @@ void PrintStructure(TBondWindow& w) {
   if (!page) return;
   DrawStructureSharp(*page, w.Structure, w.ColumnX());
   DrawCaption(*page, area, caption);
-  if (!page->Finish()) Warn(w, Tr("The molecule could not be printed."));
+  if (!page->Finish()) {
+    Warn(w, Tr("The molecule could not be printed."));
+    return;
+  }
+  // A print to a file is written as safely as an export.
+  if (const std::string file = page->PrintFile(); !file.empty())
+    WriteExport(w, file, page->Bytes());
 }
 
 void OfferChemistryForms(TBondWindow& w) {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -131,60 +130,11 @@ std::unique_ptr<TExportDC> THeadlessSystem::CreatePicture(TPictureKind kind, con
   return std::make_unique<TQtExportDC>(kind, area, scale, title);
 }
 
-namespace {
-
-// A printed page that goes, when finished, to the PDF file the dialog named.
-class TPdfFilePage : public TExportDC {
- public:
-  TPdfFilePage(std::unique_ptr<TQtExportDC> page, std::string path)
-      : Page(std::move(page)), Path(std::move(path)) {}
-  void FillWhite(const TRect& r) override { Page->FillWhite(r); }
-  void MoveTo(int32_t x, int32_t y) override { Page->MoveTo(x, y); }
-  void LineTo(int32_t x, int32_t y) override { Page->LineTo(x, y); }
-  void Polyline(const std::vector<TPoint>& points) override { Page->Polyline(points); }
-  void TextOut(int32_t x, int32_t y, const std::string& text) override {
-    Page->TextOut(x, y, text);
-  }
-  void TextInBox(const TRect& box, const std::string& text, int32_t height) override {
-    Page->TextInBox(box, text, height);
-  }
-  bool SetTransparent(bool transparent) override { return Page->SetTransparent(transparent); }
-  void Disc(const TRect& r, TColor colour) override { Page->Disc(r, colour); }
-  void Sphere(const TRect& r, TColor colour) override { Page->Sphere(r, colour); }
-  void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
-    Page->DrawBitmap(picture, x, y);
-  }
-  void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
-                 int32_t sy) override {
-    Page->BlockCopy(x, y, w, h, source, sx, sy);
-  }
-  // A printer writes its file whole or not at all.
-  bool Finish() override {
-    if (!Page->Finish()) return false;
-    QSaveFile file(QFile::decodeName(Path.c_str()));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const std::vector<uint8_t>& pdf = Page->Bytes();
-    const auto size = static_cast<qint64>(pdf.size());
-    if (file.write(reinterpret_cast<const char*>(pdf.data()), size) != size) {
-      file.cancelWriting();
-      return false;
-    }
-    return file.commit();
-  }
-  const std::vector<uint8_t>& Bytes() const override { return None; }
-
- private:
-  std::unique_ptr<TQtExportDC> Page;
-  std::string Path;
-  std::vector<uint8_t> None;
-};
-
-}  // namespace
-
 std::unique_ptr<TExportDC> THeadlessSystem::MakePrintPage(const TRect& area,
                                                           const std::string& title,
                                                           const std::string& path) {
-  return std::make_unique<TPdfFilePage>(MakePdfPage(area, title), path);
+  // The PDF in memory; the program writes it as it writes an export.
+  return MakePdfPage(area, title, path);
 }
 
 bool THeadlessSystem::HasPicture(const std::string& name) {

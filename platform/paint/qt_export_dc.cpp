@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/paint/qt_dc.h"
+#include "platform/svg_dc.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ TQtExportDC::TQtExportDC(TPictureKind kind, const TRect& area, int32_t scale,
   svg->setOutputDevice(&Buffer);
   svg->setSize(QSize(w, h));
   svg->setViewBox(QRect(0, 0, w, h));
-  svg->setTitle(Text(title));
+  // Qt writes the title into the document as it stands: the name escaped
+  // as our own SVG writer escapes it, so that it is text, never markup.
+  svg->setTitle(Text(XmlEscape(title)));
   svg->setDescription(QStringLiteral("Lewis structure"));
   QSvgGenerator* device = svg.get();
   OwnedDevice = std::move(svg);
@@ -193,13 +196,18 @@ bool TQtExportDC::Finish() {
   return !Out.empty();
 }
 
-std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& title) {
+std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& title,
+                                         const std::string& path, const QPageLayout* layout,
+                                         int resolution) {
   auto buffer = std::make_unique<QBuffer>();
   buffer->open(QIODevice::WriteOnly);
   auto writer = std::make_unique<QPdfWriter>(buffer.get());
   writer->setTitle(Text(title));
-  writer->setPageSize(QPageSize(QPageSize::A4));
-  writer->setResolution(300);
+  if (layout)
+    writer->setPageLayout(*layout);
+  else
+    writer->setPageSize(QPageSize(QPageSize::A4));
+  writer->setResolution(resolution > 0 ? resolution : 300);
   QPdfWriter* device = writer.get();
   const QRectF page(0, 0, device->width(), device->height());
   // Children go in the order they came: the writer before its buffer.
@@ -207,5 +215,7 @@ std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& t
   writer.release()->setParent(holder.get());
   QBuffer* bytes = buffer.release();
   bytes->setParent(holder.get());
-  return std::make_unique<TQtExportDC>(device, page, area, std::move(holder), bytes);
+  auto dc = std::make_unique<TQtExportDC>(device, page, area, std::move(holder), bytes);
+  dc->SetPrintFile(path);
+  return dc;
 }

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <memory>
@@ -39,6 +40,9 @@ class TQtExportDC : public TExportDC {
 
   bool Finish() override;
   const std::vector<uint8_t>& Bytes() const override { return Out; }
+  std::string PrintFile() const override { return File; }
+  // The file a PDF page in memory is meant for.
+  void SetPrintFile(const std::string& path) { File = path; }
 
  private:
   void Begin(QPaintDevice* device, const QRectF& target, const TRect& area);
@@ -55,7 +59,12 @@ class TQtExportDC : public TExportDC {
   bool Finished = false;
   TPoint Pen;
   std::vector<uint8_t> Out;
+  std::string File;
 };
 
-// A PDF page in memory for a print to a file: the writer, and the page.
-std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& title);
+// A PDF page in memory for a print to the file at path: the writer, and the
+// page. Without a layout an A4 page at 300 dots per inch; a printer's
+// dialog gives its own.
+std::unique_ptr<TQtExportDC> MakePdfPage(const TRect& area, const std::string& title,
+                                         const std::string& path,
+                                         const QPageLayout* layout = nullptr, int resolution = 300);

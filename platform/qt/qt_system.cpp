@@ -631,6 +631,19 @@ std::unique_ptr<TExportDC> TQtSystem::PrintDialog(TWindow& owner, const TRect& a
   const bool ok = dialog.exec() == QDialog::Accepted;
   EndModal();
   if (!ok) return nullptr;
+  return PrinterPage(printer, area, title);
+}
+
+std::unique_ptr<TExportDC> PrinterPage(QPrinter& printer, const TRect& area,
+                                       const std::string& title) {
+  // Qt's printer would write a chosen file in place, cut off when the disk
+  // fills; the page goes to memory instead, and the program writes it.
+  const QString file = printer.outputFileName();
+  if (!file.isEmpty()) {
+    const QPageLayout layout = printer.pageLayout();
+    return MakePdfPage(area, title, QFile::encodeName(file).toStdString(), &layout,
+                       printer.resolution());
+  }
   return std::make_unique<TQtExportDC>(&printer, printer.pageRect(QPrinter::DevicePixel), area);
 }
 

@@ -21,6 +21,7 @@
 class QApplication;
 class QLabel;
 class QObject;
+class QPrinter;
 class QTimer;
 class QWidget;
 class QKeyEvent;
@@ -154,3 +155,8 @@ class TQtSystem : public TWindowSystem {
   bool QuitRequested = false;
   int QuitResult = 0;
 };
+
+// The page a print dialog's printer takes: a printer's own page, or for a
+// print to a file a PDF in memory meant for that file.
+std::unique_ptr<TExportDC> PrinterPage(QPrinter& printer, const TRect& area,
+                                       const std::string& title);

@@ -161,8 +161,8 @@ class TScriptedSystem : public TWindowSystem {
   // Whether the resources hold a picture of that name (cursors are
   // pictures); the painting half knows where they are.
   virtual bool HasPicture(const std::string& name) = 0;
-  // A printed page of area that writes the PDF file at path when finished;
-  // nullptr where the backend cannot print.
+  // A printed page of area, a PDF in memory meant for the file at path
+  // (TExportDC::PrintFile); nullptr where the backend cannot print.
   virtual std::unique_ptr<TExportDC> MakePrintPage(const TRect& area, const std::string& title,
                                                    const std::string& path) = 0;
   TFrameWindow* MainFrameWindow() const { return MainFrame; }

@@ -42,14 +42,17 @@ EM_JS(void, tv_tool_text, (int command, const char* name, const char* tip),
 EM_ASYNC_JS(int, tv_message_box, (const char* text, const char* caption, int kind), {
   return await Module.tv.messageBox(UTF8ToString(text), UTF8ToString(caption), kind);
 });
-EM_ASYNC_JS(char*, tv_file_dialog, (int save, const char* filter, const char* name), {
-  const path = await Module.tv.fileDialog(save, UTF8ToString(filter), UTF8ToString(name));
+// An open dialog copies at most limit bytes of the chosen file (0: all).
+EM_ASYNC_JS(char*, tv_file_dialog, (int save, const char* filter, const char* name, double limit), {
+  const path = await Module.tv.fileDialog(save, UTF8ToString(filter), UTF8ToString(name), limit);
   if (!path) return 0;
   const n = lengthBytesUTF8(path) + 1;
   const p = _malloc(n);
   stringToUTF8(path, p, n);
   return p;
 });
+// Whether the last dialog's chosen file could not be read.
+EM_JS(int, tv_file_unreadable, (), { return Module.tv.unreadable ? 1 : 0; });
 EM_JS(int, tv_cursor_new, (int picture, int hx, int hy),
       { return Module.tv.cursorNew(picture, hx, hy); });
 EM_JS(void, tv_cursor_set, (int cursor), { Module.tv.cursorSet(cursor); });
@@ -310,7 +313,9 @@ TAnswer TWebSystem::MessageBox(TWindow* owner, const std::string& text, const st
 bool TWebSystem::FileDialog(TWindow& owner, bool save, TFileDialogData& data) {
   (void)owner;
   ReleaseCapture();
-  char* chosen = tv_file_dialog(save, data.Filter.c_str(), data.FileName.c_str());
+  char* chosen = tv_file_dialog(save, data.Filter.c_str(), data.FileName.c_str(),
+                                save ? 0.0 : static_cast<double>(data.ReadLimit));
+  data.Unreadable = !chosen && tv_file_unreadable();
   if (!chosen) return false;
   data.FileName = chosen;
   std::free(chosen);

@@ -5,37 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "files/file_access.h"
 #include "tests/files/document_fixture.h"
+#include "tests/files/file_size_limit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Files may grow to at most the given size while it lives, as on a full
-// disk: writes beyond it fail with EFBIG instead of raising SIGXFSZ.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &Old);
-    rlimit limit = Old;
-    limit.rlim_cur = bytes;
-    Active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Old);
-    std::signal(SIGXFSZ, OldHandler);
-  }
-  bool Active = false;
-
- private:
-  rlimit Old{};
-  void (*OldHandler)(int) = nullptr;
-};
 
 class SaveFaultTest : public DocumentTest {
  protected:

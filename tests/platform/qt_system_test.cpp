@@ -22,8 +22,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -895,6 +897,36 @@ TEST_F(QtSystemTest, FileDialogsOpenAndSave) {
   WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_FALSE(Sys().FileDialog(Child, true, save));
   EXPECT_EQ(QString::fromStdString(save.FileName), dir.filePath("methane.bnd"));
+}
+
+// A print to a file is a PDF in memory on the printer's page, meant for the
+// chosen file, which the printer leaves alone: the program writes it.
+TEST_F(QtSystemTest, APrintToAFileIsMadeInMemory) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("old.pdf");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFileName(path);
+  printer.setPageSize(QPageSize(QPageSize::A5));
+  auto page = PrinterPage(printer, {0, 0, 200, 100}, "water");
+  ASSERT_NE(page, nullptr);
+  page->MoveTo(10, 10);
+  page->LineTo(190, 90);
+  page->TextOut(20, 20, "H2O");
+  ASSERT_TRUE(page->Finish());
+  EXPECT_EQ(page->PrintFile(), path.toStdString());
+  const std::string pdf(page->Bytes().begin(), page->Bytes().end());
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  // A5 is 420 x 595 points.
+  EXPECT_NE(pdf.find("/MediaBox [0 0 420"), std::string::npos) << pdf.substr(0, 2000);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("old"));
 }
 
 // ---------------------------------------------------------------- clipboard, help, pictures

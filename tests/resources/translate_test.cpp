@@ -4,9 +4,15 @@
 #include "resources/translate.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -154,6 +160,102 @@ TEST(Translate, RefusesALanguageItDoesNotSpeak) {
   EXPECT_FALSE(SetLanguage(""));
   EXPECT_EQ(Language(), "de");
   SetLanguage("en");
+}
+
+// A damaged catalogue in the locale folder, as only someone who can write
+// there plants one: refused with a message, and the program speaks English.
+// The damages are those that crashed GNU gettext, and the fuzzer's damaged
+// seeds; a damaged hash table is harmless, as the table is not read.
+TEST(Translate, ADamagedCatalogueIsRefusedAndTheProgramSpeaksEnglish) {
+  namespace fs = std::filesystem;
+  using TBytes = std::string;
+  TBytes good;
+  {
+    std::ifstream in(LocaleFolder() + "/de/LC_MESSAGES/tarvik.mo", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(good.size(), 28u);
+  auto word = [](const TBytes& b, size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+  };
+  auto put = [](TBytes& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+  ASSERT_EQ(word(good, 0), 0x950412deu) << "the build writes catalogues in this machine's order";
+  ASSERT_GT(word(good, 20), 0u) << "msgfmt writes a hash table";
+  struct TCase {
+    std::string What;
+    TBytes Bytes;
+    bool Refused;
+  };
+  std::vector<TCase> cases;
+  auto damaged = [&](const std::string& what, auto damage, bool refused = true) {
+    TBytes b = good;
+    damage(b);
+    cases.push_back({what, b, refused});
+  };
+  damaged("a text's offset past the end",
+          [&](TBytes& b) { put(b, word(b, 12) + 4, static_cast<uint32_t>(b.size() + 100)); });
+  damaged("a translation's length past the end",
+          [&](TBytes& b) { put(b, word(b, 16) + 8, 0x7FFFFFF0); });
+  damaged("the byte-swapped magic number",
+          [](TBytes& b) { std::swap(b[0], b[3]), std::swap(b[1], b[2]); });
+  damaged("more entries than bytes", [&](TBytes& b) { put(b, 8, 0xFFFFFFF0); });
+  damaged("cut short", [](TBytes& b) { b.resize(b.size() / 2); });
+  damaged("an empty file", [](TBytes& b) { b.clear(); });
+  damaged(
+      "a damaged hash table",
+      [&](TBytes& b) {
+        for (uint32_t i = 0; i < word(b, 20); ++i) put(b, word(b, 24) + 4 * i, 0xFFFFFFFFu);
+        put(b, 24, static_cast<uint32_t>(b.size() + 5));
+      },
+      false);
+  for (const auto& entry : fs::directory_iterator(TARVIK_SOURCE "/fuzz/mo_corpus")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("bad-", 0) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    cases.push_back({name, {std::istreambuf_iterator<char>(in), {}}, true});
+  }
+
+  const fs::path root = fs::temp_directory_path() / ("tarvik-locale-" + std::to_string(::getpid()));
+  int n = 0;
+  auto place = [&](const TCase* c) {
+    const fs::path folder = root / std::to_string(n++);
+    fs::create_directories(folder / "de" / "LC_MESSAGES");
+    const fs::path file = folder / "de" / "LC_MESSAGES" / "tarvik.mo";
+    if (c) {
+      std::ofstream(file, std::ios::binary) << c->Bytes;
+    } else {
+      EXPECT_EQ(mkfifo(file.c_str(), 0600), 0);  // no writer will ever come
+    }
+    UseLocaleFolder(folder.string());
+    return file.string();
+  };
+  auto check = [&](const std::string& what, const std::string& file, bool refused) {
+    SCOPED_TRACE(what);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(SetLanguage("de"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (refused) {
+      EXPECT_EQ(said.rfind("tarvik: " + file + ": ", 0), 0u) << said;
+      EXPECT_NE(said.find("the texts stay English"), std::string::npos) << said;
+      EXPECT_EQ(Language(), "en");
+      EXPECT_STREQ(Tr("Warning"), "Warning");
+      EXPECT_EQ(&Tr(MenuByName("500")), &MenuByName("500"));
+    } else {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(Language(), "de");
+      EXPECT_STREQ(Tr("Warning"), "Warnung");
+    }
+  };
+  ASSERT_GT(cases.size(), 8u);
+  for (const TCase& c : cases) check(c.What, place(&c), c.Refused);
+  check("a pipe", place(nullptr), true);
+  UseLocaleFolder("");
+  EXPECT_TRUE(SetLanguage("de"));
+  EXPECT_STREQ(Tr("Warning"), "Warnung");
+  SetLanguage("en");
+  fs::remove_all(root);
 }
 
 // Sets the locale variables for one case and puts the old ones back.

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "platform/headless/headless_system.h"
 #include "resources/commands.h"
 #include "shell/app.h"
+#include "tests/files/file_size_limit.h"
 #include "tests/files/temp_folder.h"
 
 namespace {
@@ -151,6 +153,42 @@ TEST_F(ExportTest, AnSvgIsVectorLinesAndText) {
   EXPECT_EQ(svg.find("<image"), std::string::npos);
 }
 
+// The document's name goes into the SVG's title as text: whatever the name
+// holds, the picture is well-formed XML, the title reads back as the name
+// and no element comes from it.
+TEST_F(ExportTest, AnSvgTitleIsTheNameAsText) {
+  Water();
+  const struct {
+    const char* Name;
+    const char* Title;
+  } cases[] = {
+      {"salt & water", "salt & water"},
+      {"<image href=x onerror=alert(1)>", "<image href=x onerror=alert(1)>"},
+      {"a]]><svg onload=alert(1)>\"'", "a]]><svg onload=alert(1)>\"'"},
+      {"bell\x07 and \xff", "bell\uFFFD and \uFFFD"},
+  };
+  for (int32_t command : {CM_EXPORT, CM_EXPORT3D}) {
+    if (command == CM_EXPORT3D) App.RouteCommand(CM_VIEW3D);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Name);
+      Builder().Document.FileName = Folder.Path() + "/" + c.Name + ".bnd";
+      const std::string svg = Read(Export("hostile.svg", command));
+      QXmlStreamReader xml(QByteArray::fromStdString(svg));
+      QStringList titles, elements;
+      while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        elements << xml.name().toString();
+        if (xml.name() == QLatin1String("title")) titles << xml.readElementText();
+      }
+      EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << svg;
+      EXPECT_EQ(titles, QStringList{QString::fromUtf8(c.Title)});
+      EXPECT_FALSE(elements.contains("image") || elements.contains("script")) << svg;
+      EXPECT_EQ(elements.count("svg"), 1);
+    }
+  }
+  EXPECT_EQ(Warnings(), 0u);
+}
+
 TEST_F(ExportTest, PrintingToAFileMakesAPdf) {
   Water();
   const std::string pdf = Read(Export("w.pdf", CM_PRINT));
@@ -158,6 +196,33 @@ TEST_F(ExportTest, PrintingToAFileMakesAPdf) {
   System.QueueDialog(false, "");
   App.RouteCommand(CM_PRINT);
   EXPECT_EQ(Warnings(), 0u);
+}
+
+// A print to a file over an old PDF on a full disk says so and leaves the
+// old PDF byte for byte, however little room there is; with room again the
+// same print goes through.
+TEST_F(ExportTest, APrintOnAFullDiskKeepsTheOldPdf) {
+  Water();
+  const std::string path = Export("old.pdf", CM_PRINT);
+  const std::string old = Read(path);
+  ASSERT_EQ(old.rfind("%PDF", 0), 0u);
+  ASSERT_GT(old.size(), 2000u);
+  size_t warnings = 0;
+  for (rlim_t room : {rlim_t{0}, rlim_t{1000}, rlim_t{old.size() / 2}}) {
+    SCOPED_TRACE(room);
+    {
+      TFileSizeLimit limit(room);
+      ASSERT_TRUE(limit.Active);
+      Export("old.pdf", CM_PRINT);
+    }
+    EXPECT_EQ(Warnings(), ++warnings);
+    EXPECT_EQ(System.Messages().back().Text, "This file cannot be written: " + path);
+    EXPECT_EQ(Read(path), old);
+  }
+  { std::ofstream(path) << "not this"; }
+  Export("old.pdf", CM_PRINT);
+  EXPECT_EQ(Warnings(), warnings);
+  EXPECT_EQ(Read(path).rfind("%PDF", 0), 0u);
 }
 
 // A failed export leaves the file that was there as it was.

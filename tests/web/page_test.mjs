@@ -464,6 +464,93 @@ try {
     await sp.send('Page.close').catch(() => {});
   }
 
+  // Open copies no more of a file than the program reads of a molecule
+  // file, however large the file: a stand-in of 3 GB hands out what is
+  // asked of it and refuses to be read whole. A chosen file that cannot be
+  // read is a cancelled dialog with Open's message, and the page goes on.
+  {
+    const op = await openTarvik(browser, server.url + 'index.html', 900, 700);
+    const o = driver(op);
+    await o.settle();
+    await op.evaluate(`(() => {
+      const real = new Uint8Array([${[...bytes].join(',')}]);
+      window.__asked = [];
+      window.__pick = {name: 'huge.bnd', size: 3 * 2 ** 30,
+        slice(a, b) {
+          window.__asked.push([a, b]);
+          const part = new Uint8Array(Math.min(b, this.size) - a);
+          part.set(real.subarray(0, part.length));
+          return new Blob([part]);
+        },
+        arrayBuffer() { window.__asked.push('whole'); return Promise.reject(new RangeError('out of memory')); }};
+      window.showOpenFilePicker = async () => [{name: window.__pick.name, getFile: async () => window.__pick}];
+      return true; })()`);
+    const blank = await op.evaluate(picture);
+    await o.menu('Molecule', 'Open ...  F3');
+    await op.waitFor('document.getElementById("caption").textContent === "huge.bnd"', 10000).catch(() => {});
+    await o.settle();
+    const asked = JSON.parse(await op.evaluate('JSON.stringify(window.__asked)'));
+    const copied = await op.evaluate('(() => { try { return tv.module.FS.stat("/files/huge.bnd").size; } catch (e) { return -1; } })()');
+    check(asked.length === 1 && asked[0][0] === 0 && asked[0][1] > bytes.length && asked[0][1] < (1 << 20) && copied === asked[0][1],
+      `Open of a 3 GB file reads and keeps only its start (asked ${JSON.stringify(asked)}, kept ${copied} bytes)`);
+    const opened = await op.evaluate(picture);
+    check(await op.evaluate('document.getElementById("caption").textContent') === 'huge.bnd' && opened !== blank, 'the molecule at its start is opened');
+    await op.evaluate(`window.__pick = {name: 'unreadable.bnd', size: 2.5 * 2 ** 30,
+      slice() { return {arrayBuffer: () => Promise.reject(new DOMException('cannot be read', 'NotReadableError'))}; },
+      arrayBuffer() { return Promise.reject(new DOMException('cannot be read', 'NotReadableError')); }}; true`);
+    await o.menu('Molecule', 'Open ...  F3');
+    const said = await Promise.race([o.answer('OK'), new Promise((r) => setTimeout(() => r('no box'), 10000))]);
+    check(said === 'File cannot be found!', `a file that cannot be read: Open's message (${said})`);
+    await o.settle();
+    check(await op.evaluate('document.getElementById("caption").textContent') === 'huge.bnd' && await op.evaluate(picture) === opened,
+      'and the board stays as it was, as after a cancel');
+    check(await op.evaluate('(() => { try { tv.module.FS.stat("/files/unreadable.bnd"); return false; } catch (e) { return true; } })()'),
+      'nothing of the unreadable file is kept');
+    await o.menu('Molecule', 'New');
+    await op.waitFor('document.getElementById("caption").textContent === "Untitled"', 5000).catch(() => {});
+    check(await op.evaluate('document.getElementById("caption").textContent') === 'Untitled', 'the page takes input again');
+    await op.send('Page.close').catch(() => {});
+  }
+
+  // A change of the device pixel ratio alone, no element resized: the
+  // board is drawn anew at the new ratio, and again at the next. Headless
+  // Chromium changes the ratio when told but sends no media query change
+  // for it, so the test sends the event the browser sends a page whose
+  // window moved to another screen, to the queries the page asked of it.
+  {
+    const rp = await browser.newPage();
+    await rp.send('Page.addScriptToEvaluateOnNewDocument', {source: `window.__queries = [];
+      const ask = window.matchMedia.bind(window);
+      window.matchMedia = (q) => { const m = ask(q); window.__queries.push(m); return m; };`});
+    await rp.send('Emulation.setDeviceMetricsOverride', {width: 900, height: 700, deviceScaleFactor: 1, mobile: false});
+    await rp.send('Page.navigate', {url: server.url + 'index.html'});
+    await rp.waitFor('window.tv && tv.ready === true', 20000);
+    const r = driver(rp);
+    await r.settle();
+    await r.tool('599');
+    await r.drag((await r.boardWidth()) - 50 + 10, 20, 300, 200);
+    await r.settle();
+    const board = `JSON.stringify((() => { const c = document.querySelector('#area canvas.shown');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let ink = 0; for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] < 300) ++ink;
+      return {ratio: c.width / c.clientWidth, ink}; })())`;
+    const toRatio = async (ratio) => {
+      await rp.send('Emulation.setDeviceMetricsOverride', {width: 900, height: 700, deviceScaleFactor: ratio, mobile: false});
+      await rp.evaluate(`(() => { for (const m of window.__queries) if (/resolution/.test(m.media) && !m.matches)
+        m.dispatchEvent(new MediaQueryListEvent('change', {media: m.media, matches: false})); return true; })()`);
+      await r.settle();
+      return JSON.parse(await rp.evaluate(board));
+    };
+    const one = JSON.parse(await rp.evaluate(board));
+    const two = await toRatio(2);
+    const three = await toRatio(3);
+    check(one.ratio === 1 && two.ratio === 2 && three.ratio === 3,
+      `a change of the pixel ratio alone: the board's canvas follows it (${one.ratio} -> ${two.ratio} -> ${three.ratio})`);
+    check(one.ink > 0 && two.ink > 3 * one.ink && three.ink > 2 * two.ink,
+      `and the board is drawn again at it (${one.ink} -> ${two.ink} -> ${three.ink} ink pixels)`);
+    await rp.send('Page.close').catch(() => {});
+  }
+
   // Offline: with the service worker in charge, the page starts without the server.
   await page.waitFor('navigator.serviceWorker.controller !== null || (location.reload(), false)', 15000).catch(() => {});
   const controlled = await page.evaluate('navigator.serviceWorker.controller !== null');

@@ -327,6 +327,17 @@ Object.assign(tv, {
   },
 });
 
+// A change of the device pixel ratio alone (the window moved to a denser
+// screen) resizes no element: the canvases are drawn anew at the new ratio
+// all the same. A query matches one ratio, so each change asks anew.
+function watchRatio() {
+  const ratio = window.devicePixelRatio || 1;
+  matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', () => {
+    if (tv.ready) resizeAll();
+    watchRatio();
+  }, {once: true});
+}
+
 function resizeAll() {
   // While the program waits in a box it hears of the new size afterwards.
   tv.resizePending = tv.waiting;
@@ -945,15 +956,16 @@ function ensureFolder() {
   try { tv.module.FS.mkdir('/files'); } catch (e) { /* there already */ }
 }
 
+// The file the user chose to open, or null for a cancel; nothing is read yet.
 async function pickOpen(filter) {
   if (window.showOpenFilePicker) {
+    let handle;
     try {
-      const [handle] = await window.showOpenFilePicker({types: fileTypes(filter)});
-      const file = await handle.getFile();
-      return {name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle};
+      [handle] = await window.showOpenFilePicker({types: fileTypes(filter)});
     } catch (e) {
       return null;
     }
+    return {name: handle.name, file: () => handle.getFile(), handle};
   }
   const input = $('picker');
   input.value = '';
@@ -962,7 +974,14 @@ async function pickOpen(filter) {
     input.oncancel = () => resolve(null);
     input.click();
   });
-  return file && {name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle: null};
+  return file && {name: file.name, file: async () => file, handle: null};
+}
+
+// The start of the file, at most limit bytes (0: all of it): the program
+// reads no more of a molecule file, so a huge one never fills the memory.
+async function readStart(file, limit) {
+  const part = limit > 0 && file.size > limit ? file.slice(0, limit) : file;
+  return new Uint8Array(await part.arrayBuffer());
 }
 
 async function pickSave(filter, suggested) {
@@ -986,17 +1005,26 @@ async function pickSave(filter, suggested) {
   return ok && input.value.trim() ? {name: input.value.trim(), handle: null} : null;
 }
 
-tv.fileDialog = async (save, filter, name) => {
+tv.fileDialog = async (save, filter, name, limit) => {
   tv.waiting = true;
+  tv.unreadable = false;
   try {
     ensureFolder();
     if (!save) {
       const picked = await pickOpen(filter);
       if (!picked) return '';
-      const path = '/files/' + safeName(picked.name);
-      tv.module.FS.writeFile(path, picked.bytes);
-      targets.set(path, {handle: picked.handle, stamp: stampOf(path), name: safeName(picked.name)});
-      return safeName(picked.name); // /files is the program's folder
+      const chosen = safeName(picked.name);
+      const path = '/files/' + chosen;
+      try {
+        tv.module.FS.writeFile(path, await readStart(await picked.file(), limit));
+      } catch (e) {
+        // Answered as a cancel; the program says it cannot read the file.
+        console.warn('Tarvik: the chosen file could not be read', e);
+        tv.unreadable = true;
+        return '';
+      }
+      targets.set(path, {handle: picked.handle, stamp: stampOf(path), name: chosen});
+      return chosen; // /files is the program's folder
     }
     const exts = extensionsOf(filter);
     const ext = exts[0] || '.bnd';
@@ -1010,6 +1038,10 @@ tv.fileDialog = async (save, filter, name) => {
     const path = '/files/' + chosen;
     targets.set(path, {handle: picked.handle, stamp: stampOf(path), name: chosen});
     return chosen;
+  } catch (e) {
+    // The program waits for an answer: whatever failed, it gets a cancel.
+    console.warn('Tarvik: the file dialog failed', e);
+    return '';
   } finally {
     tv.waiting = false;
   }
@@ -1217,6 +1249,7 @@ function startTarvik() {
     }
     hookHelp();
     new ResizeObserver(() => { if (tv.ready) resizeAll(); }).observe(area());
+    watchRatio();
   });
   if (!testMode && 'serviceWorker' in navigator && location.protocol.startsWith('http'))
     navigator.serviceWorker.register('sw.js').catch(() => {});
