@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,9 +101,54 @@ void SyncFolder(const fs::path& folder) {
 constexpr char kTempPrefix[] = ".tarvik-save-";
 constexpr size_t kTempSuffix = 6;  // the XXXXXX of mkstemp
 
+// A save holds a lock (flock) on its temporary file from the moment the
+// file is made until it has its final name or is gone. The lock belongs to
+// the open file, so it ends with the process however that ends, and it is
+// seen by every other process and every other open of the same file.
+// Where the file system has no locks the save goes on without one: then
+// only the day-old rule below removes what a kill left.
+void LockAsSave(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // unlocked; a new file of our own is never held by anyone else
+  }
+}
+
+// Whether a temporary file of ours, seen as st in the folder dirFd, is left
+// over from a save that died, and so may go: nobody holds its lock and it
+// has bytes in it. An empty one may be a save's whose file was made an
+// instant ago and is not yet locked (where the file system gives no
+// unnamed files), so it goes only when untouched for a day, as does one
+// whose lock cannot be asked (a file system without locks).
+// On true, fd is the file open with its lock held, to be closed after the
+// unlink.
+bool Abandoned(int dirFd, const char* name, const struct stat& st, time_t dayAgo, int& fd) {
+  fd = -1;
+  const bool old = st.st_mtime < dayAgo;
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int f = ::openat(dirFd, name, O_RDONLY | flags);
+  if (f < 0 && errno == EACCES) f = ::openat(dirFd, name, O_WRONLY | flags);
+  if (f < 0) return old;
+  struct stat now {};
+  if (::fstat(f, &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev) {
+    ::close(f);  // the name moved on meanwhile
+    return false;
+  }
+  if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(f);
+    return !held && old;
+  }
+  // Read again under the lock: a save writes only once it holds it.
+  if (::fstat(f, &now) != 0 || (now.st_size == 0 && !old)) {
+    ::close(f);
+    return false;
+  }
+  fd = f;
+  return true;
+}
+
 // Removes temporary files of ours that a killed save left in the folder:
-// our name pattern, our user, untouched for more than a day (a save under
-// way in another instance is never that old).
+// our name pattern, our user, and no save's any more (above).
 void RemoveStaleTemporaries(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -118,8 +164,15 @@ void RemoveStaleTemporaries(const fs::path& folder) {
     if (name.size() != prefix + kTempSuffix || name.compare(0, prefix, kTempPrefix) != 0) continue;
     struct stat st {};
     if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < dayAgo)
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    int locked = -1;
+    if (!Abandoned(fd, e->d_name, st, dayAgo, locked)) continue;
+    // Only the file that was judged: the name may have been taken over.
+    struct stat again {};
+    if (::fstatat(fd, e->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino &&
+        again.st_dev == st.st_dev)
       ::unlinkat(fd, e->d_name, 0);
+    if (locked >= 0) ::close(locked);
   }
   ::closedir(dir);
 }
@@ -179,6 +232,10 @@ TAttempt ReplaceByRename(const fs::path& target, const fs::path& folder, mode_t 
     if (fd < 0) return TAttempt::NoTemporary;
   }
   TFd file(fd);
+  LockAsSave(file.Get());
+  // A second descriptor of the same open file holds the lock past the
+  // close that checks the write, until the file has its final name.
+  TFd lock(::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
   auto fail = [&](TAttempt a) {
     if (!temp.empty()) ::unlink(temp.c_str());
     return a;

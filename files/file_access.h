@@ -30,7 +30,9 @@ enum class TWriteResult {
 // Where a rename would change the file's owner or split its hard links, or
 // where the folder takes no new file (a sticky or an unwritable folder),
 // the file is written in place: its room claimed first and the part it
-// overwrites kept, so a failure puts the old contents back. Temporary files
-// of ours that a kill left behind are removed by a later save into the
-// same folder once they are a day old.
+// overwrites kept, so a failure puts the old contents back. A save holds a
+// lock on its temporary file while the file exists; the next save into the
+// same folder removes one of ours that nobody holds, i.e. one a kill left
+// behind (an empty one, or one on a file system without locks, once it is
+// a day old).
 TWriteResult ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,6 +1,7 @@
 #include "platform/paint/qt_dc.h"
 
 #include <QFontDatabase>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -367,29 +368,173 @@ void TQtDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
       p.translate(-x, -y);
       p.setBrush(Qt::NoBrush);
       return;
-    case TQtBitmap::TKind::Letters: {
-      // Opaque like the picture: the cell's white covers what lay under it.
-      p.fillRect(box, Qt::white);
-      const QFont old = p.font();
-      p.setFont(LetterFont());
-      const QFontMetricsF m(p.font());
-      // The symbol keeps clear of the dots along the cell's edges: like the
-      // pictures' own letters it is at most 12 pixels wide, so "Cl" and
-      // "Br" are narrowed rather than made smaller.
-      const QRectF ink = m.tightBoundingRect(bitmap.Letters);
-      const qreal narrow = std::min<qreal>(1.0, 12.0 / std::max<qreal>(ink.width(), 1.0));
-      const qreal cap = m.capHeight();
-      p.setPen(Qt::black);
-      p.save();
-      p.translate(box.center().x() - (ink.left() + ink.width() / 2) * narrow,
-                  box.center().y() + cap / 2);
-      p.scale(narrow, 1.0);
-      p.drawText(QPointF(0, 0), bitmap.Letters);
-      p.restore();
-      p.setFont(old);
+    case TQtBitmap::TKind::Letters:
+      DrawLetters(box, bitmap.Letters);
+      return;
+  }
+}
+
+namespace {
+
+// Where an atom's symbol sits in its cell, measured once per symbol: the
+// font's metrics are in pixels whatever the device.
+struct TLetterPlace {
+  qreal Narrow;   // horizontal squeeze
+  qreal CentreX;  // the middle of the ink, before the squeeze
+  qreal HalfCap;
+  // The line of text as the painter lays it out: its advance, and its
+  // height above and below the base line.
+  qreal Advance, Ascent, Descent;
+};
+
+const QFont& TheLetterFont() {
+  // Made once and never destroyed: a font must not outlive the application
+  // object, which a static would.
+  static const QFont* font = new QFont(LetterFont());
+  return *font;
+}
+
+const TLetterPlace& LetterPlace(const QString& letters) {
+  static std::unordered_map<QString, TLetterPlace> measured;
+  auto it = measured.find(letters);
+  if (it == measured.end()) {
+    const QFontMetricsF m(TheLetterFont());
+    // The symbol keeps clear of the dots along the cell's edges: like the
+    // pictures' own letters it is at most 12 pixels wide, so "Cl" and "Br"
+    // are narrowed rather than made smaller.
+    const QRectF ink = m.tightBoundingRect(letters);
+    const qreal narrow = std::min<qreal>(1.0, 12.0 / std::max<qreal>(ink.width(), 1.0));
+    if (measured.size() > 256) measured.clear();
+    it = measured
+             .emplace(letters, TLetterPlace{narrow, ink.left() + ink.width() / 2, m.capHeight() / 2,
+                                            m.horizontalAdvance(letters), m.ascent(), m.descent()})
+             .first;
+  }
+  return it->second;
+}
+
+// The symbol's base line at the middle of the cell, squeezed.
+void PlaceLetters(QPainter& p, const QRectF& box, const TLetterPlace& place) {
+  p.translate(box.center().x() - place.CentreX * place.Narrow, box.center().y() + place.HalfCap);
+  p.scale(place.Narrow, 1.0);
+}
+
+// The cell and its symbol, opaque like a picture: the cell's white covers
+// what lay under it. With an opaque background the painter also fills the
+// line of text's box behind the letters, which reaches past the cell.
+void PaintLetters(QPainter& p, const QRectF& box, const QString& letters) {
+  const TLetterPlace& place = LetterPlace(letters);
+  p.fillRect(box, Qt::white);
+  const QFont old = p.font();
+  p.setFont(TheLetterFont());
+  p.setPen(Qt::black);
+  p.save();
+  PlaceLetters(p, box, place);
+  p.drawText(QPointF(0, 0), letters);
+  p.restore();
+  p.setFont(old);
+}
+
+bool keepLetterCells = true;
+
+// Whether v is a whole number (of pixels).
+bool Whole(qreal v) { return std::abs(v - std::round(v)) < 1e-9; }
+
+// A cell with its symbol as PaintLetters draws it on a transparent
+// background, at a ratio and in the pixels of one format: drawn once, then
+// copied. A null image where the letters reach past the cell, as a copy of
+// the cell could not show that part.
+const QImage& LetterCell(const QString& letters, QSize cell, qreal ratio, QImage::Format format) {
+  struct TKey {
+    QString Letters;
+    int32_t W, H;
+    qreal Ratio;
+    QImage::Format Format;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const {
+      return qHash(k.Letters) ^ (static_cast<size_t>(k.W) << 20) ^ (static_cast<size_t>(k.H) << 8) ^
+             std::hash<qreal>()(k.Ratio) ^ static_cast<size_t>(k.Format);
+    }
+  };
+  static std::unordered_map<TKey, QImage, THash> drawn;
+  const TKey key{letters, cell.width(), cell.height(), ratio, format};
+  auto it = drawn.find(key);
+  if (it != drawn.end()) return it->second;
+  if (drawn.size() > 256) drawn.clear();
+  // Drawn with a grey margin of whole pixels around the cell, with the
+  // painter's settings of the contexts; the margin must come out untouched.
+  QImage made;
+  const qreal width = cell.width() * ratio, height = cell.height() * ratio;
+  int margin = 4;
+  while (margin < 64 && !Whole(margin * ratio)) ++margin;
+  if (Whole(margin * ratio) && Whole(width) && Whole(height)) {
+    const int m = static_cast<int>(std::lround(margin * ratio));
+    const QRect inside(m, m, static_cast<int>(std::lround(width)),
+                       static_cast<int>(std::lround(height)));
+    QImage canvas(inside.width() + 2 * m, inside.height() + 2 * m, format);
+    const QRgb grey = qRgb(128, 128, 128);
+    canvas.fill(grey);
+    canvas.setDevicePixelRatio(ratio);
+    {
+      QPainter p(&canvas);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setRenderHint(QPainter::TextAntialiasing, true);
+      p.setBackgroundMode(Qt::TransparentMode);
+      PaintLetters(p, QRectF(margin, margin, cell.width(), cell.height()), letters);
+    }
+    bool clean = true;
+    for (int y = 0; y < canvas.height() && clean; ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+      for (int x = 0; x < canvas.width() && clean; ++x)
+        clean = inside.contains(x, y) || line[x] == grey;
+    }
+    if (clean) {
+      made = canvas.copy(inside);
+      made.setDevicePixelRatio(ratio);
+    }
+  }
+  return drawn.emplace(key, std::move(made)).first->second;
+}
+
+}  // namespace
+
+void KeepLetterCells(bool keep) { keepLetterCells = keep; }
+
+void TQtDC::DrawLetters(const QRectF& box, const QString& letters) {
+  QPainter& p = P();
+  // Measuring and shaping the letters cost more than all the rest of a
+  // paint, so each symbol's cell is drawn once per size, ratio and pixel
+  // format, and then copied wherever the copy gives the same pixels: the
+  // cell on whole pixels of an image. Inside the cell the white covers
+  // what lay under it; outside only the opaque background's box reaches,
+  // which is filled as the painter fills it behind a line of text.
+  const QPaintDevice* pixels = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+  const QTransform& t = p.deviceTransform();
+  const QRectF at = t.mapRect(box);
+  if (keepLetterCells && pixels && pixels->devType() == QInternal::Image &&
+      t.type() <= QTransform::TxScale && t.m11() == Ratio() && t.m22() == Ratio() &&
+      Whole(at.left()) && Whole(at.top())) {
+    const QImage& cell = LetterCell(letters, box.size().toSize(), Ratio(),
+                                    static_cast<const QImage*>(pixels)->format());
+    if (!cell.isNull()) {
+      if (p.backgroundMode() == Qt::OpaqueMode) {
+        const TLetterPlace& place = LetterPlace(letters);
+        p.save();
+        PlaceLetters(p, box, place);
+        p.fillRect(QRectF(0, -place.Ascent, place.Advance, place.Ascent + place.Descent),
+                   p.background());
+        p.restore();
+      }
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      DrawUnscaled(static_cast<int32_t>(box.left()), static_cast<int32_t>(box.top()), cell,
+                   cell.rect());
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
       return;
     }
   }
+  PaintLetters(p, box, letters);
 }
 
 void TQtDC::BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,

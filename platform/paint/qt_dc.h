@@ -83,6 +83,8 @@ class TQtDC : public TImageDC {
   // Records an area given in drawing coordinates, widened by the pixel
   // that smoothing may touch beyond a shape's edge.
   void Touch(const QRectF& area);
+  // An atom's symbol in its cell.
+  void DrawLetters(const QRectF& box, const QString& letters);
   // Copies a part of an image of the same ratio to (x, y), pixel for pixel.
   void DrawUnscaled(int32_t x, int32_t y, const QImage& image, const QRect& part);
   std::unique_ptr<QImage> Owned;
@@ -101,6 +103,11 @@ class TQtDC : public TImageDC {
 // runs, and decoding them for every atom of every paint cost far more than
 // all the drawing.
 std::unique_ptr<TBitmap> LoadResourcePicture(const std::string& name);
+
+// Whether an atom's symbol is copied from its cell as drawn once (the
+// program's way) or drawn afresh every time; both give the same pixels, as
+// a test checks.
+void KeepLetterCells(bool keep);
 
 // Ends whatever painter is active on the device, so it can be read or
 // painted on by someone else.

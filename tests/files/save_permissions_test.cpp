@@ -3,8 +3,10 @@
 // unwritable folders, through a loop of links, and what a killed save
 // leaves behind. The suite runs as root, so each save runs in a child
 // process that has dropped to the unprivileged user nobody.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -191,11 +193,16 @@ TEST_F(SavePermissionsTest, OurOwnStaleTemporariesGoOnTheNextSaveIntoTheFolder) 
     }
   };
   temp(".tarvik-save-Ab3xQz", kNobody, true);   // ours and stale: removed
-  temp(".tarvik-save-Fresh1", kNobody, false);  // perhaps a save under way
+  temp(".tarvik-save-Killed", kNobody, false);  // ours, nobody holds it: removed
+  temp(".tarvik-save-Fresh1", kNobody, false);  // a save under way holds it
   temp(".tarvik-save-Root01", 0, true);         // another user's
   temp(".tarvik-save-toolong", kNobody, true);  // not our pattern
   temp("keep.bnd", kNobody, true);
+  const int held = ::open((folder + "/.tarvik-save-Fresh1").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   EXPECT_EQ(AsNobody([&] { return Save(folder + "/m.bnd", NewBytes); }), 0);
+  ::close(held);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());

@@ -115,6 +115,49 @@ TEST(DeviceContext, LettersStayClearOfTheDots) {
   }
 }
 
+// Each symbol's cell is drawn once and then copied: the copy gives the
+// pixels of drawing it afresh, over anything, at every ratio and place,
+// with the opaque background's reach past the cell and without it, in the
+// pixels of an image of ours and of a window's backing store.
+TEST(DeviceContext, AKeptSymbolGivesThePixelsOfOneDrawnAfresh) {
+  THeadlessSystem system(nullptr);
+  const char* const names[] = {"carbonatom",   "hydrogenatom", "bitmap_2",     "oxygenatom",
+                               "nitrogenatom", "sulfuratom",   "chlorineatom", "phosphorus",
+                               "bromine",      "fluorine"};
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+    for (double ratio : {1.0, 1.5, 2.0, 3.0})
+      for (bool transparent : {false, true}) {
+        QImage drawn[2];
+        for (int kept = 0; kept < 2; ++kept) {
+          KeepLetterCells(kept == 1);
+          drawn[kept] = QImage(static_cast<int>(200 * ratio), static_cast<int>(60 * ratio), format);
+          drawn[kept].fill(Qt::white);
+          drawn[kept].setDevicePixelRatio(ratio);
+          TQtDC dc(&drawn[kept]);
+          // Lines and discs all over, so that whatever the symbol's drawing
+          // touches shows.
+          for (int32_t y = 0; y < 60; y += 3) {
+            dc.MoveTo(0, y);
+            dc.LineTo(200, y + 7);
+          }
+          for (int32_t x = 0; x < 200; x += 9) dc.Disc({x, 20, x + 6, 26}, {0, 125, 255});
+          dc.SetTransparent(transparent);
+          int32_t x = 1;
+          for (const char* name : names) {
+            auto picture = system.LoadPicture(name);
+            ASSERT_NE(picture, nullptr) << name;
+            dc.DrawBitmap(*picture, x, 5 + x % 7);
+            dc.DrawBitmap(*picture, x + 3, 33);
+            x += 19;
+          }
+          dc.Flush();
+        }
+        KeepLetterCells(true);
+        EXPECT_EQ(drawn[1], drawn[0])
+            << "format " << format << ", ratio " << ratio << (transparent ? ", transparent" : "");
+      }
+}
+
 // An atom picked up leaves its cell blank: the blank over the cell takes
 // the whole atom, the smoothed rims of its dots on the cell's edges too.
 TEST(DeviceContext, TheBlankOverACellLeavesNothingOfItsAtom) {
