@@ -34,6 +34,9 @@ const NO_ENGINE = 'needs the chemistry engine (RDKit), not built for the browser
 const excluded = new Map([
   ['export3d_real_geometry', NO_ENGINE],
   ['export_and_print', NO_ENGINE],
+  ['real_geometry_no_parameters_de', NO_ENGINE],
+  ['real_geometry_refused', NO_ENGINE],
+  ['view3d_angles_real_geometry', NO_ENGINE],
 ]);
 
 const names = readdirSync(scenarios).filter((f) => f.endsWith('.scn')).map((f) => basename(f, '.scn'))
