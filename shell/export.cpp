@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "builder/export_drawing.h"
@@ -306,7 +307,22 @@ void ShowRealGeometry(TShapeWindow& view, TBondWindow& source, bool on) {
                         static_cast<int32_t>(std::lround(-(pc.Y + scale * d.Y))),
                         static_cast<int32_t>(std::lround(-(pc.Z + scale * d.Z)))});
     }
-    if (view.Shape.PlaceAt(pixels)) view.Shape.RealGeometry = 1;
+    if (view.Shape.PlaceAt(pixels)) {
+      view.Shape.RealGeometry = 1;
+      // The angles are the relaxed geometry's own, not those of its pixels.
+      for (TShapeModel::TBondAngle& a : view.Shape.Angles) {
+        if (std::max({a.Centre, a.First, a.Second}) >= static_cast<int32_t>(relaxed.size()))
+          continue;
+        const TVec3 &c = relaxed[a.Centre], &p = relaxed[a.First], &q = relaxed[a.Second];
+        const TVec3 u{p.X - c.X, p.Y - c.Y, p.Z - c.Z}, v{q.X - c.X, q.Y - c.Y, q.Z - c.Z};
+        const double lengths =
+            std::sqrt((u.X * u.X + u.Y * u.Y + u.Z * u.Z) * (v.X * v.X + v.Y * v.Y + v.Z * v.Z));
+        if (lengths > 0)
+          a.Degrees =
+              std::acos(std::clamp((u.X * v.X + u.Y * v.Y + u.Z * v.Z) / lengths, -1.0, 1.0)) *
+              180.0 / std::numbers::pi;
+      }
+    }
   }
   view.Invalidate(true);
 }
