@@ -159,6 +159,17 @@ struct TMenuResource {
   std::vector<TMenuItem> Bar;
 };
 
+// A menu entry's text as a screen reader should hear it: Name without the
+// '&' marks, the blanks around it and a key the text writes into it, Key
+// that key as the accelerator table names it. "&Open ...  F3" gives "Open
+// ..." and "F3", "E&xit...Alt-X" "Exit..." and "Alt+X", "&3-D Model...End"
+// "3-D Model..." and "End", " &Start Lab" "Start Lab" and no key.
+struct TSpokenMenuText {
+  std::string Name;
+  std::string Key;
+};
+TSpokenMenuText SpokenMenuText(const std::string& text);
+
 // One row of the accelerator table: a key name as tarvik-replay writes it
 // ("Home", "Alt+x", "Shift+Left") and the command it sends.
 struct TAccelerator {

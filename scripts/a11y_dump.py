@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Reads Tarvik's accessibility tree over AT-SPI as a screen reader does:
-# the tool buttons' names, then the board's description after each drop of
-# a water molecule built by keys alone.
+# the tool buttons' names, the menu entries' names and key bindings, then
+# the board's description after each drop of a water molecule built by keys
+# alone.
 import sys, time
 import pyatspi
 
@@ -40,6 +41,14 @@ app = find_app(sys.argv[1] if len(sys.argv) > 1 else "tarvik")
 time.sleep(1)
 buttons = [n for n in named(app, "push button") if n.name]
 print("tool buttons:", ", ".join(b.name for b in buttons))
+for item in named(app, "menu item"):
+    keys = ""
+    try:
+        action = item.queryAction()
+        keys = action.getKeyBinding(0) if action.nActions else ""
+    except NotImplementedError:
+        pass
+    print("menu entry: %r keys %r" % (item.name, keys))
 press = {b.name: b for b in buttons}
 for element in ("Oxygen", "Hydrogen", "Hydrogen"):
     action = press[element].queryAction()
