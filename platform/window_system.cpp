@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 TWindowSystem* gSystem = nullptr;
@@ -237,10 +238,15 @@ TSpokenMenuText SpokenMenuText(const std::string& text) {
   };
   plain = trim(plain);
   // A key written at the end, after blanks or "...": F1 to F12, End, Home,
-  // Alt-X or Ctrl-X.
+  // Alt-X or Ctrl-X; End and Home also as the German, French and Spanish
+  // keyboards name them.
   const size_t cut = plain.find_last_of(". ");
   if (cut == std::string::npos || cut + 1 >= plain.size()) return {plain, ""};
   std::string key = plain.substr(cut + 1);
+  static const std::pair<const char*, const char*> kLocalNames[] = {
+      {"Ende", "End"}, {"Fin", "End"}, {"Pos1", "Home"}, {"Inicio", "Home"}, {"Origine", "Home"}};
+  for (const auto& [local, name] : kLocalNames)
+    if (key == local) key = name;
   const bool function =
       key.size() >= 2 && key.size() <= 3 && key[0] == 'F' &&
       std::all_of(key.begin() + 1, key.end(), [](char c) { return c >= '0' && c <= '9'; }) &&

@@ -163,7 +163,8 @@ struct TMenuResource {
 // '&' marks, the blanks around it and a key the text writes into it, Key
 // that key as the accelerator table names it. "&Open ...  F3" gives "Open
 // ..." and "F3", "E&xit...Alt-X" "Exit..." and "Alt+X", "&3-D Model...End"
-// "3-D Model..." and "End", " &Start Lab" "Start Lab" and no key.
+// "3-D Model..." and "End" (and "&3-D-Modell...Ende" "3-D-Modell..." and
+// "End"), " &Start Lab" "Start Lab" and no key.
 struct TSpokenMenuText {
   std::string Name;
   std::string Key;

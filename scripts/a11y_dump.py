@@ -33,7 +33,7 @@ def key(sym, times=1):
 
 def board(app):
     for _, n in walk(app):
-        if n.name == "Board" and n.description:
+        if n.getRoleName() != "menu item" and n.description and n.name in ("Board", "Brett", "Plateau", "Tablero"):
             return n
     return None
 
@@ -49,9 +49,9 @@ for item in named(app, "menu item"):
     except NotImplementedError:
         pass
     print("menu entry: %r keys %r" % (item.name, keys))
-press = {b.name: b for b in buttons}
-for element in ("Oxygen", "Hydrogen", "Hydrogen"):
-    action = press[element].queryAction()
+# Oxygen, hydrogen, hydrogen: the tool box's third and second buttons, in any language.
+for index in (2, 1, 1):
+    action = buttons[index].queryAction()
     action.doAction(0)
     time.sleep(0.3)
 b = board(app)
