@@ -538,7 +538,10 @@ TEST(SpokenMenuText, SplitsOffTheKeyTheTextWrites) {
   for (const TCase& c :
        {TCase{"&Open ...  F3", "Open ...", "F3"}, TCase{"&Save ... F2", "Save ...", "F2"},
         TCase{"E&xit...Alt-X", "Exit...", "Alt+X"},
-        TCase{"&3-D Model...End", "3-D Model...", "End"}, TCase{" &Start Lab", "Start Lab", ""},
+        TCase{"&3-D Model...End", "3-D Model...", "End"},
+        TCase{"Modèle &3D...Fin", "Modèle 3D...", "End"},
+        TCase{"&3-D-Modell...Ende", "3-D-Modell...", "End"},
+        TCase{"&Beenden...Alt-X", "Beenden...", "Alt+X"}, TCase{" &Start Lab", "Start Lab", ""},
         TCase{"&Export...", "Export...", ""}, TCase{"Abbreviate &H's", "Abbreviate H's", ""},
         TCase{"Salt && Pepper F13", "Salt & Pepper F13", ""},
         TCase{"&Return to Tarvik", "Return to Tarvik", ""}}) {
