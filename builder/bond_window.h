@@ -91,7 +91,7 @@ class TBondWindow : public TWindow {
   void Paint(TDC& dc, bool erase, const TRect& area) override;
   // What a screen reader hears of the board: its name, and the structure
   // in words after the atom or bond under the keyboard cursor.
-  void Invalidated() override { Announce(); }
+  void RenewAccessibleText() override { Announce(); }
   void Announce();
 
   // Mouse.

@@ -91,9 +91,7 @@ TRect TWindow::GetClientRect() const { return Created ? WS().ClientRect(*this) :
 TRect TWindow::GetWindowRect() const { return Created ? WS().WindowRect(*this) : TRect{}; }
 
 void TWindow::Invalidate(bool erase) {
-  if (!Created) return;
-  Invalidated();
-  WS().Invalidate(*this, erase);
+  if (Created) WS().Invalidate(*this, erase);
 }
 
 std::unique_ptr<TDC> TWindow::GetDC() { return WS().ClientDC(*this); }

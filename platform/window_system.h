@@ -347,10 +347,11 @@ class TWindow {
   // Right after the native window was made, before the children are.
   virtual void PeerCreated() {}
   virtual bool CanClose() { return true; }
-  // At each Invalidate, before the backend is asked to paint: a window whose
-  // accessible texts follow what it shows renews them here, so that they
-  // change with it whether or not it is painted.
-  virtual void Invalidated() {}
+  // A window whose accessible texts follow what it shows sets them afresh
+  // here; it does so at each paint too. A backend that paints only when
+  // asked calls it before it reads them, as a screen reader would read
+  // them after the paint that follows a change.
+  virtual void RenewAccessibleText() {}
   // True when Paint draws everything the window shows and what a client
   // context draws is wanted only until the next paint: a backend then need
   // keep no picture of the window, and draws it straight into the screen's
