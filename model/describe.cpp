@@ -20,8 +20,8 @@ const char* const kElementWords[ELEMENT_COUNT] = {
     N_("chlorine"), N_("phosphorus"), N_("bromine"), N_("fluorine"),
 };
 const char* const kElementPlurals[ELEMENT_COUNT] = {
-    N_("carbons"),   N_("hydrogens"),    N_("oxygens"),  N_("nitrogens"), N_("sulfurs"),
-    N_("chlorines"), N_("phosphoruses"), N_("bromines"), N_("fluorines"),
+    N_("carbons"),   N_("hydrogens"),        N_("oxygens"),  N_("nitrogens"), N_("sulfurs"),
+    N_("chlorines"), N_("phosphorus atoms"), N_("bromines"), N_("fluorines"),
 };
 const char* const kNumberWords[] = {N_("no"),   N_("one"),    N_("two"),   N_("three"), N_("four"),
                                     N_("five"), N_("six"),    N_("seven"), N_("eight"), N_("nine"),
