@@ -89,6 +89,10 @@ class TBondWindow : public TWindow {
   // until the paint that follows the drop.
   bool PaintsWholePicture() const override { return true; }
   void Paint(TDC& dc, bool erase, const TRect& area) override;
+  // What a screen reader hears of the board: its name, and the structure
+  // in words after the atom or bond under the keyboard cursor.
+  void RenewAccessibleText() override { Announce(); }
+  void Announce();
 
   // Mouse.
   void EvLButtonDown(int32_t x, int32_t y) override;

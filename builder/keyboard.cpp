@@ -9,6 +9,7 @@
 
 #include "builder/bond_window.h"
 #include "model/describe.h"
+#include "resources/translate.h"
 
 namespace {
 
@@ -159,5 +160,16 @@ void TBondWindow::DrawHand(TDC& dc) {
 void TBondWindow::PaintBoard(TDC& dc) {
   DrawStructure(dc, Structure, FormalChargesShown());
   DrawHand(dc);
-  WS().SetAccessibleText(*this, "Board", DescribeStructure(Structure, MoleculeName(), ColumnX()));
+  Announce();
+}
+
+void TBondWindow::Announce() {
+  const TTranslate tr = [](const std::string& english) { return Tr(english); };
+  std::string text = DescribeStructure(Structure, Tr(MoleculeName()), ColumnX(), tr);
+  // The keyboard cursor is told first: it is what the last key changed.
+  if (Keys.Shown)
+    text = DescribeCursor(Structure, ColumnX(), Keys.At.X, Keys.At.Y,
+                          Keys.Held ? Structure.IndexOf(Keys.Held) : -1, tr) +
+           ". " + text;
+  WS().SetAccessibleText(*this, Tr("Board"), text);
 }

@@ -2,47 +2,95 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "model/connectivity.h"
 
 namespace {
 
+// Marks a text for the catalogue; it is looked up where it is put together.
+#define N_(text) text
+
 const char* const kElementWords[ELEMENT_COUNT] = {
-    "carbon",   "hydrogen",   "oxygen",  "nitrogen", "sulfur",
-    "chlorine", "phosphorus", "bromine", "fluorine",
+    N_("carbon"),   N_("hydrogen"),   N_("oxygen"),  N_("nitrogen"), N_("sulfur"),
+    N_("chlorine"), N_("phosphorus"), N_("bromine"), N_("fluorine"),
 };
-const char* const kNumberWords[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
-                                    "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+const char* const kElementPlurals[ELEMENT_COUNT] = {
+    N_("carbons"),   N_("hydrogens"),        N_("oxygens"),  N_("nitrogens"), N_("sulfurs"),
+    N_("chlorines"), N_("phosphorus atoms"), N_("bromines"), N_("fluorines"),
+};
+const char* const kNumberWords[] = {N_("no"),   N_("one"),    N_("two"),   N_("three"), N_("four"),
+                                    N_("five"), N_("six"),    N_("seven"), N_("eight"), N_("nine"),
+                                    N_("ten"),  N_("eleven"), N_("twelve")};
 
-std::string ElementWord(int32_t element) {
-  return IsElement(element) ? kElementWords[element] : "unknown atom";
-}
-
-std::string Count(int32_t n, const std::string& word) {
-  const std::string number = n >= 0 && n <= 12 ? kNumberWords[n] : std::to_string(n);
-  return number + " " + word + (n == 1 ? "" : "s");
-}
-
-// "a", "a and b", "a, b and c".
-std::string JoinAnd(const std::vector<std::string>& parts) {
-  std::string s;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) s += i + 1 == parts.size() ? " and " : ", ";
-    s += parts[i];
+// The words of one description in the user's language.
+class TWords {
+ public:
+  explicit TWords(TTranslate tr) : Lookup(std::move(tr)) {}
+  std::string operator()(const char* english) const {
+    return Lookup ? Lookup(english) : std::string(english);
   }
-  return s;
-}
+  // The text with %1, %2 ... replaced by the arguments.
+  std::string Fill(const char* english, const std::vector<std::string>& args) const {
+    const std::string pattern = (*this)(english);
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      const char c = pattern[i];
+      if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+        const size_t n = static_cast<size_t>(pattern[i + 1] - '1');
+        if (n < args.size()) out += args[n];
+        ++i;
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+  std::string Element(int32_t element) const {
+    return (*this)(IsElement(element) ? kElementWords[element] : N_("unknown atom"));
+  }
+  // "one hydrogen", "two hydrogens".
+  std::string CountOf(int32_t n, int32_t element) const {
+    if (n == 1) return Fill(N_("one %1"), {Element(element)});
+    return Number(n) + " " +
+           (*this)(IsElement(element) ? kElementPlurals[element] : N_("unknown atoms"));
+  }
+  std::string Count(int32_t n, const char* one, const char* many) const {
+    return n == 1 ? Fill(N_("one %1"), {(*this)(one)}) : Number(n) + " " + (*this)(many);
+  }
+  std::string Number(int32_t n) const {
+    return n >= 0 && n <= 12 ? (*this)(kNumberWords[n]) : std::to_string(n);
+  }
+  // "a", "a and b", "a, b and c".
+  std::string JoinAnd(const std::vector<std::string>& parts) const {
+    if (parts.empty()) return "";
+    std::string s = parts[0];
+    for (size_t i = 1; i + 1 < parts.size(); ++i) s += ", " + parts[i];
+    return parts.size() == 1 ? s : Fill(N_("%1 and %2"), {s, parts.back()});
+  }
+  // Degrees to one decimal, with the language's decimal mark.
+  std::string Degrees(double degrees) const {
+    const long tenths = std::lround(degrees * 10);
+    // TRANSLATORS: the decimal mark of the angles read out, "." or ",".
+    return std::to_string(tenths / 10) + (*this)(N_(".")) + std::to_string(std::abs(tenths % 10));
+  }
+
+ private:
+  TTranslate Lookup;
+};
 
 struct TGraph {
   std::vector<TBond> Bonds;
   std::vector<std::vector<std::pair<int32_t, int32_t>>> Next;  // neighbour, order
   std::vector<bool> OnBoard;
-  std::vector<std::string> Label;  // how a central atom is named
+  std::vector<std::string> Label;  // how an atom is named
 
   // An atom in the column waits there unless something is bonded to it.
-  TGraph(const TBondStructure& s, int32_t columnX) : Bonds(BondsOf(s)) {
+  TGraph(const TBondStructure& s, int32_t columnX, const TWords& w) : Bonds(BondsOf(s)) {
     const auto atoms = s.Atoms();
     const size_t n = atoms.size();
     Next.resize(n);
@@ -60,7 +108,7 @@ struct TGraph {
     Label.resize(n);
     for (size_t i = 0; i < n; ++i) {
       const int32_t e = atoms[i].Element;
-      Label[i] = ElementWord(e);
+      Label[i] = w.Element(e);
       if (Central(i) && centres[e] > 1) Label[i] += " " + std::to_string(++seen[e]);
     }
   }
@@ -73,9 +121,10 @@ std::string Capitalised(std::string s) {
 }
 
 // What atom i is bonded to, leaving out the central atoms already told.
-std::string BondClause(const TBondStructure& s, const TGraph& g, size_t i,
+std::string BondClause(const TBondStructure& s, const TGraph& g, const TWords& w, size_t i,
                        const std::vector<bool>& told) {
-  static const char* const kHow[] = {"", "bonded to", "double-bonded to", "triple-bonded to"};
+  static const char* const kHow[] = {"", N_("bonded to %1"), N_("double-bonded to %1"),
+                                     N_("triple-bonded to %1")};
   std::vector<std::string> parts;
   for (int32_t order = 1; order <= 3; ++order) {
     std::vector<std::string> named;
@@ -88,68 +137,124 @@ std::string BondClause(const TBondStructure& s, const TGraph& g, size_t i,
         ++ends[s.Atoms()[j].Element];
     }
     for (const auto& [element, n] : ends)
-      named.push_back(n == 1 ? ElementWord(element) : Count(n, ElementWord(element)));
-    if (!named.empty()) parts.push_back(std::string(kHow[order]) + " " + JoinAnd(named));
+      named.push_back(n == 1 ? w.Element(element) : w.CountOf(n, element));
+    if (!named.empty()) parts.push_back(w.Fill(kHow[order], {w.JoinAnd(named)}));
   }
-  return parts.empty() ? "" : g.Label[i] + " " + JoinAnd(parts);
+  return parts.empty() ? "" : g.Label[i] + " " + w.JoinAnd(parts);
 }
 
 // The electrons each atom keeps to itself: lone pairs once the structure is
 // completed and its dots are paired, unshared electrons before.
-std::string LonePairClauses(const TBondStructure& s, const TGraph& g) {
+std::string LonePairClauses(const TBondStructure& s, const TGraph& g, const TWords& w) {
   const auto atoms = s.Atoms();
   const bool paired = s.Completed() != 0;
   auto countOf = [&](size_t i) {
     const int32_t free = std::max(atoms[i].FreeElectrons, 0);
     return paired ? free / 2 : free;
   };
-  auto told = [&](int32_t n) { return Count(n, paired ? "lone pair" : "unshared electron"); };
+  auto told = [&](int32_t n) {
+    return paired ? w.Count(n, N_("lone pair"), N_("lone pairs"))
+                  : w.Count(n, N_("unshared electron"), N_("unshared electrons"));
+  };
   std::vector<std::string> clauses;
   // Terminal atoms alike in element and count are told together.
   std::map<std::pair<int32_t, int32_t>, int32_t> ends;
   for (size_t i = 0; i < atoms.size(); ++i) {
     if (!g.OnBoard[i] || countOf(i) == 0) continue;
     if (g.Central(i) || g.Next[i].empty())
-      clauses.push_back(told(countOf(i)) + " on " + g.Label[i]);
+      clauses.push_back(w.Fill(N_("%1 on %2"), {told(countOf(i)), g.Label[i]}));
     else
       ++ends[{atoms[i].Element, countOf(i)}];
     if (paired && atoms[i].FreeElectrons % 2)
-      clauses.push_back("an unpaired electron on " + g.Label[i]);
+      clauses.push_back(w.Fill(N_("an unpaired electron on %1"), {g.Label[i]}));
   }
   for (const auto& [key, n] : ends) {
     const std::string on =
-        n == 1 ? ElementWord(key.first) : "each of " + Count(n, ElementWord(key.first));
-    clauses.push_back(told(key.second) + " on " + on);
+        n == 1 ? w.Element(key.first) : w.Fill(N_("each of %1"), {w.CountOf(n, key.first)});
+    clauses.push_back(w.Fill(N_("%1 on %2"), {told(key.second), on}));
   }
-  return JoinAnd(clauses);
+  return w.JoinAnd(clauses);
+}
+
+// Where an element stands in the order of citation of inorganic formulas,
+// the less electronegative first: the element sequence of IUPAC,
+// Nomenclature of Inorganic Chemistry, Recommendations 2005, IR-4.4.3.1
+// and Table VI (... C, P, N, H, S, Br, Cl, O, F).
+int32_t CitationRank(int32_t element) {
+  switch (element) {
+    case ELEMENT_C:
+      return 0;
+    case ELEMENT_P:
+      return 1;
+    case ELEMENT_N:
+      return 2;
+    case ELEMENT_H:
+      return 3;
+    case ELEMENT_S:
+      return 4;
+    case ELEMENT_BR:
+      return 5;
+    case ELEMENT_CL:
+      return 6;
+    case ELEMENT_O:
+      return 7;
+    case ELEMENT_F:
+      return 8;
+    default:
+      return 9;
+  }
+}
+
+// " 2-", " +": an ion's charge as written after its formula.
+std::string ChargeSuffix(int32_t charge) {
+  if (charge == 0) return "";
+  const int32_t size = std::abs(charge);
+  return " " + (size > 1 ? std::to_string(size) : std::string()) + (charge > 0 ? "+" : "-");
 }
 
 }  // namespace
 
 std::string BoardFormula(const TBondStructure& s, int32_t columnX) {
-  const TGraph g(s, columnX);
-  std::map<int32_t, int32_t> counts;
+  const TGraph g(s, columnX, TWords({}));
   const auto atoms = s.Atoms();
-  for (size_t i = 0; i < atoms.size(); ++i)
-    if (g.OnBoard[i]) ++counts[atoms[i].Element];
-  std::vector<std::pair<std::string, int32_t>> parts;
-  for (const auto& [element, n] : counts) parts.push_back({ElementInfo(element).Symbol, n});
-  auto rank = [&](const std::string& symbol) {
-    if (counts.count(ELEMENT_C) == 0) return 2;  // no carbon: all by symbol
-    return symbol == "C" ? 0 : symbol == "H" ? 1 : 2;
+  std::map<int32_t, int32_t> counts;
+  bool carbonHydrogen = false;  // an organic formula: Hill order
+  bool hydride = false;         // hydrogen on nitrogen or phosphorus: NH3, PH3, NH4
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    if (!g.OnBoard[i]) continue;
+    ++counts[atoms[i].Element];
+    if (atoms[i].Element != ELEMENT_H) continue;
+    for (const auto& [j, order] : g.Next[i]) {
+      const int32_t e = atoms[j].Element;
+      carbonHydrogen = carbonHydrogen || e == ELEMENT_C;
+      hydride = hydride || e == ELEMENT_N || e == ELEMENT_P;
+    }
+  }
+  const bool hill = carbonHydrogen || (counts.count(ELEMENT_C) && !counts.count(ELEMENT_H));
+  auto rank = [&](int32_t element) {
+    if (hill) return element == ELEMENT_C ? 0 : element == ELEMENT_H ? 1 : 2;
+    if (element == ELEMENT_H) return hydride ? CitationRank(element) : -1;
+    return CitationRank(element);
   };
+  std::vector<std::pair<int32_t, int32_t>> parts(counts.begin(), counts.end());
   std::sort(parts.begin(), parts.end(), [&](const auto& a, const auto& b) {
-    return std::make_pair(rank(a.first), a.first) < std::make_pair(rank(b.first), b.first);
+    const std::string sa = ElementInfo(a.first).Symbol, sb = ElementInfo(b.first).Symbol;
+    return std::make_pair(rank(a.first), sa) < std::make_pair(rank(b.first), sb);
   });
+  // Hydroxide is written OH.
+  if (parts.size() == 2 && counts[ELEMENT_H] == 1 && counts[ELEMENT_O] == 1) return "OH";
   std::string formula;
-  for (const auto& [symbol, n] : parts) formula += symbol + (n > 1 ? std::to_string(n) : "");
+  for (const auto& [element, n] : parts)
+    formula += std::string(ElementInfo(element).Symbol) + (n > 1 ? std::to_string(n) : "");
   return formula;
 }
 
-std::string DescribeStructure(const TBondStructure& s, const std::string& name, int32_t columnX) {
+std::string DescribeStructure(const TBondStructure& s, const std::string& name, int32_t columnX,
+                              const TTranslate& tr) {
+  const TWords w(tr);
   const auto atoms = s.Atoms();
-  if (atoms.empty()) return "The board is empty";
-  const TGraph g(s, columnX);
+  if (atoms.empty()) return w(N_("The board is empty"));
+  const TGraph g(s, columnX, w);
   std::vector<std::string> clauses;
   std::vector<bool> told(atoms.size(), false);
   bool anyCentre = false;
@@ -158,39 +263,74 @@ std::string DescribeStructure(const TBondStructure& s, const std::string& name, 
   for (size_t i = 0; i < atoms.size(); ++i) {
     if (!g.OnBoard[i]) continue;
     if (g.Next[i].empty()) {
-      clauses.push_back(g.Label[i] + ", not bonded");
+      clauses.push_back(w.Fill(N_("%1, not bonded"), {g.Label[i]}));
     } else if (g.Central(i) || (!anyCentre && g.Next[i][0].first > static_cast<int32_t>(i))) {
       // A pair of atoms alone is told once, from its first atom.
-      const std::string clause = BondClause(s, g, i, told);
+      const std::string clause = BondClause(s, g, w, i, told);
       if (!clause.empty()) clauses.push_back(clause);
     }
     told[i] = true;
   }
-  const std::string pairs = LonePairClauses(s, g);
+  const std::string pairs = LonePairClauses(s, g, w);
   if (!pairs.empty()) clauses.push_back(pairs);
 
   std::map<int32_t, int32_t> waiting;
-  int32_t charge = 0;
+  int32_t charge = 0, chargeOnBoard = 0;
   for (size_t i = 0; i < atoms.size(); ++i) {
     if (!g.OnBoard[i]) ++waiting[atoms[i].Element];
     charge += atoms[i].Charge;
+    if (g.OnBoard[i]) chargeOnBoard += atoms[i].Charge;
   }
   std::string text;
   for (size_t i = 0; i < clauses.size(); ++i) text += (i ? ", " : "") + clauses[i];
   if (!waiting.empty()) {
     std::vector<std::string> supply;
-    for (const auto& [element, n] : waiting) supply.push_back(Count(n, ElementWord(element)));
-    text += std::string(text.empty() ? "" : "; ") + "in the supply column " + JoinAnd(supply);
+    for (const auto& [element, n] : waiting) supply.push_back(w.CountOf(n, element));
+    text += std::string(text.empty() ? "" : "; ") +
+            w.Fill(N_("in the supply column %1"), {w.JoinAnd(supply)});
   }
   if (charge != 0)
-    text += "; charge " + std::string(charge > 0 ? "+" : "") + std::to_string(charge);
-  text += s.Completed() ? "; completed" : "; not completed";
-  const std::string title = name.empty() ? BoardFormula(s, columnX) : Capitalised(name);
-  return title.empty() ? Capitalised(text) : title + ": " + text;
+    text += "; " +
+            w.Fill(N_("charge %1"), {std::string(charge > 0 ? "+" : "") + std::to_string(charge)});
+  text += "; " + w(s.Completed() ? N_("completed") : N_("not completed"));
+  const std::string formula = BoardFormula(s, columnX);
+  const std::string title = name.empty()
+                                ? (formula.empty() ? "" : formula + ChargeSuffix(chargeOnBoard))
+                                : Capitalised(name);
+  return title.empty() ? Capitalised(text) : w.Fill(N_("%1: %2"), {title, text});
 }
 
-std::string DescribeShape(const TBondStructure& s) {
-  const TGraph g(s, INT32_MIN);  // a completed structure: every atom is on the board
+std::string DescribeCursor(const TBondStructure& s, int32_t columnX, int32_t x, int32_t y,
+                           int32_t held, const TTranslate& tr) {
+  const TWords w(tr);
+  const TGraph g(s, columnX, w);
+  const auto atoms = s.Atoms();
+  if (held >= 0 && held < static_cast<int32_t>(atoms.size()))
+    return w.Fill(N_("Holding %1"), {g.Label[held]});
+  if (const TAtom* under = s.AtomUnder(x, y)) {
+    const int32_t i = s.IndexOf(under);
+    if (!g.OnBoard[i]) return w.Fill(N_("Cursor on %1 in the supply column"), {g.Label[i]});
+    if (g.Next[i].empty()) return w.Fill(N_("Cursor on %1, not bonded"), {g.Label[i]});
+    return w.Fill(N_("Cursor on %1"),
+                  {BondClause(s, g, w, i, std::vector<bool>(atoms.size(), false))});
+  }
+  static const char* const kBond[] = {"", N_("Cursor on the single bond between %1 and %2"),
+                                      N_("Cursor on the double bond between %1 and %2"),
+                                      N_("Cursor on the triple bond between %1 and %2")};
+  for (const TBondLine& line : s.Bonds()) {
+    if ((line.X1 + line.X2) / 2 != x || (line.Y1 + line.Y2) / 2 != y) continue;
+    const int32_t a = AtomAtLineEnd(s, line.X1, line.Y1), b = AtomAtLineEnd(s, line.X2, line.Y2);
+    const int32_t order = BondOrder(line.Kind);
+    if (a < 0 || b < 0 || order < 1 || order > 3) continue;
+    return w.Fill(kBond[order], {g.Label[std::min(a, b)], g.Label[std::max(a, b)]});
+  }
+  return w(N_("Cursor on an empty place"));
+}
+
+std::string DescribeShape(const TBondStructure& s, const TTranslate& tr, TAngleSource source,
+                          const std::vector<TShownAngle>& angles) {
+  const TWords w(tr);
+  const TGraph g(s, INT32_MIN, w);  // a completed structure: every atom is on the board
   const auto atoms = s.Atoms();
   std::vector<std::string> parts;
   size_t centres = 0;
@@ -200,36 +340,66 @@ std::string DescribeShape(const TBondStructure& s) {
     const int32_t bonded = static_cast<int32_t>(g.Next[i].size());
     // A lone pair or an unpaired electron is an electron domain too.
     const int32_t domains = bonded + (std::max(atoms[i].FreeElectrons, 0) + 1) / 2;
-    std::string shape;
+    const char* shape = nullptr;
+    const char* ideal = nullptr;
     switch (domains) {
       case 2:
-        shape = "linear, 180 degrees";
+        shape = N_("linear");
+        ideal = N_("%1; ideal angle 180 degrees");
         break;
       case 3:
-        shape = bonded == 3 ? "trigonal planar, 120 degrees" : "bent, 120 degrees";
+        shape = bonded == 3 ? N_("trigonal planar") : N_("bent");
+        ideal = N_("%1; ideal angle 120 degrees");
         break;
       case 4:
-        shape = bonded == 4   ? "tetrahedral, 109.5 degrees"
-                : bonded == 3 ? "trigonal pyramidal, 109.5 degrees"
-                              : "bent, 109.5 degrees";
+        shape = bonded == 4   ? N_("tetrahedral")
+                : bonded == 3 ? N_("trigonal pyramidal")
+                              : N_("bent");
+        ideal = N_("%1; ideal angle 109.5 degrees");
         break;
       case 5:
-        shape = "trigonal bipyramidal, 90 and 120 degrees";
+        shape = N_("trigonal bipyramidal");
+        ideal = N_("%1; ideal angles 90 and 120 degrees");
         break;
       case 6:
-        shape = "octahedral, 90 degrees";
+        shape = N_("octahedral");
+        ideal = N_("%1; ideal angle 90 degrees");
         break;
       default:
-        shape = std::to_string(domains) + " electron domains";
         break;
     }
-    parts.push_back(centres > 1 ? g.Label[i] + " " + shape : shape);
+    std::string text;
+    if (!shape) {
+      text = w.Fill(N_("%1 electron domains"), {std::to_string(domains)});
+    } else if (source == TAngleSource::Ideal) {
+      text = w.Fill(ideal, {w(shape)});
+    } else {
+      double least = 360, most = -1;
+      for (const TShownAngle& a : angles) {
+        if (a.Centre != static_cast<int32_t>(i)) continue;
+        least = std::min(least, a.Degrees);
+        most = std::max(most, a.Degrees);
+      }
+      if (most < 0)
+        text = w(shape);
+      else if (w.Degrees(least) == w.Degrees(most))
+        text = w.Fill(source == TAngleSource::Measured
+                          ? N_("%1; angle %2 degrees, as measured")
+                          : N_("%1; angle %2 degrees, relaxed by the MMFF94 force field"),
+                      {w(shape), w.Degrees(least)});
+      else
+        text = w.Fill(source == TAngleSource::Measured
+                          ? N_("%1; angles %2 to %3 degrees, as measured")
+                          : N_("%1; angles %2 to %3 degrees, relaxed by the MMFF94 force field"),
+                      {w(shape), w.Degrees(least), w.Degrees(most)});
+    }
+    parts.push_back(centres > 1 ? g.Label[i] + " " + text : text);
   }
   if (!parts.empty()) {
     std::string text;
     for (size_t i = 0; i < parts.size(); ++i) text += (i ? "; " : "") + parts[i];
     return text;
   }
-  if (!g.Bonds.empty()) return "linear, two atoms";
-  return atoms.empty() ? "no atoms" : "a single atom";
+  if (!g.Bonds.empty()) return w(N_("linear, two atoms"));
+  return w(atoms.empty() ? N_("no atoms") : N_("a single atom"));
 }

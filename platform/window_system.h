@@ -165,6 +165,18 @@ struct TMenuResource {
   std::vector<TMenuItem> Bar;
 };
 
+// A menu entry's text as a screen reader should hear it: Name without the
+// '&' marks, the blanks around it and a key the text writes into it, Key
+// that key as the accelerator table names it. "&Open ...  F3" gives "Open
+// ..." and "F3", "E&xit...Alt-X" "Exit..." and "Alt+X", "&3-D Model...End"
+// "3-D Model..." and "End" (and "&3-D-Modell...Ende" "3-D-Modell..." and
+// "End"), " &Start Lab" "Start Lab" and no key.
+struct TSpokenMenuText {
+  std::string Name;
+  std::string Key;
+};
+TSpokenMenuText SpokenMenuText(const std::string& text);
+
 // One row of the accelerator table: a key name as tarvik-replay writes it
 // ("Home", "Alt+x", "Shift+Left") and the command it sends.
 struct TAccelerator {
@@ -348,6 +360,11 @@ class TWindow {
   // Right after the native window was made, before the children are.
   virtual void PeerCreated() {}
   virtual bool CanClose() { return true; }
+  // A window whose accessible texts follow what it shows sets them afresh
+  // here; it does so at each paint too. A backend that paints only when
+  // asked calls it before it reads them, as a screen reader would read
+  // them after the paint that follows a change.
+  virtual void RenewAccessibleText() {}
   // True when Paint draws everything the window shows and what a client
   // context draws is wanted only until the next paint: a backend then need
   // keep no picture of the window, and draws it straight into the screen's

@@ -1,7 +1,7 @@
 # Writes the translation template: the texts xgettext finds at the call
 # sites that show them (Tr, N_, Warn, Inform, Message, StartRing) and the table texts
-# tarvik-strings lists (menus, hints, lessons); chem/ marks with N_ the
-# reasons the windows show translated.
+# tarvik-strings lists (menus, hints, tool buttons, lessons and their
+# molecules); chem/ marks with N_ the reasons the windows show translated.
 #   cmake -DROOT=<tree> -DSTRINGS=<tarvik-strings> -DOUT=<file.pot> -P make_pot.cmake
 foreach(var ROOT STRINGS OUT)
   if(NOT ${var})
@@ -9,7 +9,7 @@ foreach(var ROOT STRINGS OUT)
   endif()
 endforeach()
 set(sources "")
-foreach(folder builder shape practice shell resources files chem platform/qt)
+foreach(folder model builder shape practice shell resources files chem platform/qt)
   file(GLOB found RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   list(APPEND sources ${found})
 endforeach()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Reads Tarvik's accessibility tree over AT-SPI as a screen reader does:
-# the tool buttons' names, then the board's description after each drop of
-# a water molecule built by keys alone.
+# the tool buttons' names, the menu entries' names and key bindings, then
+# the board's description after each drop of a water molecule built by keys
+# alone.
 import sys, time
 import pyatspi
 
@@ -32,7 +33,7 @@ def key(sym, times=1):
 
 def board(app):
     for _, n in walk(app):
-        if n.name == "Board" and n.description:
+        if n.getRoleName() != "menu item" and n.description and n.name in ("Board", "Brett", "Plateau", "Tablero"):
             return n
     return None
 
@@ -40,9 +41,17 @@ app = find_app(sys.argv[1] if len(sys.argv) > 1 else "tarvik")
 time.sleep(1)
 buttons = [n for n in named(app, "push button") if n.name]
 print("tool buttons:", ", ".join(b.name for b in buttons))
-press = {b.name: b for b in buttons}
-for element in ("Oxygen", "Hydrogen", "Hydrogen"):
-    action = press[element].queryAction()
+for item in named(app, "menu item"):
+    keys = ""
+    try:
+        action = item.queryAction()
+        keys = action.getKeyBinding(0) if action.nActions else ""
+    except NotImplementedError:
+        pass
+    print("menu entry: %r keys %r" % (item.name, keys))
+# Oxygen, hydrogen, hydrogen: the tool box's third and second buttons, in any language.
+for index in (2, 1, 1):
+    action = buttons[index].queryAction()
     action.doAction(0)
     time.sleep(0.3)
 b = board(app)

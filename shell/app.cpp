@@ -2,6 +2,7 @@
 
 #include "resources/commands.h"
 #include "resources/tables.h"
+#include "resources/translate.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ void TMyApp::InitMainWindow() {
   FrameWin = std::make_unique<TFrame>(this, Name);
   ToolBox = &kToolBox;
   for (const auto& [command, picture] : kToolBox)
-    FrameWin->AddToolButton(command, picture, ToolButtonName(command), ToolButtonName(command));
+    FrameWin->AddToolButton(command, picture, Tr(ToolButtonName(command)),
+                            Tr(ToolButtonName(command)));
   SetMainWindow(FrameWin.get());
   WS().HideSplash();
   FrameWin->SetIcon("ATOMBOMB");

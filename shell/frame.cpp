@@ -1,5 +1,7 @@
 #include "shell/frame.h"
 
+#include <vector>
+
 #include "model/describe.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
@@ -65,6 +67,7 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
     if (!ShapeMode() || Shape->Shape.Animating) return;
     ShowRealGeometry(*Shape, *ModeWindow(), Shape->Shape.RealGeometry == 0);
     SetChecked(CM_REALGEOMETRY, Shape->Shape.RealGeometry != 0);
+    AnnounceShape();
   });
   SetHandler(CM_STARTLAB, [this] { StartPractice(false); });
   SetHandler(CM_ORGANIC, [this] { StartPractice(true); });
@@ -236,9 +239,25 @@ void TFrame::View3D() {
                 : PracticeMode() ? TMode::LabIn3D
                                  : TMode::BuilderIn3D;
   SetClientWindow(Shape.get());
-  WS().SetAccessibleText(*Shape, "3-D model", DescribeShape(source->Structure));
+  AnnounceShape();
   source->Show(false);
   SetHintText(Tr(kShapeHint));
+}
+
+void TFrame::AnnounceShape() {
+  // The angles of the model on screen: the ideal ones, or those Real
+  // Geometry relaxed it to.
+  std::vector<TShownAngle> angles;
+  for (const TShapeModel::TBondAngle& a : Shape->Shape.Angles)
+    angles.push_back({a.Centre, a.First, a.Second, a.Degrees});
+  const TAngleSource source = !Shape->Shape.RealGeometry      ? TAngleSource::Ideal
+                              : Shape->Shape.MeasuredGeometry ? TAngleSource::Measured
+                                                              : TAngleSource::ForceField;
+  WS().SetAccessibleText(
+      *Shape, Tr("3-D model"),
+      DescribeShape(
+          ModeWindow()->Structure, [](const std::string& english) { return Tr(english); }, source,
+          angles));
 }
 
 void TFrame::Return() {
@@ -260,5 +279,6 @@ void TFrame::Resize(bool larger) {
   Shape->BuildModel(ModeWindow()->Structure, r.Left, r.Top, r.Right, r.Bottom);
   if (real) ShowRealGeometry(*Shape, *ModeWindow(), true);
   SetChecked(CM_REALGEOMETRY, Shape->Shape.RealGeometry != 0);
+  AnnounceShape();
   Shape->Invalidate(true);
 }

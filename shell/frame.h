@@ -57,6 +57,8 @@ class TFrame : public TFrameWindow {
   void StartPractice(bool organic);
   void QuitPractice();
   void View3D();
+  // Tells a screen reader the shape of the model on screen and its angles.
+  void AnnounceShape();
   void Return();
   void Resize(bool larger);
   void FileNew();

@@ -146,6 +146,12 @@ std::string ShapeJson(const TShapeWindow& view) {
   return o.str();
 }
 
+// What a screen reader hears of a window: its accessible name and description.
+std::string AccessibleJson(const TScriptedSystem& ws, const TWindow& w) {
+  return "{\"name\": " + Json(ws.AccessibleName(w)) +
+         ", \"description\": " + Json(ws.AccessibleDescription(w)) + "}";
+}
+
 std::string StateJson(const TFrame& f, const TScriptedSystem& ws) {
   const TBondWindow* mode = f.ModeWindow();
   const char* window = f.OrganicMode() ? "organic" : f.PracticeMode() ? "lab" : "builder";
@@ -161,7 +167,9 @@ std::string StateJson(const TFrame& f, const TScriptedSystem& ws) {
             ? "{\"X\": " + std::to_string(cursor->X) + ", \"Y\": " + std::to_string(cursor->Y) + "}"
             : std::string("null"))
     << ", \"structure\": " << StructureJson(*mode) << ", \"shape\": " << ShapeJson(*f.ShapeWin())
-    << ", \"language\": " << Json(Language()) << "}";
+    << ", \"language\": " << Json(Language())
+    << ", \"accessible\": {\"board\": " << AccessibleJson(ws, *mode)
+    << ", \"view\": " << AccessibleJson(ws, *f.ShapeWin()) << "}}";
   return o.str();
 }
 

@@ -1,7 +1,7 @@
 // tarvik-strings: writes, as a PO template on standard output, every text
 // the program shows that lives in a table rather than at a call site: menu
-// entries, hints and lesson lines. po/ merges it with what xgettext finds
-// in the code.
+// entries, hints, tool buttons, lesson lines and the lessons' molecule names. po/ merges it with
+// what xgettext finds in the code.
 #include <cstdint>
 #include <iostream>
 #include <set>
@@ -36,11 +36,14 @@ void MenuEntries(const std::string& menu, const std::vector<TMenuItem>& items) {
 }
 
 void Lessons(const char* sequence, const std::vector<TMoleculeSetUp>& list) {
-  for (size_t n = 0; n < list.size(); ++n)
+  for (size_t n = 0; n < list.size(); ++n) {
+    Entry(list[n].Name, std::string(sequence) + " " + std::to_string(n + 1) +
+                            ", the molecule's name, read out by a screen reader");
     for (int32_t line = 0; line < kLessonLines; ++line)
       Entry(list[n].Lesson[line], std::string(sequence) + " " + std::to_string(n + 1) +
                                       ", lesson line " + std::to_string(line + 1) +
                                       " (at most 67 characters)");
+  }
 }
 
 }  // namespace
@@ -52,6 +55,8 @@ int main() {
     if (const TMenuResource* menu = FindMenu(name)) MenuEntries(name, menu->Bar);
   for (int32_t command = 1; command <= 0xFFFF; ++command)
     Entry(HintFor(command), "hint of command " + std::to_string(command));
+  for (int32_t command = 1; command <= 0xFFFF; ++command)
+    Entry(ToolButtonName(command), "tool button " + std::to_string(command) + ", name and tip");
   Lessons("lab", LabMolecules());
   Lessons("organic", OrganicMolecules());
   return 0;

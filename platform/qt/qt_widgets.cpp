@@ -1,6 +1,8 @@
 #include "platform/qt/qt_widgets.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -39,6 +42,111 @@ int32_t CommandOf(const QAction* action) {
   bool ok = false;
   const int id = action->data().toInt(&ok);
   return ok ? id : 0;
+}
+
+// What a screen reader hears of a menu entry, kept on its action.
+const char* const kSpokenName = "tarvikSpokenName";
+const char* const kSpokenKeys = "tarvikSpokenKeys";
+
+// A command entry of our menus as a screen reader meets it: named by its
+// text without a key written into it, with its mnemonic and that key (or
+// the shortcut column's) as its key bindings. Qt would name it by the whole text it shows, the
+// shortcut column included ("Open ...  F3\tCtrl+O").
+class TMenuEntryAccess : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  explicit TMenuEntryAccess(QAction* action) : Action(action) {}
+
+  bool isValid() const override { return Action && Owner(); }
+  QObject* object() const override { return Action; }
+  QWindow* window() const override {
+    QWidget* owner = Owner();
+    return owner ? owner->window()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(Owner());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    if (!Action) return {};
+    if (t == QAccessible::Name) return Action->property(kSpokenName).toString();
+    if (t == QAccessible::Accelerator) return Action->property(kSpokenKeys).toStringList().value(0);
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    QWidget* owner = Owner();
+    if (!owner) return {};
+    QRect r;
+    if (auto* menu = qobject_cast<QMenu*>(owner)) r = menu->actionGeometry(Action);
+    if (auto* bar = qobject_cast<QMenuBar*>(owner)) r = bar->actionGeometry(Action);
+    return QRect(owner->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::MenuItem; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    QWidget* owner = Owner();
+    if (!Action || !owner) {
+      s.invalid = true;
+      return s;
+    }
+    s.focusable = true;
+    s.disabled = !Action->isEnabled();
+    s.invisible = !owner->isVisible() || !Action->isVisible();
+    s.checkable = Action->isCheckable();
+    s.checked = Action->isChecked();
+    QAction* active = nullptr;
+    if (auto* menu = qobject_cast<QMenu*>(owner)) active = menu->activeAction();
+    if (auto* bar = qobject_cast<QMenuBar*>(owner)) active = bar->activeAction();
+    s.focused = active == Action;
+    s.hotTracked = s.focused;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                             : nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && Action && Action->isEnabled()) Action->trigger();
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    return name == pressAction() && Action ? Action->property(kSpokenKeys).toStringList()
+                                           : QStringList();
+  }
+
+ private:
+  QWidget* Owner() const { return Action ? qobject_cast<QWidget*>(Action->parent()) : nullptr; }
+  QPointer<QAction> Action;
+};
+
+QAccessibleInterface* MenuEntryAccess(const QString& key, QObject* object) {
+  (void)key;
+  auto* action = qobject_cast<QAction*>(object);
+  if (!action || !action->property(kSpokenName).isValid()) return nullptr;
+  return new TMenuEntryAccess(action);
+}
+
+// The entry's spoken name and key bindings, as AT-SPI lays them out:
+// the mnemonic, the path (none), then the shortcut: the key its text writes
+// or else the shortcut column's.
+void SetSpokenText(QAction* action, const TMenuItem& e) {
+  const TSpokenMenuText spoken = SpokenMenuText(e.Text);
+  const QString text = QString::fromStdString(e.Text);
+  QString mnemonic;
+  for (qsizetype i = text.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < text.size();
+       i = text.indexOf(QLatin1Char('&'), i + 2))
+    if (text[i + 1] != QLatin1Char('&')) {
+      mnemonic = QStringLiteral("Alt+") + text[i + 1].toUpper();
+      break;
+    }
+  const QStringList keys = {mnemonic, QString(),
+                            QString::fromStdString(spoken.Key.empty() ? e.Shortcut : spoken.Key)};
+  action->setProperty(kSpokenName, QString::fromStdString(spoken.Name));
+  action->setProperty(kSpokenKeys, keys);
 }
 }  // namespace
 
@@ -387,6 +495,11 @@ void TQtClientStack::resizeEvent(QResizeEvent* event) {
 TQtFrame::TQtFrame(TQtSystem* system, TFrameWindow* window) : System(system), Window(window) {
   // The bar in the window everywhere, also where a desktop offers a global one.
   menuBar()->setNativeMenuBar(false);
+  static const bool spoken = [] {
+    QAccessible::installFactory(MenuEntryAccess);
+    return true;
+  }();
+  (void)spoken;
 
   Tools = new QToolBar(QString::fromUtf8(Tr("Tool box")), this);
   Tools->setObjectName(QStringLiteral("ToolBox"));
@@ -571,6 +684,7 @@ void TQtFrame::AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries) {
       const QString shown =
           e.Shortcut.empty() ? text : text + QLatin1Char('\t') + QString::fromStdString(e.Shortcut);
       QAction* action = CommandAction(new QAction(shown, popup), e.Id);
+      SetSpokenText(action, e);
       action->setCheckable(e.Checkable);
       popup->addAction(action);
     }
@@ -607,6 +721,7 @@ void TQtFrame::BuildMenu(const TMenuResource& menu) {
       bar->addSeparator();
     } else {
       auto* action = new QAction(text, bar);
+      SetSpokenText(action, item);
       MenuObjects.push_back(action);
       bar->addAction(CommandAction(action, item.Id));
     }

@@ -467,11 +467,15 @@ void TScriptedSystem::SetAccessibleText(TWindow& w, const std::string& name,
 }
 
 std::string TScriptedSystem::AccessibleName(const TWindow& w) const {
+  // Read as after the paint that would follow the last change; renewing
+  // changes what the window tells, not the window.
+  const_cast<TWindow&>(w).RenewAccessibleText();
   auto it = AccessibleTexts.find(&w);
   return it == AccessibleTexts.end() ? std::string() : it->second.first;
 }
 
 std::string TScriptedSystem::AccessibleDescription(const TWindow& w) const {
+  const_cast<TWindow&>(w).RenewAccessibleText();
   auto it = AccessibleTexts.find(&w);
   return it == AccessibleTexts.end() ? std::string() : it->second.second;
 }

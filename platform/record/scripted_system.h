@@ -66,7 +66,8 @@ class TScriptedSystem : public TWindowSystem {
   // frame's client window.
   bool ToolBoxFocused() const { return ToolBoxFocus; }
   int32_t FocusedButton() const { return ToolIndex; }
-  // What a screen reader is given for a window or a tool button.
+  // What a screen reader is given for a window (renewed first, as a reader
+  // reads it after the paint that follows a change) or a tool button.
   std::string AccessibleName(const TWindow& w) const;
   std::string AccessibleDescription(const TWindow& w) const;
   std::pair<std::string, std::string> ToolButtonText(int32_t command) const;

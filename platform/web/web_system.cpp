@@ -82,6 +82,18 @@ bool NeedsEngine(int32_t command) { return command == CM_PRINT || command == CM_
 
 bool IsSeparator(const TMenuItem& e) { return !e.Id && e.Text.empty() && e.Popup.empty(); }
 
+// An entry's keys as ARIA writes them ("F3 Control+O"): the key its text
+// writes, then its shortcut.
+std::string AriaKeys(const TMenuItem& e, const std::string& written) {
+  std::string keys;
+  for (std::string key : {written, e.Shortcut}) {
+    if (key.empty()) continue;
+    if (key.rfind("Ctrl+", 0) == 0) key = "Control+" + key.substr(5);
+    keys += (keys.empty() ? "" : " ") + key;
+  }
+  return keys;
+}
+
 std::string MenuJson(const std::vector<TMenuItem>& items) {
   std::vector<const TMenuItem*> shown;
   for (const TMenuItem& e : items) {
@@ -95,7 +107,10 @@ std::string MenuJson(const std::vector<TMenuItem>& items) {
   for (size_t i = 0; i < shown.size(); ++i) {
     const TMenuItem& e = *shown[i];
     s += (i ? "," : "");
+    // A screen reader hears the entry's words; its keys are told apart.
+    const TSpokenMenuText spoken = SpokenMenuText(e.Text);
     s += "{\"id\":" + std::to_string(e.Id) + ",\"text\":" + Json(e.Text) +
+         ",\"name\":" + Json(spoken.Name) + ",\"keys\":" + Json(AriaKeys(e, spoken.Key)) +
          ",\"checkable\":" + (e.Checkable ? "true" : "false") + ",\"popup\":" + MenuJson(e.Popup) +
          "}";
   }

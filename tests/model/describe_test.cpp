@@ -1,11 +1,16 @@
 // The structure and its shape in words, for molecules built as the student
 // builds them: each drop onto the centre, multiple bonds by the right
-// button, an ion's electrons by the lesson's shift.
+// button, an ion's electrons by the lesson's shift; the formula as students
+// write it, the keyboard cursor, the angles of a relaxed model and the
+// words of another language.
 #include "model/describe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "structure_fixture.h"
@@ -31,7 +36,7 @@ const TMoleculeCase kMolecules[] = {
      0,
      "water",
      "Water: oxygen bonded to two hydrogens, two lone pairs on oxygen; completed",
-     "bent, 109.5 degrees"},
+     "bent; ideal angle 109.5 degrees"},
     {"water_unnamed",
      ELEMENT_O,
      {ELEMENT_H, ELEMENT_H},
@@ -39,7 +44,7 @@ const TMoleculeCase kMolecules[] = {
      0,
      "",
      "H2O: oxygen bonded to two hydrogens, two lone pairs on oxygen; completed",
-     "bent, 109.5 degrees"},
+     "bent; ideal angle 109.5 degrees"},
     {"methane",
      ELEMENT_C,
      {ELEMENT_H, ELEMENT_H, ELEMENT_H, ELEMENT_H},
@@ -47,15 +52,15 @@ const TMoleculeCase kMolecules[] = {
      0,
      "",
      "CH4: carbon bonded to four hydrogens; completed",
-     "tetrahedral, 109.5 degrees"},
+     "tetrahedral; ideal angle 109.5 degrees"},
     {"ammonia",
      ELEMENT_N,
      {ELEMENT_H, ELEMENT_H, ELEMENT_H},
      0,
      0,
      "",
-     "H3N: nitrogen bonded to three hydrogens, one lone pair on nitrogen; completed",
-     "trigonal pyramidal, 109.5 degrees"},
+     "NH3: nitrogen bonded to three hydrogens, one lone pair on nitrogen; completed",
+     "trigonal pyramidal; ideal angle 109.5 degrees"},
     {"dichloromethane",
      ELEMENT_C,
      {ELEMENT_H, ELEMENT_H, ELEMENT_CL, ELEMENT_CL},
@@ -64,7 +69,7 @@ const TMoleculeCase kMolecules[] = {
      "",
      "CH2Cl2: carbon bonded to two hydrogens and two chlorines, three lone pairs on each of "
      "two chlorines; completed",
-     "tetrahedral, 109.5 degrees"},
+     "tetrahedral; ideal angle 109.5 degrees"},
     {"nitrogen",
      ELEMENT_N,
      {ELEMENT_N},
@@ -79,8 +84,8 @@ const TMoleculeCase kMolecules[] = {
      0,
      -1,
      "",
-     "H3O: oxygen bonded to three hydrogens, one lone pair on oxygen; charge +1; completed",
-     "trigonal pyramidal, 109.5 degrees"},
+     "H3O +: oxygen bonded to three hydrogens, one lone pair on oxygen; charge +1; completed",
+     "trigonal pyramidal; ideal angle 109.5 degrees"},
     {"half_built",
      ELEMENT_C,
      {ELEMENT_H},
@@ -142,7 +147,171 @@ TEST_F(TStructureTest, TwoCentresAreNumbered) {
             "Ethane: carbon 1 bonded to carbon 2 and three hydrogens, carbon 2 bonded to three "
             "hydrogens; completed");
   EXPECT_EQ(DescribeShape(S),
-            "carbon 1 tetrahedral, 109.5 degrees; carbon 2 tetrahedral, 109.5 degrees");
+            "carbon 1 tetrahedral; ideal angle 109.5 degrees; carbon 2 tetrahedral; ideal angle "
+            "109.5 degrees");
+}
+
+// Formulas as students write them, for molecules built atom by atom: each
+// atom dropped onto one placed before it (0 is the first).
+struct TFormulaCase {
+  const char* Name;
+  std::vector<std::pair<int32_t, int32_t>> Atoms;  // element, dropped onto
+  int32_t Shift;                                   // electrons given to the first atom
+  const char* Title;                               // what the description starts with
+};
+
+const TFormulaCase kFormulas[] = {
+    {"ammonia", {{ELEMENT_N, -1}, {ELEMENT_H, 0}, {ELEMENT_H, 0}, {ELEMENT_H, 0}}, 0, "NH3"},
+    {"phosphine", {{ELEMENT_P, -1}, {ELEMENT_H, 0}, {ELEMENT_H, 0}, {ELEMENT_H, 0}}, 0, "PH3"},
+    {"ammonium",
+     {{ELEMENT_N, -1}, {ELEMENT_H, 0}, {ELEMENT_H, 0}, {ELEMENT_H, 0}, {ELEMENT_H, 0}},
+     -1,
+     "NH4 +"},
+    {"water", {{ELEMENT_O, -1}, {ELEMENT_H, 0}, {ELEMENT_H, 0}}, 0, "H2O"},
+    {"hydronium", {{ELEMENT_O, -1}, {ELEMENT_H, 0}, {ELEMENT_H, 0}, {ELEMENT_H, 0}}, -1, "H3O +"},
+    {"hydroxide", {{ELEMENT_O, -1}, {ELEMENT_H, 0}}, 1, "OH -"},
+    {"hydrogen_sulfide", {{ELEMENT_S, -1}, {ELEMENT_H, 0}, {ELEMENT_H, 0}}, 0, "H2S"},
+    {"hydrogen_chloride", {{ELEMENT_CL, -1}, {ELEMENT_H, 0}}, 0, "HCl"},
+    {"sulfur_dioxide", {{ELEMENT_S, -1}, {ELEMENT_O, 0}, {ELEMENT_O, 0}}, 0, "SO2"},
+    {"sulfate",
+     {{ELEMENT_S, -1}, {ELEMENT_O, 0}, {ELEMENT_O, 0}, {ELEMENT_O, 0}, {ELEMENT_O, 0}},
+     2,
+     "SO4 2-"},
+    {"phosphorus_trichloride",
+     {{ELEMENT_P, -1}, {ELEMENT_CL, 0}, {ELEMENT_CL, 0}, {ELEMENT_CL, 0}},
+     0,
+     "PCl3"},
+    {"oxygen_difluoride", {{ELEMENT_O, -1}, {ELEMENT_F, 0}, {ELEMENT_F, 0}}, 0, "OF2"},
+    {"hypochlorous_acid", {{ELEMENT_O, -1}, {ELEMENT_H, 0}, {ELEMENT_CL, 0}}, 0, "HClO"},
+    {"nitric_acid",
+     {{ELEMENT_N, -1}, {ELEMENT_O, 0}, {ELEMENT_O, 0}, {ELEMENT_O, 0}, {ELEMENT_H, 1}},
+     0,
+     "HNO3"},
+    {"phosphoric_acid",
+     {{ELEMENT_P, -1},
+      {ELEMENT_O, 0},
+      {ELEMENT_O, 0},
+      {ELEMENT_O, 0},
+      {ELEMENT_O, 0},
+      {ELEMENT_H, 1},
+      {ELEMENT_H, 2},
+      {ELEMENT_H, 3}},
+     0,
+     "H3PO4"},
+    {"methane",
+     {{ELEMENT_C, -1}, {ELEMENT_H, 0}, {ELEMENT_H, 0}, {ELEMENT_H, 0}, {ELEMENT_H, 0}},
+     0,
+     "CH4"},
+    {"methanol",
+     {{ELEMENT_C, -1},
+      {ELEMENT_H, 0},
+      {ELEMENT_H, 0},
+      {ELEMENT_H, 0},
+      {ELEMENT_O, 0},
+      {ELEMENT_H, 4}},
+     0,
+     "CH4O"},
+    {"carbon_dioxide", {{ELEMENT_C, -1}, {ELEMENT_O, 0}, {ELEMENT_O, 0}}, 0, "CO2"},
+    {"carbon_tetrachloride",
+     {{ELEMENT_C, -1}, {ELEMENT_CL, 0}, {ELEMENT_CL, 0}, {ELEMENT_CL, 0}, {ELEMENT_CL, 0}},
+     0,
+     "CCl4"},
+};
+
+class FormulaTest : public TStructureTest, public ::testing::WithParamInterface<TFormulaCase> {};
+
+TEST_P(FormulaTest, WritesTheFormulaAsStudentsKnowIt) {
+  const TFormulaCase& c = GetParam();
+  std::vector<TAtom*> atoms;
+  for (const auto& [element, onto] : c.Atoms) atoms.push_back(Add(element));
+  if (c.Shift) S.ShiftFirstAtomElectrons(c.Shift);
+  Place(atoms[0], 200, 150);
+  for (size_t i = 1; i < atoms.size(); ++i) DropOn(atoms[i], atoms[c.Atoms[i].second]);
+  ASSERT_EQ(Bonds().size(), atoms.size() - 1) << Describe(Shot(S));
+  const std::string text = DescribeStructure(S, "", ColumnX());
+  EXPECT_EQ(text.substr(0, text.find(':')), c.Title) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulas, FormulaTest, ::testing::ValuesIn(kFormulas),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Methanal built as the student builds it: carbon, two hydrogens, oxygen
+// made double by the right button.
+class FormaldehydeTest : public TStructureTest {
+ protected:
+  void SetUp() override {
+    C = Add(ELEMENT_C);
+    TAtom* o = Add(ELEMENT_O);
+    TAtom* h1 = Add(ELEMENT_H);
+    TAtom* h2 = Add(ELEMENT_H);
+    Place(C, 200, 150);
+    DropOn(o, C);
+    const TBondLine& b = *Bonds().front();
+    DoubleAt = {(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2};
+    RightClick(DoubleAt.X, DoubleAt.Y);
+    DropOn(h1, C);
+    DropOn(h2, C);
+    ASSERT_EQ(S.Completed(), 1) << Describe(Shot(S));
+    O = o;
+  }
+  const TAtom* C = nullptr;
+  const TAtom* O = nullptr;
+  struct {
+    int32_t X = 0, Y = 0;
+  } DoubleAt;
+};
+
+// The cursor names what stands under it: an atom with its bonds, a bond
+// with its order and ends, a held atom, or nothing.
+TEST_F(FormaldehydeTest, CursorNamesWhatIsUnderIt) {
+  const int32_t half = kCellSize / 2;
+  EXPECT_EQ(DescribeCursor(S, ColumnX(), C->X + half, C->Y + half, -1),
+            "Cursor on carbon bonded to two hydrogens and double-bonded to oxygen");
+  EXPECT_EQ(DescribeCursor(S, ColumnX(), O->X + half, O->Y + half, -1),
+            "Cursor on oxygen double-bonded to carbon");
+  EXPECT_EQ(DescribeCursor(S, ColumnX(), DoubleAt.X, DoubleAt.Y, -1),
+            "Cursor on the double bond between carbon and oxygen");
+  EXPECT_EQ(DescribeCursor(S, ColumnX(), 5, 5, -1), "Cursor on an empty place");
+  EXPECT_EQ(DescribeCursor(S, ColumnX(), 5, 5, S.IndexOf(O)), "Holding oxygen");
+}
+
+// A relaxed model's angles are told as what they are, one per centre when
+// they agree and as a range when they do not; a centre without angles
+// keeps its shape word alone.
+TEST_F(FormaldehydeTest, RelaxedAnglesAreTheModelsOwn) {
+  EXPECT_EQ(DescribeShape(S), "trigonal planar; ideal angle 120 degrees");
+  const int32_t c = S.IndexOf(C);
+  EXPECT_EQ(DescribeShape(S, {}, TAngleSource::ForceField,
+                          {{c, 1, 2, 116.04}, {c, 1, 3, 121.98}, {c, 2, 3, 121.98}}),
+            "trigonal planar; angles 116.0 to 122.0 degrees, relaxed by the MMFF94 force field");
+  EXPECT_EQ(DescribeShape(S, {}, TAngleSource::ForceField, {{c, 1, 2, 119.96}, {c, 1, 3, 120.04}}),
+            "trigonal planar; angle 120.0 degrees, relaxed by the MMFF94 force field");
+  EXPECT_EQ(DescribeShape(S, {}, TAngleSource::ForceField, {}), "trigonal planar");
+}
+
+// Every word goes through the lookup (here one that writes capitals, so a
+// small letter is a word that missed it), and the numbers take the decimal
+// mark the lookup gives.
+TEST_F(FormaldehydeTest, EveryWordIsLookedUp) {
+  const TTranslate tr = [](const std::string& english) {
+    if (english == ".") return std::string(",");
+    std::string upper = english;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return upper;
+  };
+  const int32_t c = S.IndexOf(C);
+  const int32_t half = kCellSize / 2;
+  EXPECT_EQ(DescribeShape(S, tr, TAngleSource::ForceField, {{c, 1, 2, 116.04}}),
+            "TRIGONAL PLANAR; ANGLE 116,0 DEGREES, RELAXED BY THE MMFF94 FORCE FIELD");
+  for (const std::string& text :
+       {DescribeStructure(S, "", ColumnX(), tr), DescribeShape(S, tr),
+        DescribeCursor(S, ColumnX(), C->X + half, C->Y + half, -1, tr),
+        DescribeCursor(S, ColumnX(), DoubleAt.X, DoubleAt.Y, -1, tr),
+        DescribeCursor(S, ColumnX(), 5, 5, -1, tr), DescribeCursor(S, ColumnX(), 5, 5, c, tr)})
+    EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char ch) { return std::islower(ch); }), 0)
+        << text;
+  TBondStructure empty;
+  EXPECT_EQ(DescribeStructure(empty, "", ColumnX(), tr), "THE BOARD IS EMPTY");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -512,6 +513,70 @@ TEST_F(QtSystemTest, AccessibleNamesAndDescriptions) {
   EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Board"));
   EXPECT_EQ(board->text(QAccessible::Description),
             QStringLiteral("Water: oxygen bonded to two hydrogens"));
+}
+
+// A screen reader hears a menu entry by its words alone: no key written into
+// the text, no shortcut column, no blank before it; the keys are its key
+// bindings, as the desktop's reader asks for them.
+TEST_F(QtSystemTest, MenuEntriesAreNamedWithoutTheirKeys) {
+  Frame.AssignMenu(MenuByName("100"));
+  struct TCase {
+    const char* Popup;
+    int32_t Command;
+    const char* Name;
+    const char* Keys;
+  };
+  for (const TCase& c : {TCase{"&Molecule", CM_FILENEW, "New", "Alt+N;;Ctrl+N"},
+                         TCase{"&Molecule", CM_FILEOPEN, "Open ...", "Alt+O;;F3"},
+                         TCase{"&Molecule", CM_FILESAVE, "Save ...", "Alt+S;;F2"},
+                         TCase{"&Molecule", CM_EXIT, "Exit...", "Alt+X;;Alt+X"},
+                         TCase{"&View", CM_VIEW3D, "3-D Model...", "Alt+3;;End"},
+                         TCase{"&Practice", CM_STARTLAB, "Start Lab", "Alt+S;;"}}) {
+    QMenu* popup = Popup(c.Popup);
+    ASSERT_NE(popup, nullptr) << c.Popup;
+    QAction* entry = Entry(popup, c.Command);
+    ASSERT_NE(entry, nullptr) << c.Name;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(entry);
+    ASSERT_NE(face, nullptr) << c.Name;
+    EXPECT_EQ(face->text(QAccessible::Name).toStdString(), c.Name);
+    EXPECT_EQ(face->role(), QAccessible::MenuItem);
+    EXPECT_EQ(face->parent(), QAccessible::queryAccessibleInterface(popup)) << c.Name;
+    QAccessibleActionInterface* action = face->actionInterface();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->keyBindingsForAction(action->pressAction()).join(';').toStdString(), c.Keys);
+    // What the menu shows stays as it was.
+    if (c.Command == CM_FILEOPEN) EXPECT_EQ(entry->text().toStdString(), "&Open ...  F3\tCtrl+O");
+    if (c.Command == CM_STARTLAB) EXPECT_EQ(entry->text().toStdString(), " &Start Lab");
+  }
+  // A command on the bar itself is named alike.
+  Frame.AssignMenu(MenuByName("660"));
+  for (QAction* a : Main()->menuBar()->actions())
+    if (a->data().toInt() == CM_QUITPRACTICE)
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(a)->text(QAccessible::Name).toStdString(),
+                "Quit Practice/Organic");
+}
+
+// Each kind of text a menu writes a key into gives its words and its key.
+TEST(SpokenMenuText, SplitsOffTheKeyTheTextWrites) {
+  struct TCase {
+    const char* Text;
+    const char* Name;
+    const char* Key;
+  };
+  for (const TCase& c :
+       {TCase{"&Open ...  F3", "Open ...", "F3"}, TCase{"&Save ... F2", "Save ...", "F2"},
+        TCase{"E&xit...Alt-X", "Exit...", "Alt+X"},
+        TCase{"&3-D Model...End", "3-D Model...", "End"},
+        TCase{"Modèle &3D...Fin", "Modèle 3D...", "End"},
+        TCase{"&3-D-Modell...Ende", "3-D-Modell...", "End"},
+        TCase{"&Beenden...Alt-X", "Beenden...", "Alt+X"}, TCase{" &Start Lab", "Start Lab", ""},
+        TCase{"&Export...", "Export...", ""}, TCase{"Abbreviate &H's", "Abbreviate H's", ""},
+        TCase{"Salt && Pepper F13", "Salt & Pepper F13", ""},
+        TCase{"&Return to Tarvik", "Return to Tarvik", ""}}) {
+    const TSpokenMenuText spoken = SpokenMenuText(c.Text);
+    EXPECT_EQ(spoken.Name, c.Name) << c.Text;
+    EXPECT_EQ(spoken.Key, c.Key) << c.Text;
+  }
 }
 
 // Held still, a press becomes a long press; moved past the slop, a drag.

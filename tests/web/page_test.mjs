@@ -226,8 +226,19 @@ try {
     check(await focus() === 'menu Practice', 'Right: the next menu');
     await k.key('Down');
     check(await kp.evaluate('!!document.querySelector("#menubar .popup") && document.activeElement.closest(".popup") !== null'), 'Down opens it, its first entry focused');
+    // A screen reader hears an entry's words, its keys apart.
+    check(await kp.evaluate('document.activeElement.textContent === " Start Lab" && document.activeElement.getAttribute("aria-label") === "Start Lab"'),
+      'Practice|Start Lab is heard without its leading blank and shows as it was');
     await k.key('Escape');
     check(await kp.evaluate('!document.querySelector("#menubar .popup")') && await focus() === 'menu Practice', 'Escape closes it, back on its title');
+    await k.key('Left');
+    await k.key('Down');
+    const entry = (start) => kp.evaluate(`(() => { const b = [...document.querySelectorAll('#menubar .popup button')].find((e) => e.textContent.startsWith(${JSON.stringify(start)}));
+      return b ? b.getAttribute('aria-label') + ' | ' + b.getAttribute('aria-keyshortcuts') : 'none'; })()`);
+    check(await entry('Open') === 'Open ... | F3 Control+O', 'Molecule|Open is heard as "Open ...", F3 and Ctrl+O its shortcuts');
+    check(await entry('Exit') === 'Exit... | Alt+X Control+Q', 'Molecule|Exit is heard as "Exit...", Alt+X and Ctrl+Q its shortcuts');
+    await k.key('Escape');
+    await k.key('Right');
     await k.key('H');
     const helpMenu = await kp.evaluate('[...document.querySelectorAll("#menubar .popup button")].map((b) => b.textContent).join("|")');
     check(helpMenu === 'Index|Using Help', 'on the bar a menu\'s letter opens it');
@@ -247,7 +258,7 @@ try {
       }
     }
     check(boxes.join('|') === 'This molecule is completed!!!  Go to View for 3-D structure.', 'the keys completed the molecule, the box answered by Enter');
-    check(await described() === 'CH4: carbon bonded to four hydrogens; completed', 'methane by keyboard alone');
+    check(/^Cursor on [^.]*\. CH4: carbon bonded to four hydrogens; completed$/.test(await described()), 'methane by keyboard alone, the cursor\'s atom told first');
     await k.key('End');
     check((await titles(kp)).startsWith('Return to Tarvik|') && await focus() === 'board', 'End: the 3-D view, which has the focus');
     await k.key('Home');
@@ -264,9 +275,9 @@ try {
     await k.key('Tab');
     check(await focus() === 'tool 598', 'Tab: the tool box, on the button last used');
     for (const name of ['Up', 'Space', 'Down', 'Down', 'Space', 'Tab', 'Down', 'Enter', ...carry, 'Right', 'Enter', ...carry, 'Left', 'Right']) await k.key(name);
-    check(/^CO: carbon bonded to oxygen/.test(await described()), 'carbon and oxygen bonded by keyboard');
+    check(/^Cursor on the single bond between carbon and oxygen\. CO: carbon bonded to oxygen/.test(await described()), 'carbon and oxygen bonded by keyboard, the cursor on their bond');
     await k.key('M');
-    check(/^CO: carbon double-bonded to oxygen/.test(await described()), 'a typed m on the bond makes it double');
+    check(/^Cursor on the double bond between carbon and oxygen\. CO: carbon double-bonded to oxygen/.test(await described()), 'a typed m on the bond makes it double');
     await kp.send('Page.close').catch(() => {});
   }
 

@@ -32,6 +32,7 @@ folder(join(scenarios, 'files'), 'files', files);
 // suite runs them.
 const NO_ENGINE = 'needs the chemistry engine (RDKit), not built for the browser; the page hides its entries';
 const excluded = new Map([
+  ['accessible_texts_de', NO_ENGINE],
   ['export3d_real_geometry', NO_ENGINE],
   ['export_and_print', NO_ENGINE],
   ['real_geometry_no_parameters_de', NO_ENGINE],

@@ -530,6 +530,13 @@ function closePopup(notify = true) {
   if (notify) call('tv_menu_closed');
 }
 
+// What a screen reader hears of an entry: its words without the keys its
+// text writes, and those keys as its shortcuts.
+function speak(b, e) {
+  if (e.name) b.setAttribute('aria-label', e.name);
+  if (e.keys) b.setAttribute('aria-keyshortcuts', e.keys);
+}
+
 function popupEntries(container, entries) {
   for (const e of entries) {
     if (!e.id && !e.text && !e.popup.length) {
@@ -541,6 +548,7 @@ function popupEntries(container, entries) {
     const m = mnemonic(e.text);
     b.appendChild(m.span);
     b.dataset.key = m.key;
+    speak(b, e);
     if (e.popup.length) {
       b.classList.add('sub');
       b.setAttribute('aria-haspopup', 'true');
@@ -613,6 +621,7 @@ Object.assign(tv, {
       const m = mnemonic(item.text);
       b.appendChild(m.span);
       b.dataset.key = m.key;
+      speak(b, item);
       if (item.popup.length) {
         b.setAttribute('aria-haspopup', 'true');
         b.setAttribute('aria-expanded', 'false');
