@@ -10,7 +10,12 @@ bash scripts/deps.sh test
 bash scripts/deps.sh web
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+# GCC 12's LeakSanitizer misreads the dynamic TLS of a module loaded with
+# dlopen (the chemistry module) once glibc has moved its slots, and its
+# tracer dies on the bogus range ("Tracer caught signal 11"); without the
+# __tls_get_addr interceptor it scans static TLS only, which can only add
+# reports, never hide one.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0}
 # Only the system's font library's own allocations are suppressed.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

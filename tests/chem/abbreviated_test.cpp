@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Molecules, AbbreviatedTest, ::testing::ValuesIn(kCases)
 // orders of the lines taken away are recovered by, and the abbreviated
 // molecule is the one built.
 TEST(AbbreviatedOrders, EveryBuildOrderKeepsItsBonds) {
-  const TMolecule molecules[] = {
+  const TDropMolecule molecules[] = {
       Parse("ethene", "C=C"),
       Parse("ethyne", "C#C"),
       Parse("propene", "C=CC"),
@@ -186,7 +186,7 @@ TEST(AbbreviatedOrders, EveryBuildOrderKeepsItsBonds) {
   };
   const int32_t columnX = ColumnXFor(600);
   int32_t built = 0, multipleLinesTaken = 0;
-  for (const TMolecule& m : molecules)
+  for (const TDropMolecule& m : molecules)
     for (uint32_t seed = 1; seed <= 40; ++seed) {
       std::mt19937 rng(seed);
       TBuild b;

@@ -19,8 +19,8 @@ int32_t ElementOf(const std::string& s) {
 
 }  // namespace
 
-TMolecule Parse(const std::string& name, const std::string& text, int32_t change) {
-  TMolecule m{name, 0, {}, {}, change};
+TDropMolecule Parse(const std::string& name, const std::string& text, int32_t change) {
+  TDropMolecule m{name, 0, {}, {}, change};
   std::vector<bool> noH;
   std::vector<int32_t> stack;
   int32_t last = -1, order = 1;
@@ -66,8 +66,8 @@ TMolecule Parse(const std::string& name, const std::string& text, int32_t change
   return m;
 }
 
-TMolecule RingMolecule(const std::string& name, int32_t ring) {
-  TMolecule m{name, ring, {}, {}, 0};
+TDropMolecule RingMolecule(const std::string& name, int32_t ring) {
+  TDropMolecule m{name, ring, {}, {}, 0};
   const int32_t size = ring == 60 ? 6 : ring;
   const int32_t hydrogens = ring == 6 ? 1 : 2;
   for (int32_t i = 0; i < size; ++i) m.Element.push_back(ELEMENT_C);
@@ -79,7 +79,7 @@ TMolecule RingMolecule(const std::string& name, int32_t ring) {
   return m;
 }
 
-bool TBuild::Make(const TMolecule& m, std::mt19937& rng) {
+bool TBuild::Make(const TDropMolecule& m, std::mt19937& rng) {
   const int32_t n = static_cast<int32_t>(m.Element.size());
   Atom.assign(n, nullptr);
   int32_t first = 0;

@@ -16,7 +16,7 @@ struct TMolBond {
 
 // A molecule as the drops must make it; a ring template supplies its
 // first atoms, already bonded in a ring.
-struct TMolecule {
+struct TDropMolecule {
   std::string Name;
   int32_t Ring = 0;  // 0, or 6 (aromatic), 60 (cyclohexane), 5, 4
   std::vector<int32_t> Element;
@@ -27,9 +27,9 @@ struct TMolecule {
 // Atoms C O N S P F Cl Br H, bonds - = #, branches in parentheses; every
 // atom but H and those marked ! gets hydrogens for the electrons it still
 // needs.
-TMolecule Parse(const std::string& name, const std::string& text, int32_t change = 0);
+TDropMolecule Parse(const std::string& name, const std::string& text, int32_t change = 0);
 // A ring template with hydrogens on every free electron.
-TMolecule RingMolecule(const std::string& name, int32_t ring);
+TDropMolecule RingMolecule(const std::string& name, int32_t ring);
 
 class TBuild {
  public:
@@ -38,7 +38,7 @@ class TBuild {
 
   // Builds the molecule in an order drawn from rng; false when that order
   // leads nowhere (no space on the lattice, a refused bond).
-  bool Make(const TMolecule& m, std::mt19937& rng);
+  bool Make(const TDropMolecule& m, std::mt19937& rng);
   int32_t IndexOf(const TAtom* a) const { return S.IndexOf(a); }
 
  private:

@@ -68,7 +68,7 @@ const std::map<std::string, std::string>& LessonNotation() {
 }
 
 // The unnamed octet puzzles that can be finished.
-TMolecule Puzzle(const TMoleculeSetUp& s) {
+TDropMolecule Puzzle(const TMoleculeSetUp& s) {
   std::multiset<int32_t> e(s.Atoms.begin(), s.Atoms.end());
   if (e == std::multiset<int32_t>{ELEMENT_P, ELEMENT_CL, ELEMENT_CL, ELEMENT_CL})
     return Parse("PCl3", "ClP!(Cl)Cl");
@@ -76,11 +76,11 @@ TMolecule Puzzle(const TMoleculeSetUp& s) {
   return {};
 }
 
-std::vector<TMolecule> AllMolecules() {
-  std::vector<TMolecule> all;
+std::vector<TDropMolecule> AllMolecules() {
+  std::vector<TDropMolecule> all;
   for (const auto* list : {&LabMolecules(), &OrganicMolecules()})
     for (const TMoleculeSetUp& s : *list) {
-      TMolecule m;
+      TDropMolecule m;
       const auto it = LessonNotation().find(s.Name);
       if (it != LessonNotation().end())
         m = Parse(s.Name, it->second, s.ElectronChange);
@@ -128,7 +128,7 @@ struct TFigures {
 };
 
 // Everything that must hold of one model; failures name the molecule.
-void Check(const std::string& what, const TMolecule& mol, const TBuild& b, const TShapeModel& s,
+void Check(const std::string& what, const TDropMolecule& mol, const TBuild& b, const TShapeModel& s,
            TFigures& f) {
   const int32_t n = static_cast<int32_t>(b.S.Atoms().size());
   // Builder indices of the molecule's atoms, and the bonds between them.
@@ -291,7 +291,7 @@ void Check(const std::string& what, const TMolecule& mol, const TBuild& b, const
 TEST(GeometryProperty, EveryMoleculeInManyBuildOrders) {
   TFigures f;
   std::map<std::string, int32_t> made;
-  for (const TMolecule& mol : AllMolecules()) {
+  for (const TDropMolecule& mol : AllMolecules()) {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
       std::mt19937 rng(seed * 7919u + static_cast<uint32_t>(mol.Element.size()));
       TBuild b;
@@ -315,7 +315,7 @@ TEST(GeometryProperty, EveryMoleculeInManyBuildOrders) {
       }
     }
   }
-  for (const TMolecule& mol : AllMolecules()) EXPECT_GT(made[mol.Name], 0) << mol.Name;
+  for (const TDropMolecule& mol : AllMolecules()) EXPECT_GT(made[mol.Name], 0) << mol.Name;
   // 2-butene is drawn both ways round in these orders.
   EXPECT_GT(f.Cis, 0);
   EXPECT_GT(f.Trans, 0);

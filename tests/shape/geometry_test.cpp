@@ -75,7 +75,7 @@ TEST(IdealAngles, OfTheUsualMolecules) {
       for (int32_t size = 1; size <= 2; ++size) {
         SCOPED_TRACE(std::string(c.Name) + " seed " + std::to_string(seed) + " size " +
                      std::to_string(size));
-        const TMolecule mol = Parse(c.Name, c.Notation);
+        const TDropMolecule mol = Parse(c.Name, c.Notation);
         std::mt19937 rng(seed);
         TBuild b;
         ASSERT_TRUE(b.Make(mol, rng));
@@ -102,7 +102,7 @@ TEST(IdealAngles, OfTheUsualMolecules) {
 // Allene's two CH2 ends lie in planes at right angles: only the bond
 // lines say that both C=C bonds are double.
 TEST(BondOrders, ComeFromTheBondLines) {
-  const TMolecule allene = Parse("allene", "C=C=C");
+  const TDropMolecule allene = Parse("allene", "C=C=C");
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     std::mt19937 rng(seed);
     TBuild b;
