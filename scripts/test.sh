@@ -10,11 +10,12 @@ bash scripts/deps.sh test
 bash scripts/deps.sh web
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
-# GCC 12's LeakSanitizer misreads the dynamic TLS of a module loaded with
-# dlopen (the chemistry module) once glibc has moved its slots, and its
-# tracer dies on the bogus range ("Tracer caught signal 11"); without the
+# GCC 12's LeakSanitizer can misread the dynamic TLS of the chemistry
+# module, which is loaded with dlopen: it lists a range that is no address
+# ("DTLS 10 at 0x5d1-...") and its tracer dies on it ("Tracer caught signal
+# 11"), with no fault of the program's under AddressSanitizer. Without the
 # __tls_get_addr interceptor it scans static TLS only, which can only add
-# reports, never hide one.
+# leak reports, never hide one.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0}
 # Only the system's font library's own allocations are suppressed.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
