@@ -9,15 +9,11 @@
 
 namespace {
 
-const char* const kElementWords[ELEMENT_COUNT] = {
-    "carbon",   "hydrogen",   "oxygen",  "nitrogen", "sulfur",
-    "chlorine", "phosphorus", "bromine", "fluorine",
-};
 const char* const kNumberWords[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
                                     "seven", "eight", "nine", "ten",   "eleven", "twelve"};
 
 std::string ElementWord(int32_t element) {
-  return IsElement(element) ? kElementWords[element] : "unknown atom";
+  return IsElement(element) ? ElementNoun(element) : "unknown atom";
 }
 
 std::string Count(int32_t n, const std::string& word) {
