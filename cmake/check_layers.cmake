@@ -15,7 +15,7 @@ set(allowed_shape shape model platform resources)
 set(allowed_builder builder files model platform resources)
 set(allowed_practice practice builder files model platform resources)
 set(allowed_shell shell practice builder shape files chem model platform resources)
-set(allowed_resources resources platform)
+set(allowed_resources resources model platform)
 set(allowed_platform platform)
 set(core model files chem shape builder practice shell resources platform)
 

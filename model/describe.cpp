@@ -15,14 +15,6 @@ namespace {
 // Marks a text for the catalogue; it is looked up where it is put together.
 #define N_(text) text
 
-const char* const kElementWords[ELEMENT_COUNT] = {
-    N_("carbon"),   N_("hydrogen"),   N_("oxygen"),  N_("nitrogen"), N_("sulfur"),
-    N_("chlorine"), N_("phosphorus"), N_("bromine"), N_("fluorine"),
-};
-const char* const kElementPlurals[ELEMENT_COUNT] = {
-    N_("carbons"),   N_("hydrogens"),        N_("oxygens"),  N_("nitrogens"), N_("sulfurs"),
-    N_("chlorines"), N_("phosphorus atoms"), N_("bromines"), N_("fluorines"),
-};
 const char* const kNumberWords[] = {N_("no"),   N_("one"),    N_("two"),   N_("three"), N_("four"),
                                     N_("five"), N_("six"),    N_("seven"), N_("eight"), N_("nine"),
                                     N_("ten"),  N_("eleven"), N_("twelve")};
@@ -51,13 +43,13 @@ class TWords {
     return out;
   }
   std::string Element(int32_t element) const {
-    return (*this)(IsElement(element) ? kElementWords[element] : N_("unknown atom"));
+    return (*this)(IsElement(element) ? kElements[element].Noun : N_("unknown atom"));
   }
   // "one hydrogen", "two hydrogens".
   std::string CountOf(int32_t n, int32_t element) const {
     if (n == 1) return Fill(N_("one %1"), {Element(element)});
     return Number(n) + " " +
-           (*this)(IsElement(element) ? kElementPlurals[element] : N_("unknown atoms"));
+           (*this)(IsElement(element) ? kElements[element].Plural : N_("unknown atoms"));
   }
   std::string Count(int32_t n, const char* one, const char* many) const {
     return n == 1 ? Fill(N_("one %1"), {(*this)(one)}) : Number(n) + " " + (*this)(many);

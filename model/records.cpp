@@ -2,13 +2,9 @@
 
 namespace {
 
-const TElementInfo kElements[ELEMENT_COUNT] = {
-    {"C", 4, 4, "carbonatom", "carboncursor"}, {"H", 1, 1, "bitmap_2", "hydrocursor"},
-    {"O", 6, 2, "oxygenatom", "oxygencursor"}, {"N", 5, 3, "nitrogenatom", "nitrogencursor"},
-    {"S", 6, 2, "sulfuratom", "sulfurcursor"}, {"Cl", 7, 1, "chlorineatom", "chlorinecursor"},
-    {"P", 5, 3, "phosphorus", "phoscursor"},   {"Br", 7, 1, "bromine", "brominecursor"},
-    {"F", 7, 1, "fluorine", "fluorinecursor"},
-};
+constexpr auto kElementInfo = ElementValues([](const TElement& e) {
+  return TElementInfo{e.Symbol, e.ValenceElectrons, ElectronsMissing(e), e.Picture, e.Cursor};
+});
 
 const TElementInfo kNoElement = {"", 0, 8, nullptr, nullptr};
 
@@ -22,10 +18,8 @@ TIArray<T> DeepCopy(const TIArray<T>& from) {
 
 }  // namespace
 
-bool IsElement(int32_t element) { return element >= 0 && element < ELEMENT_COUNT; }
-
 const TElementInfo& ElementInfo(int32_t element) {
-  return IsElement(element) ? kElements[element] : kNoElement;
+  return IsElement(element) ? kElementInfo[element] : kNoElement;
 }
 
 TAtom::TAtom(int32_t x, int32_t y, int32_t element)

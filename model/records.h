@@ -8,25 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "model/elements.h"
+
 // Lists own their records; a record keeps its address while the list is
 // reordered, so a pointer such as the dragged atom stays valid.
 template <class T>
 using TIArray = std::vector<std::unique_ptr<T>>;
 
-// Element codes, in the order of the element buttons.
-enum : int32_t {
-  ELEMENT_C = 0,
-  ELEMENT_H = 1,
-  ELEMENT_O = 2,
-  ELEMENT_N = 3,
-  ELEMENT_S = 4,
-  ELEMENT_CL = 5,
-  ELEMENT_P = 6,
-  ELEMENT_BR = 7,
-  ELEMENT_F = 8,
-  ELEMENT_COUNT = 9
-};
-
+// What the builder's records need of an element, made from its row of the
+// element table (model/elements.h).
 struct TElementInfo {
   const char* Symbol;
   int32_t FreeElectrons;    // valence electrons
@@ -35,10 +25,9 @@ struct TElementInfo {
   const char* Cursor;       // drag cursor
 };
 
-// The row of an element code; any code outside 0..8 gets the "none" row
-// (no electrons, needs eight, no picture, no cursor).
+// The row of an element code; any other code gets the "none" row (no
+// electrons, needs eight, no picture, no cursor).
 const TElementInfo& ElementInfo(int32_t element);
-bool IsElement(int32_t element);
 
 class TAtom {
  public:

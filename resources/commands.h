@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "model/elements.h"
+
 constexpr int32_t CM_FILENEW = 101;
 constexpr int32_t CM_FILEOPEN = 102;
 constexpr int32_t CM_FILESAVE = 103;
@@ -17,15 +19,18 @@ constexpr int32_t CM_ABBREVIATE = 205;
 constexpr int32_t CM_COPYMOLECULE = 206;
 constexpr int32_t CM_FORMALCHARGES = 207;
 constexpr int32_t CM_REDO = 208;
-constexpr int32_t CM_TOOL_C = 250;
-constexpr int32_t CM_TOOL_H = 251;
-constexpr int32_t CM_TOOL_O = 252;
-constexpr int32_t CM_TOOL_N = 253;
-constexpr int32_t CM_TOOL_S = 254;
-constexpr int32_t CM_TOOL_CL = 255;
-constexpr int32_t CM_TOOL_P = 256;
-constexpr int32_t CM_TOOL_BR = 257;
-constexpr int32_t CM_TOOL_F = 258;
+// The element buttons' commands are their rows' in the element table; these
+// names are for the code that means one of them. The ring buttons' numbers
+// follow and stay as they are when an element is added.
+constexpr int32_t CM_TOOL_C = kElements[ELEMENT_C].ToolCommand;
+constexpr int32_t CM_TOOL_H = kElements[ELEMENT_H].ToolCommand;
+constexpr int32_t CM_TOOL_O = kElements[ELEMENT_O].ToolCommand;
+constexpr int32_t CM_TOOL_N = kElements[ELEMENT_N].ToolCommand;
+constexpr int32_t CM_TOOL_S = kElements[ELEMENT_S].ToolCommand;
+constexpr int32_t CM_TOOL_CL = kElements[ELEMENT_CL].ToolCommand;
+constexpr int32_t CM_TOOL_P = kElements[ELEMENT_P].ToolCommand;
+constexpr int32_t CM_TOOL_BR = kElements[ELEMENT_BR].ToolCommand;
+constexpr int32_t CM_TOOL_F = kElements[ELEMENT_F].ToolCommand;
 constexpr int32_t CM_TOOL_BENZENE = 259;
 constexpr int32_t CM_TOOL_CYCLOHEXANE = 260;
 constexpr int32_t CM_TOOL_CYCLOPENTANE = 261;

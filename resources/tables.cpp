@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+
+#include "resources/toolbox.h"
 
 namespace {
 
@@ -130,7 +133,7 @@ const std::vector<TAccelerator>& Accelerators() {
 }
 
 const std::vector<THint>& HintTable() {
-  static const std::vector<THint> table = {
+  static const THint kMenus[] = {
       // Molecule
       {CM_FILENEW, "Starts a new molecule"},
       {CM_FILEOPEN, "Retrieves an existing molecule"},
@@ -147,20 +150,8 @@ const std::vector<THint>& HintTable() {
       {CM_ABBREVIATE, "Makes an abbreviated structural formula"},
       {CM_COPYMOLECULE, "Copies the molecule to the clipboard for pasting in another application"},
       {CM_FORMALCHARGES, "Shows the formal charge of every atom that has one"},
-      // The tool buttons
-      {CM_TOOL_C, "Puts a carbon atom in the supply column"},
-      {CM_TOOL_H, "Puts a hydrogen atom in the supply column"},
-      {CM_TOOL_O, "Puts an oxygen atom in the supply column"},
-      {CM_TOOL_N, "Puts a nitrogen atom in the supply column"},
-      {CM_TOOL_S, "Puts a sulfur atom in the supply column"},
-      {CM_TOOL_CL, "Puts a chlorine atom in the supply column"},
-      {CM_TOOL_P, "Puts a phosphorus atom in the supply column"},
-      {CM_TOOL_BR, "Puts a bromine atom in the supply column"},
-      {CM_TOOL_F, "Puts a fluorine atom in the supply column"},
-      {CM_TOOL_BENZENE, "Starts the molecule with a benzene ring"},
-      {CM_TOOL_CYCLOHEXANE, "Starts the molecule with a cyclohexane ring"},
-      {CM_TOOL_CYCLOPENTANE, "Starts the molecule with a cyclopentane ring"},
-      {CM_TOOL_CYCLOBUTANE, "Starts the molecule with a cyclobutane ring"},
+  };
+  static const THint kLater[] = {
       // View, Practice and the practice windows' bar
       {CM_VIEW3D, "Shows a 3-dimensional view of a completed molecule"},
       {CM_STARTLAB, "Provides practice with a predetermined list of compounds"},
@@ -185,6 +176,14 @@ const std::vector<THint>& HintTable() {
       {CM_HELPINDEX, "Gives the Help Index for Tarvik"},
       {CM_HELPUSING, "Explains how to use Windows Help"},
   };
+  // The tool buttons' hints, from the tool box's rows, come after the Edit
+  // menu's.
+  static const std::vector<THint> table = [] {
+    std::vector<THint> rows(std::begin(kMenus), std::end(kMenus));
+    for (const TTool& tool : ToolBox()) rows.push_back({tool.Command, tool.Hint});
+    rows.insert(rows.end(), std::begin(kLater), std::end(kLater));
+    return rows;
+  }();
   return table;
 }
 
@@ -195,84 +194,61 @@ std::string HintFor(int32_t command) {
 }
 
 std::string ToolButtonName(int32_t command) {
-  static const std::map<int32_t, const char*> names = {
-      {CM_TOOL_C, "Carbon"},
-      {CM_TOOL_H, "Hydrogen"},
-      {CM_TOOL_O, "Oxygen"},
-      {CM_TOOL_N, "Nitrogen"},
-      {CM_TOOL_S, "Sulfur"},
-      {CM_TOOL_CL, "Chlorine"},
-      {CM_TOOL_P, "Phosphorus"},
-      {CM_TOOL_BR, "Bromine"},
-      {CM_TOOL_F, "Fluorine"},
-      {CM_TOOL_BENZENE, "Benzene ring"},
-      {CM_TOOL_CYCLOHEXANE, "Cyclohexane"},
-      {CM_TOOL_CYCLOPENTANE, "Cyclopentane"},
-      {CM_TOOL_CYCLOBUTANE, "Cyclobutane"},
-  };
-  auto it = names.find(command);
-  return it == names.end() ? std::string() : std::string(it->second);
+  const TTool* tool = ToolFor(command);
+  return tool ? std::string(tool->Name) : std::string();
 }
 
 int32_t CommandByName(const std::string& name) {
-  static const std::map<std::string, int32_t> names = {
-      {"CM_FILENEW", CM_FILENEW},
-      {"CM_FILEOPEN", CM_FILEOPEN},
-      {"CM_FILESAVE", CM_FILESAVE},
-      {"CM_FILESAVEAS", CM_FILESAVEAS},
-      {"CM_UNDO", CM_UNDO},
-      {"CM_ADDELECTRON", CM_ADDELECTRON},
-      {"CM_SUBELECTRON", CM_SUBELECTRON},
-      {"CM_ABBREVIATE", CM_ABBREVIATE},
-      {"CM_COPYMOLECULE", CM_COPYMOLECULE},
-      {"CM_EXPORT", CM_EXPORT},
-      {"CM_PRINT", CM_PRINT},
-      {"CM_FORMALCHARGES", CM_FORMALCHARGES},
-      {"CM_REDO", CM_REDO},
-      {"CM_TOOL_C", CM_TOOL_C},
-      {"CM_TOOL_H", CM_TOOL_H},
-      {"CM_TOOL_O", CM_TOOL_O},
-      {"CM_TOOL_N", CM_TOOL_N},
-      {"CM_TOOL_S", CM_TOOL_S},
-      {"CM_TOOL_CL", CM_TOOL_CL},
-      {"CM_TOOL_P", CM_TOOL_P},
-      {"CM_TOOL_BR", CM_TOOL_BR},
-      {"CM_TOOL_F", CM_TOOL_F},
-      {"CM_TOOL_BENZENE", CM_TOOL_BENZENE},
-      {"CM_TOOL_CYCLOHEXANE", CM_TOOL_CYCLOHEXANE},
-      {"CM_TOOL_CYCLOPENTANE", CM_TOOL_CYCLOPENTANE},
-      {"CM_TOOL_CYCLOBUTANE", CM_TOOL_CYCLOBUTANE},
-      {"CM_VIEW3D", CM_VIEW3D},
-      {"CM_STARTLAB", CM_STARTLAB},
-      {"CM_QUITPRACTICE", CM_QUITPRACTICE},
-      {"CM_ORGANIC", CM_ORGANIC},
-      {"CM_PREVIOUS", CM_PREVIOUS},
-      {"CM_NEXT", CM_NEXT},
-      {"CM_STARTAGAIN", CM_STARTAGAIN},
-      {"CM_RETURN", CM_RETURN},
-      {"CM_COPY3D", CM_COPY3D},
-      {"CM_EXPORT3D", CM_EXPORT3D},
-      {"CM_REALGEOMETRY", CM_REALGEOMETRY},
-      {"CM_SIZEUP", CM_SIZEUP},
-      {"CM_SIZEDOWN", CM_SIZEDOWN},
-      {"CM_ROTATELEFT", CM_ROTATELEFT},
-      {"CM_ROTATERIGHT", CM_ROTATERIGHT},
-      {"CM_ROTATEUP", CM_ROTATEUP},
-      {"CM_ROTATEDOWN", CM_ROTATEDOWN},
-      {"CM_MOVELEFT", CM_MOVELEFT},
-      {"CM_MOVERIGHT", CM_MOVERIGHT},
-      {"CM_MOVEUP", CM_MOVEUP},
-      {"CM_MOVEDOWN", CM_MOVEDOWN},
-      {"CM_ANIMATE", CM_ANIMATE},
-      {"CM_STOPANIMATE", CM_STOPANIMATE},
-      {"CM_ZOOMIN", CM_ZOOMIN},
-      {"CM_ZOOMOUT", CM_ZOOMOUT},
-      {"CM_SHOWLONEPAIRS", CM_SHOWLONEPAIRS},
-      {"CM_SHOWANGLES", CM_SHOWANGLES},
-      {"CM_HELPINDEX", CM_HELPINDEX},
-      {"CM_HELPUSING", CM_HELPUSING},
-      {"CM_EXIT", CM_EXIT},
-  };
+  static const std::map<std::string, int32_t> names = [] {
+    std::map<std::string, int32_t> m = {
+        {"CM_FILENEW", CM_FILENEW},
+        {"CM_FILEOPEN", CM_FILEOPEN},
+        {"CM_FILESAVE", CM_FILESAVE},
+        {"CM_FILESAVEAS", CM_FILESAVEAS},
+        {"CM_UNDO", CM_UNDO},
+        {"CM_ADDELECTRON", CM_ADDELECTRON},
+        {"CM_SUBELECTRON", CM_SUBELECTRON},
+        {"CM_ABBREVIATE", CM_ABBREVIATE},
+        {"CM_COPYMOLECULE", CM_COPYMOLECULE},
+        {"CM_EXPORT", CM_EXPORT},
+        {"CM_PRINT", CM_PRINT},
+        {"CM_FORMALCHARGES", CM_FORMALCHARGES},
+        {"CM_REDO", CM_REDO},
+        {"CM_VIEW3D", CM_VIEW3D},
+        {"CM_STARTLAB", CM_STARTLAB},
+        {"CM_QUITPRACTICE", CM_QUITPRACTICE},
+        {"CM_ORGANIC", CM_ORGANIC},
+        {"CM_PREVIOUS", CM_PREVIOUS},
+        {"CM_NEXT", CM_NEXT},
+        {"CM_STARTAGAIN", CM_STARTAGAIN},
+        {"CM_RETURN", CM_RETURN},
+        {"CM_COPY3D", CM_COPY3D},
+        {"CM_EXPORT3D", CM_EXPORT3D},
+        {"CM_REALGEOMETRY", CM_REALGEOMETRY},
+        {"CM_SIZEUP", CM_SIZEUP},
+        {"CM_SIZEDOWN", CM_SIZEDOWN},
+        {"CM_ROTATELEFT", CM_ROTATELEFT},
+        {"CM_ROTATERIGHT", CM_ROTATERIGHT},
+        {"CM_ROTATEUP", CM_ROTATEUP},
+        {"CM_ROTATEDOWN", CM_ROTATEDOWN},
+        {"CM_MOVELEFT", CM_MOVELEFT},
+        {"CM_MOVERIGHT", CM_MOVERIGHT},
+        {"CM_MOVEUP", CM_MOVEUP},
+        {"CM_MOVEDOWN", CM_MOVEDOWN},
+        {"CM_ANIMATE", CM_ANIMATE},
+        {"CM_STOPANIMATE", CM_STOPANIMATE},
+        {"CM_ZOOMIN", CM_ZOOMIN},
+        {"CM_ZOOMOUT", CM_ZOOMOUT},
+        {"CM_SHOWLONEPAIRS", CM_SHOWLONEPAIRS},
+        {"CM_SHOWANGLES", CM_SHOWANGLES},
+        {"CM_HELPINDEX", CM_HELPINDEX},
+        {"CM_HELPUSING", CM_HELPUSING},
+        {"CM_EXIT", CM_EXIT},
+    };
+    // The tool buttons' commands by the names their rows give them.
+    for (const TTool& tool : ToolBox()) m.emplace(tool.CommandName, tool.Command);
+    return m;
+  }();
   auto it = names.find(name);
   return it == names.end() ? 0 : it->second;
 }

@@ -23,14 +23,16 @@ class TShapeModel {
  public:
   explicit TShapeModel(uint32_t seed = 1);
 
-  static constexpr int32_t BaseAtomSize[ELEMENT_COUNT] = {30, 16, 30, 30, 34, 32, 34, 36, 28};
+  // Each element's ball diameter at size 1, from the element table.
+  static constexpr std::array<int32_t, ELEMENT_COUNT> BaseAtomSize =
+      ElementValues([](const TElement& e) { return e.BallSize; });
 
   int32_t Animating = 0;
   int32_t TransformsEnabled = 1;
   int32_t SizeFactor = 1;
   TIArray<TAtom> AtomCopies;
   TIArray<TModelAtom> Model;
-  int32_t AtomSize[ELEMENT_COUNT] = {30, 16, 30, 30, 34, 32, 34, 36, 28};
+  std::array<int32_t, ELEMENT_COUNT> AtomSize = BaseAtomSize;
   int32_t SpinDirection = 0;  // 0 left, 1 up, 2 down, 3 right
   int32_t SpinSteps = 1;
   int32_t StepsPerDirection = 10;

@@ -52,19 +52,13 @@ TShapeWindow::~TShapeWindow() {
 }
 
 TColor TShapeWindow::ElementColour(int32_t element) {
-  static constexpr TColor kColours[ELEMENT_COUNT] = {
-      {0, 0, 0},   {255, 255, 0}, {255, 0, 0},   {0, 0, 255},   {0, 255, 255},
-      {0, 255, 0}, {0, 125, 255}, {255, 0, 255}, {255, 125, 0},
-  };
-  return IsElement(element) ? kColours[element] : TColor{};
+  const TElement* e = FindElement(element);
+  return e ? TColor{e->BallColour.R, e->BallColour.G, e->BallColour.B} : TColor{};
 }
 
 const char* TShapeWindow::LegendPicture(int32_t element) {
-  static constexpr const char* kPictures[ELEMENT_COUNT] = {
-      "carbonatom",   "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
-      "chlorineatom", "phosphorus",   "bromine",    "fluorine",
-  };
-  return IsElement(element) ? kPictures[element] : nullptr;
+  const TElement* e = FindElement(element);
+  return e ? e->Legend : nullptr;
 }
 
 void TShapeWindow::BuildModel(const TBondStructure& structure, int32_t left, int32_t top,
@@ -406,7 +400,9 @@ void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
 
 void TShapeWindow::CopyModel() {
   const TRect view = GetWindowRect();
-  const int32_t b = static_cast<int32_t>(std::lround(Shape.AtomSize[ELEMENT_BR] * Zoom));
+  // The margin is the largest ball's diameter (bromine's of today's elements).
+  const int32_t largest = *std::max_element(Shape.AtomSize.begin(), Shape.AtomSize.end());
+  const int32_t b = static_cast<int32_t>(std::lround(largest * Zoom));
   const TPoint least = ViewPoint(Shape.MinX, Shape.MinY);
   const TPoint most = ViewPoint(Shape.MaxX, Shape.MaxY);
   CopyRect = {least.X - b, least.Y - b, most.X + b, most.Y + b};

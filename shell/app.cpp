@@ -2,18 +2,10 @@
 
 #include "resources/commands.h"
 #include "resources/tables.h"
+#include "resources/toolbox.h"
 #include "resources/translate.h"
 
 namespace {
-
-// The tool box, top to bottom: command and picture of each button.
-const std::vector<std::pair<int32_t, std::string>> kToolBox = {
-    {CM_TOOL_C, "599"},           {CM_TOOL_H, "598"},           {CM_TOOL_O, "602"},
-    {CM_TOOL_N, "603"},           {CM_TOOL_S, "604"},           {CM_TOOL_CL, "605"},
-    {CM_TOOL_P, "606"},           {CM_TOOL_BR, "607"},          {CM_TOOL_F, "608"},
-    {CM_TOOL_BENZENE, "609"},     {CM_TOOL_CYCLOHEXANE, "610"}, {CM_TOOL_CYCLOPENTANE, "611"},
-    {CM_TOOL_CYCLOBUTANE, "612"},
-};
 
 constexpr int64_t kSplashSeconds = 3;
 
@@ -35,10 +27,8 @@ void TMyApp::ShowSplash() {
 void TMyApp::InitMainWindow() {
   ShowSplash();
   FrameWin = std::make_unique<TFrame>(this, Name);
-  ToolBox = &kToolBox;
-  for (const auto& [command, picture] : kToolBox)
-    FrameWin->AddToolButton(command, picture, Tr(ToolButtonName(command)),
-                            Tr(ToolButtonName(command)));
+  for (const TTool& tool : ToolBox())
+    FrameWin->AddToolButton(tool.Command, tool.Picture, Tr(tool.Name), Tr(tool.Name));
   SetMainWindow(FrameWin.get());
   WS().HideSplash();
   FrameWin->SetIcon("ATOMBOMB");

@@ -20,8 +20,6 @@ class TMyApp : public TApplication {
   std::string Name;
   // A file named on the command line, opened once the frame is up.
   std::string OpenAtStart;
-  // The tool box is part of the frame; this names its buttons in order.
-  const std::vector<std::pair<int32_t, std::string>>* ToolBox = nullptr;
 
  private:
   void ShowSplash();

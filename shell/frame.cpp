@@ -5,6 +5,7 @@
 #include "model/describe.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
+#include "resources/toolbox.h"
 #include "resources/translate.h"
 #include "shell/export.h"
 
@@ -24,8 +25,8 @@ TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) 
   Lab = MakeLabWindow(this);
   Organic = MakeOrganicWindow(this);
 
-  for (int32_t c = CM_TOOL_C; c <= CM_TOOL_CYCLOBUTANE; ++c)
-    SetHandler(c, [this, c] { ToolCommand(c); });
+  for (const TTool& tool : ToolBox())
+    SetHandler(tool.Command, [this, c = tool.Command] { ToolCommand(c); });
   SetHandler(CM_FILENEW, [this] { FileNew(); });
   SetHandler(CM_FILEOPEN, [this] {
     if (!BuilderMode()) return;
@@ -144,22 +145,24 @@ void TFrame::ToolCommand(int32_t command) {
                     TMessageKind::Information);
     return;
   }
+  const TTool* tool = ToolFor(command);
+  if (!tool) return;
   if (Builder->Structure.Atoms().empty()) AssignMenuNamed("100");
-  switch (command) {
-    case CM_TOOL_BENZENE:
+  switch (tool->Ring) {
+    case TToolRing::Benzene:
       Builder->StartAromaticRing();
       break;
-    case CM_TOOL_CYCLOHEXANE:
+    case TToolRing::Cyclohexane:
       Builder->StartCyclohexane();
       break;
-    case CM_TOOL_CYCLOPENTANE:
+    case TToolRing::Cyclopentane:
       Builder->StartCyclopentane();
       break;
-    case CM_TOOL_CYCLOBUTANE:
+    case TToolRing::Cyclobutane:
       Builder->StartCyclobutane();
       break;
-    default:
-      Builder->AddAtom(command - CM_TOOL_C);
+    case TToolRing::None:
+      Builder->AddAtom(tool->Element);
       break;
   }
 }

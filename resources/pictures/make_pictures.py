@@ -8,11 +8,14 @@ committed, so the build never needs Python.
 
 The element symbols come from one hand-made bold pixel font (2-pixel strokes,
 12 pixels high), so the builder's atom pictures, the drag cursors and the
-tool buttons all show the very same letters.
+tool buttons all show the very same letters. Which element pictures there
+are, their names, symbols and tool button colours, it reads from the element
+table, model/elements.h.
 """
 
 import math
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -313,17 +316,38 @@ def draw_disc(pic, cx, cy, r, colour):
 # ---------------------------------------------------------------------------
 # Element pictures of the builder and the 3-D legend.
 
-ATOM_PICTURES = [
-    ("carbonatom", "C"), ("oxygenatom", "O"), ("nitrogenatom", "N"),
-    ("sulfuratom", "S"), ("chlorineatom", "Cl"), ("phosphorus", "P"),
-    ("bromine", "Br"), ("fluorine", "F"), ("hydrogenatom", "H"),
-]
+def read_elements():
+    """The rows of the element table, model/elements.h, as dictionaries of
+    their fields (strings without quotes, a tool face as a tuple)."""
+    path = os.path.join(HERE, "..", "..", "model", "elements.h")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    table = text[text.index("kElements[ELEMENT_COUNT] = {"):]
+    table = table[:table.index("\n};")]
+    rows = []
+    for chunk in table.split("{.Code = ")[1:]:
+        row = {}
+        for name, value in re.findall(r"\.(\w+) = (\{[^}]*\}|[^,\n]+)", chunk):
+            if value.startswith("{"):
+                row[name] = tuple(re.findall(r'"([^"]*)"', value)) or value
+            elif '"' in value:
+                row[name] = re.search(r'"([^"]*)"', value).group(1)
+            else:
+                row[name] = value.strip("}")
+        rows.append(row)
+    if not rows:
+        raise SystemExit("no element rows in " + path)
+    return rows
 
-CURSORS = [
-    ("carboncursor", "C"), ("hydrocursor", "H"), ("oxygencursor", "O"),
-    ("nitrogencursor", "N"), ("sulfurcursor", "S"), ("chlorinecursor", "Cl"),
-    ("phoscursor", "P"), ("brominecursor", "Br"), ("fluorinecursor", "F"),
-]
+
+ELEMENTS = read_elements()
+
+# The builder's picture and the legend's: 20 x 20 with the symbol in the
+# middle. A builder picture of its own (hydrogen's) is the small one below.
+ATOM_PICTURES = [(e["Legend"], e["Symbol"]) for e in ELEMENTS]
+SMALL_PICTURES = [(e["Picture"], e["Symbol"]) for e in ELEMENTS if e["Picture"] != e["Legend"]]
+
+CURSORS = [(e["Cursor"], e["Symbol"]) for e in ELEMENTS]
 
 
 def atom_pictures():
@@ -333,9 +357,10 @@ def atom_pictures():
         write_xpm(name, pic)
     # The builder's hydrogen: 14 x 14, drawn 3 pixels into its cell, so the H
     # lands where it sits in "hydrogenatom".
-    h = Picture(14, 14, WHITE)
-    h.centred_text("H", 7, 7, BLACK)
-    write_xpm("bitmap_2", h)
+    for name, symbol in SMALL_PICTURES:
+        h = Picture(14, 14, WHITE)
+        h.centred_text(symbol, 7, 7, BLACK)
+        write_xpm(name, h)
     write_xpm("electron", Picture(3, 3, BLACK))
     write_xpm("blank", Picture(20, 20, WHITE))
 
@@ -354,18 +379,8 @@ def cursors():
 # Tool buttons: each element as a ball in its colour of the 3-D view, with
 # its symbol; the four rings as skeletal formulas.
 
-ELEMENT_BUTTONS = [
-    # bitmap, symbol, ball colour, rim, letter colour
-    ("599", "C", "#303030", BLACK, WHITE),
-    ("598", "H", "#FFFF00", "#808000", BLACK),
-    ("602", "O", "#FF0000", "#800000", WHITE),
-    ("603", "N", "#0000FF", "#000080", WHITE),
-    ("604", "S", "#00FFFF", "#008080", BLACK),
-    ("605", "Cl", "#00FF00", "#008000", BLACK),
-    ("606", "P", "#007DFF", "#004080", WHITE),
-    ("607", "Br", "#FF00FF", "#800080", BLACK),
-    ("608", "F", "#FF7D00", "#804000", BLACK),
-]
+# bitmap, symbol, ball colour, rim, letter colour
+ELEMENT_BUTTONS = [(e["ToolPicture"], e["Symbol"]) + e["ToolFace"] for e in ELEMENTS]
 
 
 def element_buttons():

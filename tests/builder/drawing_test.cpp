@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "builder/bond_window.h"
@@ -116,14 +117,19 @@ TEST_P(PictureTest, ElementPictureAtTheCell) {
   EXPECT_EQ(Dc.Calls(), expected) << "element " << c.Element;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Elements, PictureTest,
-    ::testing::Values(PictureCase{0, "carbonatom", 0}, PictureCase{1, "bitmap_2", 3},
-                      PictureCase{2, "oxygenatom", 0}, PictureCase{3, "nitrogenatom", 0},
-                      PictureCase{4, "sulfuratom", 0}, PictureCase{5, "chlorineatom", 0},
-                      PictureCase{6, "phosphorus", 0}, PictureCase{7, "bromine", 0},
-                      PictureCase{8, "fluorine", 0}, PictureCase{9, nullptr, 0},
-                      PictureCase{-1, nullptr, 0}));
+// Every element's builder picture from its row of the element table; the
+// small one (hydrogen's, not the legend's) sits 3 pixels into the cell. A
+// code past the table has no picture.
+std::vector<PictureCase> PictureCases() {
+  std::vector<PictureCase> cases;
+  for (const TElement& e : kElements)
+    cases.push_back({e.Code, e.Picture, std::string_view(e.Picture) == e.Legend ? 0 : 3});
+  cases.push_back({ELEMENT_COUNT, nullptr, 0});
+  cases.push_back({-1, nullptr, 0});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, PictureTest, ::testing::ValuesIn(PictureCases()));
 
 TEST_F(DrawingTest, EraseCopiesTheBlankPictureOverTheCell) {
   EraseAtomCell(Dc, TAtom(550, 40, ELEMENT_H));

@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/elements.h"
 #include "platform/headless/headless_system.h"
 #include "platform/paint/qt_dc.h"
 
 namespace {
 
-// The nine element colours of the 3-D view.
-constexpr TColor kElementColours[] = {
-    {0, 0, 0},   {255, 255, 0}, {255, 0, 0},   {0, 0, 255},   {0, 255, 255},
-    {0, 255, 0}, {0, 125, 255}, {255, 0, 255}, {255, 125, 0},
-};
+// The element colours of the 3-D view, from the element table.
+constexpr auto kElementColours = ElementValues([](const TElement& e) {
+  return TColor{e.BallColour.R, e.BallColour.G, e.BallColour.B};
+});
 const TColor kWhite{255, 255, 255};
 
 TColor At(const QImage& image, int x, int y) {

@@ -12,6 +12,7 @@
 
 #include "resources/commands.h"
 #include "resources/tables.h"
+#include "resources/toolbox.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ void CollectCommands(const std::string& where, const std::vector<TMenuItem>& ite
 std::map<int32_t, std::string> CommandsThatShowAHint() {
   std::map<int32_t, std::string> commands;
   for (const char* name : kMenus) CollectCommands(name, MenuByName(name).Bar, commands);
-  for (int32_t tool = CM_TOOL_C; tool <= CM_TOOL_CYCLOBUTANE; ++tool)
-    commands.emplace(tool, "tool button " + ToolButtonName(tool));
+  for (const TTool& tool : ToolBox())
+    commands.emplace(tool.Command, "tool button " + std::string(tool.Name));
   return commands;
 }
 

@@ -10,7 +10,11 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "model/elements.h"
+#include "resources/toolbox.h"
 
 namespace {
 
@@ -30,26 +34,25 @@ struct TPictureCase {
   int32_t CellOffset;  // where the picture lands in its atom cell (hydrogen: 3)
 };
 
-const TPictureCase kPictures[] = {
-    {"carbonatom", 20, 20, TKind::Symbol, 0},     {"oxygenatom", 20, 20, TKind::Symbol, 0},
-    {"nitrogenatom", 20, 20, TKind::Symbol, 0},   {"sulfuratom", 20, 20, TKind::Symbol, 0},
-    {"chlorineatom", 20, 20, TKind::Symbol, 0},   {"phosphorus", 20, 20, TKind::Symbol, 0},
-    {"bromine", 20, 20, TKind::Symbol, 0},        {"fluorine", 20, 20, TKind::Symbol, 0},
-    {"hydrogenatom", 20, 20, TKind::Symbol, 0},   {"bitmap_2", 14, 14, TKind::Symbol, 3},
-    {"electron", 3, 3, TKind::SolidBlack, 0},     {"blank", 20, 20, TKind::SolidWhite, 0},
-    {"carboncursor", 32, 32, TKind::Cursor, 0},   {"hydrocursor", 32, 32, TKind::Cursor, 0},
-    {"oxygencursor", 32, 32, TKind::Cursor, 0},   {"nitrogencursor", 32, 32, TKind::Cursor, 0},
-    {"sulfurcursor", 32, 32, TKind::Cursor, 0},   {"chlorinecursor", 32, 32, TKind::Cursor, 0},
-    {"phoscursor", 32, 32, TKind::Cursor, 0},     {"brominecursor", 32, 32, TKind::Cursor, 0},
-    {"fluorinecursor", 32, 32, TKind::Cursor, 0}, {"598", 20, 20, TKind::Colour16, 0},
-    {"599", 20, 20, TKind::Colour16, 0},          {"602", 20, 20, TKind::Colour16, 0},
-    {"603", 20, 20, TKind::Colour16, 0},          {"604", 20, 20, TKind::Colour16, 0},
-    {"605", 20, 20, TKind::Colour16, 0},          {"606", 20, 20, TKind::Colour16, 0},
-    {"607", 20, 20, TKind::Colour16, 0},          {"608", 20, 20, TKind::Colour16, 0},
-    {"609", 20, 20, TKind::Colour16, 0},          {"610", 20, 20, TKind::Colour16, 0},
-    {"611", 20, 20, TKind::Colour16, 0},          {"612", 20, 20, TKind::Colour16, 0},
-    {"ATOMBOMB", 32, 32, TKind::Colour16, 0},     {"BITMAP_1", 200, 200, TKind::Colour16, 0},
-};
+// Each element's pictures from its row of the element table, then the
+// pictures of no element. A builder picture that is not the legend's is the
+// small one (hydrogen's), placed 3 pixels into its cell.
+std::vector<TPictureCase> Pictures() {
+  std::vector<TPictureCase> pictures;
+  for (const TElement& e : kElements) {
+    pictures.push_back({e.Legend, 20, 20, TKind::Symbol, 0});
+    if (std::string_view(e.Picture) != e.Legend)
+      pictures.push_back({e.Picture, 14, 14, TKind::Symbol, 3});
+    pictures.push_back({e.Cursor, 32, 32, TKind::Cursor, 0});
+  }
+  for (const TTool& tool : ToolBox())
+    pictures.push_back({tool.Picture, 20, 20, TKind::Colour16, 0});
+  pictures.push_back({"electron", 3, 3, TKind::SolidBlack, 0});
+  pictures.push_back({"blank", 20, 20, TKind::SolidWhite, 0});
+  pictures.push_back({"ATOMBOMB", 32, 32, TKind::Colour16, 0});
+  pictures.push_back({"BITMAP_1", 200, 200, TKind::Colour16, 0});
+  return pictures;
+}
 
 constexpr QRgb kBlack = 0xFF000000u;
 constexpr QRgb kWhite = 0xFFFFFFFFu;
@@ -181,7 +184,7 @@ TEST_P(PictureTest, HoldsWhatItShows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, PictureTest, ::testing::ValuesIn(kPictures),
+INSTANTIATE_TEST_SUITE_P(Resources, PictureTest, ::testing::ValuesIn(Pictures()),
                          [](const ::testing::TestParamInfo<TPictureCase>& info) {
                            return std::string(info.param.Name);
                          });
@@ -207,35 +210,41 @@ TEST_P(PictureFamilyTest, MembersDiffer) {
           << f.Title << ": " << f.Names[i] << " and " << f.Names[j] << " are the same";
 }
 
-const TFamily kFamilies[] = {
-    {"atoms",
-     {"carbonatom", "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom", "chlorineatom",
-      "phosphorus", "bromine", "fluorine"}},
-    {"cursors",
-     {"carboncursor", "hydrocursor", "oxygencursor", "nitrogencursor", "sulfurcursor",
-      "chlorinecursor", "phoscursor", "brominecursor", "fluorinecursor"}},
-    {"buttons",
-     {"599", "598", "602", "603", "604", "605", "606", "607", "608", "609", "610", "611", "612"}},
-};
+std::vector<TFamily> Families() {
+  TFamily atoms{"atoms", {}}, cursors{"cursors", {}}, buttons{"buttons", {}};
+  for (const TElement& e : kElements) {
+    atoms.Names.push_back(e.Legend);
+    cursors.Names.push_back(e.Cursor);
+  }
+  for (const TTool& tool : ToolBox()) buttons.Names.push_back(tool.Picture);
+  return {atoms, cursors, buttons};
+}
 
-INSTANTIATE_TEST_SUITE_P(Resources, PictureFamilyTest, ::testing::ValuesIn(kFamilies),
+INSTANTIATE_TEST_SUITE_P(Resources, PictureFamilyTest, ::testing::ValuesIn(Families()),
                          [](const ::testing::TestParamInfo<TFamily>& info) {
                            return std::string(info.param.Title);
                          });
 
 // The builder's 14 x 14 hydrogen, placed 3 pixels into its cell, shows the
-// same H at the same place as the 3-D legend's 20 x 20 one.
-TEST(HydrogenPictures, BuilderAndLegendAgree) {
-  const QImage small = Load("bitmap_2");
-  const QImage cell = Load("hydrogenatom");
-  ASSERT_FALSE(small.isNull());
-  ASSERT_FALSE(cell.isNull());
-  for (int y = 0; y < cell.height(); ++y)
-    for (int x = 0; x < cell.width(); ++x) {
-      const bool inside = x >= 3 && y >= 3 && x < 3 + small.width() && y < 3 + small.height();
-      const QRgb expected = inside ? small.pixel(x - 3, y - 3) : kWhite;
-      EXPECT_EQ(cell.pixel(x, y), expected) << "at (" << x << ", " << y << ")";
-    }
+// same H at the same place as the 3-D legend's 20 x 20 one; so does every
+// element's small builder picture.
+TEST(SmallPictures, BuilderAndLegendAgree) {
+  int32_t small_ones = 0;
+  for (const TElement& e : kElements) {
+    if (std::string_view(e.Picture) == e.Legend) continue;
+    ++small_ones;
+    const QImage small = Load(e.Picture);
+    const QImage cell = Load(e.Legend);
+    ASSERT_FALSE(small.isNull()) << e.Picture;
+    ASSERT_FALSE(cell.isNull()) << e.Legend;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x) {
+        const bool inside = x >= 3 && y >= 3 && x < 3 + small.width() && y < 3 + small.height();
+        const QRgb expected = inside ? small.pixel(x - 3, y - 3) : kWhite;
+        EXPECT_EQ(cell.pixel(x, y), expected) << e.Symbol << " at (" << x << ", " << y << ")";
+      }
+  }
+  EXPECT_GE(small_ones, 1);  // hydrogen's
 }
 
 }  // namespace

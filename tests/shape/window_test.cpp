@@ -147,32 +147,25 @@ TEST_F(ShapeWindowTest, AStepRedrawsOnlyTheModelsOldAndNewBox) {
   }
 }
 
+// A lone atom of each element: its ball and its legend ball in the colour
+// and at the size of its row of the element table.
 TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
-  struct TCase {
-    int32_t Element;
-    TColor Colour;
-    int32_t Diameter;
-  };
-  const TCase cases[] = {
-      {ELEMENT_C, {0, 0, 0}, 30},     {ELEMENT_H, {255, 255, 0}, 16},
-      {ELEMENT_O, {255, 0, 0}, 30},   {ELEMENT_N, {0, 0, 255}, 30},
-      {ELEMENT_S, {0, 255, 255}, 34}, {ELEMENT_CL, {0, 255, 0}, 32},
-      {ELEMENT_P, {0, 125, 255}, 34}, {ELEMENT_BR, {255, 0, 255}, 36},
-      {ELEMENT_F, {255, 125, 0}, 28},
-  };
-  for (const auto& c : cases) {
+  for (const TElement& e : kElements) {
+    const TColor colour{e.BallColour.R, e.BallColour.G, e.BallColour.B};
     TStructureMaker m;
-    m.Start(c.Element, 100, 100);
+    m.Start(e.Code, 100, 100);
     Build(m.Atoms);
     const auto discs = Only(Paint(), "sphere");
-    ASSERT_EQ(discs.size(), 2u) << c.Element;  // legend, then the atom
-    EXPECT_EQ(discs[1].Colour, c.Colour) << c.Element;
-    EXPECT_EQ(discs[0].Colour, c.Colour) << c.Element;
+    ASSERT_EQ(discs.size(), 2u) << e.Symbol;  // legend, then the atom
+    EXPECT_EQ(discs[1].Colour, colour) << e.Symbol;
+    EXPECT_EQ(discs[0].Colour, colour) << e.Symbol;
     // A lone atom is the model's centre: the middle of the view.
-    const int32_t r = c.Diameter / 2;
-    EXPECT_EQ(discs[1].R, (TRect{500 - r, 350 - r, 500 + r, 350 + r})) << c.Element;
-    EXPECT_EQ(TShapeWindow::ElementColour(c.Element), c.Colour);
+    const int32_t r = e.BallSize / 2;
+    EXPECT_EQ(discs[1].R, (TRect{500 - r, 350 - r, 500 + r, 350 + r})) << e.Symbol;
+    EXPECT_EQ(TShapeWindow::ElementColour(e.Code), colour);
   }
+  EXPECT_EQ(TShapeWindow::ElementColour(ELEMENT_COUNT), TColor{});
+  EXPECT_EQ(TShapeWindow::ElementColour(-1), TColor{});
 }
 
 TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
@@ -261,16 +254,15 @@ TEST_F(ShapeWindowTest, LegendShowsEachElementOnceInOrderOfItsFirstAtom) {
 }
 
 TEST_F(ShapeWindowTest, LegendPicturesByElement) {
-  const char* names[] = {"carbonatom",   "hydrogenatom", "oxygenatom", "nitrogenatom", "sulfuratom",
-                         "chlorineatom", "phosphorus",   "bromine",    "fluorine"};
-  for (int32_t e = 0; e < ELEMENT_COUNT; ++e) {
+  for (const TElement& e : kElements) {
     TStructureMaker m;
-    m.Start(e, 100, 100);
+    m.Start(e.Code, 100, 100);
     Build(m.Atoms);
     const auto pictures = Only(Paint(), "bitmap");
-    ASSERT_EQ(pictures.size(), 1u) << e;
-    EXPECT_EQ(pictures[0].Picture, names[e]);
+    ASSERT_EQ(pictures.size(), 1u) << e.Symbol;
+    EXPECT_EQ(pictures[0].Picture, e.Legend);
   }
+  EXPECT_EQ(TShapeWindow::LegendPicture(ELEMENT_COUNT), nullptr);
 }
 
 TEST_F(ShapeWindowTest, DoubleSizeHasNoLegend) {
