@@ -11,6 +11,7 @@
 #include "chem/chem_impl.h"
 #include "model/connectivity.h"
 #include "model/grid.h"
+#include "model/vsepr.h"
 
 namespace {
 
@@ -186,17 +187,9 @@ int32_t TChemMolecule::Charge() const {
 }
 
 std::string ShapeName(int32_t neighbours, int32_t otherDomains) {
-  if (neighbours < 2 || otherDomains < 0) return "";
-  switch (neighbours + otherDomains) {
-    case 4:
-      return neighbours == 4 ? "tetrahedral" : neighbours == 3 ? "trigonal pyramidal" : "bent";
-    case 3:
-      return neighbours == 3 ? "trigonal planar" : "bent";
-    case 2:
-      return "linear";
-    default:
-      return "";
-  }
+  if (neighbours < 0 || otherDomains < 0 || neighbours > 64 || otherDomains > 64) return "";
+  const TVseprShape* row = VseprShapeOf(neighbours + otherDomains, otherDomains);
+  return row ? row->Name : "";
 }
 
 bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::string& error) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <vector>
 
 #include "model/connectivity.h"
+#include "model/vsepr.h"
 
 namespace {
 
@@ -124,6 +126,18 @@ std::string LonePairClauses(const TBondStructure& s, const TGraph& g) {
   return JoinAnd(clauses);
 }
 
+// A shape's ideal bond angles in degrees to one decimal, a whole number
+// without it: "109.5", "90 and 120".
+std::string AngleWords(const TVseprShape& row) {
+  std::vector<std::string> words;
+  for (double angle : row.IdealAngles()) {
+    const int32_t tenths = static_cast<int32_t>(std::lround(angle * 10.0));
+    words.push_back(std::to_string(tenths / 10) +
+                    (tenths % 10 ? "." + std::to_string(tenths % 10) : ""));
+  }
+  return JoinAnd(words);
+}
+
 }  // namespace
 
 std::string BoardFormula(const TBondStructure& s, int32_t columnX) {
@@ -200,29 +214,9 @@ std::string DescribeShape(const TBondStructure& s) {
     const int32_t bonded = static_cast<int32_t>(g.Next[i].size());
     // A lone pair or an unpaired electron is an electron domain too.
     const int32_t domains = bonded + (std::max(atoms[i].FreeElectrons, 0) + 1) / 2;
-    std::string shape;
-    switch (domains) {
-      case 2:
-        shape = "linear, 180 degrees";
-        break;
-      case 3:
-        shape = bonded == 3 ? "trigonal planar, 120 degrees" : "bent, 120 degrees";
-        break;
-      case 4:
-        shape = bonded == 4   ? "tetrahedral, 109.5 degrees"
-                : bonded == 3 ? "trigonal pyramidal, 109.5 degrees"
-                              : "bent, 109.5 degrees";
-        break;
-      case 5:
-        shape = "trigonal bipyramidal, 90 and 120 degrees";
-        break;
-      case 6:
-        shape = "octahedral, 90 degrees";
-        break;
-      default:
-        shape = std::to_string(domains) + " electron domains";
-        break;
-    }
+    const TVseprShape* row = VseprShapeOf(domains, domains - bonded);
+    const std::string shape = row ? std::string(row->Name) + ", " + AngleWords(*row) + " degrees"
+                                  : std::to_string(domains) + " electron domains";
     parts.push_back(centres > 1 ? g.Label[i] + " " + shape : shape);
   }
   if (!parts.empty()) {
