@@ -3,6 +3,7 @@
 // the formal charges come from as well; this side only leaves out the
 // supply column and turns the electron counts into lone pairs.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -187,7 +188,8 @@ int32_t TChemMolecule::Charge() const {
 }
 
 std::string ShapeName(int32_t neighbours, int32_t otherDomains) {
-  if (neighbours < 0 || otherDomains < 0 || neighbours > 64 || otherDomains > 64) return "";
+  // Counts whose sum would not fit have no row either.
+  if (neighbours < 0 || otherDomains < 0 || neighbours > INT32_MAX - otherDomains) return "";
   const TVseprShape* row = VseprShapeOf(neighbours + otherDomains, otherDomains);
   return row ? row->Name : "";
 }

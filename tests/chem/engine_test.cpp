@@ -2,6 +2,7 @@
 // template, Abbreviate H's, damaged records and the force field.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,7 +177,7 @@ TEST(Shapes, FromNeighboursAndOtherDomains) {
         << row.Bonded() << " " << row.LonePairs;
   const struct {
     int32_t Neighbours, Other;
-  } none[] = {{1, 3}, {0, 4}, {1, 0}, {7, 0}, {2, 5}, {-1, 3}, {2, -1}};
+  } none[] = {{1, 3}, {0, 4}, {1, 0}, {7, 0}, {2, 5}, {-1, 3}, {2, -1}, {INT32_MAX, 1}};
   for (const auto& c : none)
     EXPECT_EQ(ShapeName(c.Neighbours, c.Other), "") << c.Neighbours << " " << c.Other;
 }
