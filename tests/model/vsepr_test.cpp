@@ -68,7 +68,7 @@ std::string NameOf(const std::vector<TDir>& d) {
       if (a.size() == 2 && Near(a[0], 90) && Near(a[1], 180)) return "T-shaped";
       break;
     case 4:
-      if (only && Near(a[0], kTetrahedralAngle)) return "tetrahedral";
+      if (only && Near(a[0], std::acos(-1.0 / 3) * 180.0 / std::numbers::pi)) return "tetrahedral";
       if (Coplanar(d) && a.size() == 2 && Near(a[0], 90) && Near(a[1], 180)) return "square planar";
       // Two along one axis, two at 120 degrees to each other across it.
       if (a.size() == 3 && Near(a[0], 90) && Near(a[1], 120) && Near(a[2], 180)) return "seesaw";
