@@ -3,6 +3,7 @@
 // the formal charges come from as well; this side only leaves out the
 // supply column and turns the electron counts into lone pairs.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -11,6 +12,7 @@
 #include "chem/chem_impl.h"
 #include "model/connectivity.h"
 #include "model/grid.h"
+#include "model/vsepr.h"
 
 namespace {
 
@@ -186,17 +188,10 @@ int32_t TChemMolecule::Charge() const {
 }
 
 std::string ShapeName(int32_t neighbours, int32_t otherDomains) {
-  if (neighbours < 2 || otherDomains < 0) return "";
-  switch (neighbours + otherDomains) {
-    case 4:
-      return neighbours == 4 ? "tetrahedral" : neighbours == 3 ? "trigonal pyramidal" : "bent";
-    case 3:
-      return neighbours == 3 ? "trigonal planar" : "bent";
-    case 2:
-      return "linear";
-    default:
-      return "";
-  }
+  // Counts whose sum would not fit have no row either.
+  if (neighbours < 0 || otherDomains < 0 || neighbours > INT32_MAX - otherDomains) return "";
+  const TVseprShape* row = VseprShapeOf(neighbours + otherDomains, otherDomains);
+  return row ? row->Name : "";
 }
 
 bool BuildChemMolecule(const TChemSource& source, TChemMolecule& out, std::string& error) {

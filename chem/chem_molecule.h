@@ -123,5 +123,6 @@ bool ParseMolBlock(const std::string& block, TChemMolecule& out, std::string& er
 double TypicalBondLength(const std::string& a, const std::string& b, int32_t order);
 
 // The VSEPR shape of a centre with this many neighbours and electron
-// domains besides them (lone pairs); "" when none applies.
+// domains besides them (lone pairs), as model/vsepr.h names it; "" when
+// none applies.
 std::string ShapeName(int32_t neighbours, int32_t otherDomains);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/connectivity.h"
+#include "model/vsepr.h"
 
 namespace {
 
@@ -69,6 +70,11 @@ class TWords {
     const long tenths = std::lround(degrees * 10);
     // TRANSLATORS: the decimal mark of the angles read out, "." or ",".
     return std::to_string(tenths / 10) + (*this)(N_(".")) + std::to_string(std::abs(tenths % 10));
+  }
+  // An ideal angle: whole degrees without a decimal ("120"), else as above.
+  std::string IdealDegrees(double degrees) const {
+    const long tenths = std::lround(degrees * 10);
+    return tenths % 10 == 0 ? std::to_string(tenths / 10) : Degrees(degrees);
   }
 
  private:
@@ -332,39 +338,17 @@ std::string DescribeShape(const TBondStructure& s, const TTranslate& tr, TAngleS
     const int32_t bonded = static_cast<int32_t>(g.Next[i].size());
     // A lone pair or an unpaired electron is an electron domain too.
     const int32_t domains = bonded + (std::max(atoms[i].FreeElectrons, 0) + 1) / 2;
-    const char* shape = nullptr;
-    const char* ideal = nullptr;
-    switch (domains) {
-      case 2:
-        shape = N_("linear");
-        ideal = N_("%1; ideal angle 180 degrees");
-        break;
-      case 3:
-        shape = bonded == 3 ? N_("trigonal planar") : N_("bent");
-        ideal = N_("%1; ideal angle 120 degrees");
-        break;
-      case 4:
-        shape = bonded == 4   ? N_("tetrahedral")
-                : bonded == 3 ? N_("trigonal pyramidal")
-                              : N_("bent");
-        ideal = N_("%1; ideal angle 109.5 degrees");
-        break;
-      case 5:
-        shape = N_("trigonal bipyramidal");
-        ideal = N_("%1; ideal angles 90 and 120 degrees");
-        break;
-      case 6:
-        shape = N_("octahedral");
-        ideal = N_("%1; ideal angle 90 degrees");
-        break;
-      default:
-        break;
-    }
+    const TVseprShape* row = VseprShapeOf(domains, domains - bonded);
+    const char* shape = row ? row->Name : nullptr;
     std::string text;
     if (!shape) {
       text = w.Fill(N_("%1 electron domains"), {std::to_string(domains)});
     } else if (source == TAngleSource::Ideal) {
-      text = w.Fill(ideal, {w(shape)});
+      std::vector<std::string> ideal;
+      for (double angle : row->IdealAngles()) ideal.push_back(w.IdealDegrees(angle));
+      text = w.Fill(
+          ideal.size() == 1 ? N_("%1; ideal angle %2 degrees") : N_("%1; ideal angles %2 degrees"),
+          {w(shape), w.JoinAnd(ideal)});
     } else {
       double least = 360, most = -1;
       for (const TShownAngle& a : angles) {

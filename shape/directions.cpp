@@ -57,26 +57,27 @@ double Dihedral(const TVec& a, const TVec& b, const TVec& c, const TVec& d) {
 }
 
 double IdealAngle(int32_t domains) {
-  switch (domains) {
-    case 2:
-      return 180.0;
-    case 3:
-      return 120.0;
-    case 4:
-      return kTetrahedralAngle;
-    default:
-      return 0.0;
-  }
+  const TElectronArrangement* a = ElectronArrangementOf(domains);
+  return a ? a->DomainAngle : 0.0;
 }
 
 std::vector<TVec> FreeDomains(int32_t domains, const std::vector<TVec>& taken, const TVec& normal,
                               const TVec& reference) {
   std::vector<TVec> free;
-  if (domains < 2 || domains > 4 || taken.size() >= static_cast<size_t>(domains)) return free;
+  const TElectronGeometry geometry = ElectronGeometryOf(domains);
+  const bool linear = geometry == TElectronGeometry::Linear;
+  const bool trigonal = geometry == TElectronGeometry::TrigonalPlanar;
+  const bool tetrahedral = geometry == TElectronGeometry::Tetrahedral;
+  if ((!linear && !trigonal && !tetrahedral) || taken.size() >= static_cast<size_t>(domains))
+    return free;
   const double tetra = kTetrahedralAngle * kDegree;
   if (taken.empty()) {
-    if (domains == 2) return {{1, 0, 0}, {-1, 0, 0}};
-    if (domains == 3) {
+    if (linear) {
+      for (const TDomainDirection& d : ElectronArrangementOf(domains)->Directions)
+        free.push_back({d.X, d.Y, d.Z});
+      return free;
+    }
+    if (trigonal) {
       const TVec n = Unit(Length(normal) > 0 ? normal : TVec{0, 0, 1});
       const TVec first = PerpendicularTo(n, reference);
       return {first, Turn(first, n, 2 * std::numbers::pi / 3),
@@ -93,8 +94,8 @@ std::vector<TVec> FreeDomains(int32_t domains, const std::vector<TVec>& taken, c
   }
   if (taken.size() == 1) {
     const TVec u = Unit(taken[0]);
-    if (domains == 2) return {-u};
-    if (domains == 3) {
+    if (linear) return {-u};
+    if (trigonal) {
       const TVec n = PerpendicularTo(u, normal);
       return {Turn(u, n, 2 * std::numbers::pi / 3), Turn(u, n, -2 * std::numbers::pi / 3)};
     }
@@ -108,7 +109,7 @@ std::vector<TVec> FreeDomains(int32_t domains, const std::vector<TVec>& taken, c
   TVec sum;
   for (const TVec& t : taken) sum = sum + Unit(t);
   const TVec back = Length(sum) > 1e-9 ? Unit(-sum) : PerpendicularTo(taken[0], normal);
-  if (taken.size() == 2 && domains == 4) {
+  if (taken.size() == 2 && tetrahedral) {
     // The pair 109.47 degrees apart, symmetric about the taken bonds' plane.
     const TVec across = Length(Cross(taken[0], taken[1])) > 1e-9 ? Unit(Cross(taken[0], taken[1]))
                                                                  : PerpendicularTo(back, normal);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/vsepr.h"
+
 // x to the right, y downwards, z away from the viewer, as the model.
 struct TVec {
   double X = 0.0;
@@ -33,14 +35,13 @@ double AngleBetween(const TVec& a, const TVec& b);
 // The dihedral angle a-b-c-d in degrees, -180..180.
 double Dihedral(const TVec& a, const TVec& b, const TVec& c, const TVec& d);
 
-constexpr double kTetrahedralAngle = 109.47122063449069;  // acos(-1/3)
-
-// The ideal angle between two bonds of a centre with this many domains:
-// 180 (2), 120 (3), 109.47 (4); 0 for other counts.
+// The ideal angle between two domains of a centre with this many domains,
+// from the VSEPR table: 180 (2), 120 (3), 109.47 (4); 0 for other counts.
 double IdealAngle(int32_t domains);
 
 // Unit directions of the domains of a centre that are still free, given
-// the directions (unit vectors) already taken, for 2, 3 or 4 domains:
+// the directions (unit vectors) already taken, for the linear, trigonal
+// planar and tetrahedral arrangements (2, 3 or 4 domains):
 // - nothing taken: linear along x, trigonal in the plane normal to normal,
 //   tetrahedral with one domain along reference;
 // - one taken (u): the others opposite (2), at 120 degrees in the plane

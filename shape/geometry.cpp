@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "model/records.h"
+#include "model/vsepr.h"
 
 namespace {
 
@@ -76,6 +77,13 @@ class TPlacer {
   std::vector<int32_t> From = std::vector<int32_t>(In.Count(), -1);
 
   bool Heavy(int32_t a) const { return a >= 0 && In.Element[a] != ELEMENT_H; }
+  // The arrangement of an atom's domains: linear, trigonal planar.
+  bool Linear(int32_t a) const {
+    return ElectronGeometryOf(Out.Domains[a]) == TElectronGeometry::Linear;
+  }
+  bool Planar(int32_t a) const {
+    return ElectronGeometryOf(Out.Domains[a]) == TElectronGeometry::TrigonalPlanar;
+  }
   int32_t Order(int32_t a, int32_t b) const {
     for (size_t k = 0; k < In.Neighbours[a].size(); ++k)
       if (In.Neighbours[a][k] == b) return k < In.Orders[a].size() ? In.Orders[a][k] : 1;
@@ -95,7 +103,7 @@ class TPlacer {
     for (const TDomain& d : Taken[p]) {
       if (d.Atom == a) continue;
       int32_t rank = d.Atom < 0 ? 3 : Heavy(d.Atom) ? 1 : 2;
-      if (d.Atom >= 0 && Out.Domains[p] == 3 && Order(p, d.Atom) > 1) rank = 0;
+      if (d.Atom >= 0 && Planar(p) && Order(p, d.Atom) > 1) rank = 0;
       if (rank < bestRank) {
         bestRank = rank;
         best = &d;
@@ -115,30 +123,32 @@ class TPlacer {
     if (items.empty()) return;
 
     const int32_t e = Out.Domains[a];
+    const TElectronGeometry arrangement = ElectronGeometryOf(e);
     std::vector<TVec> taken;
     for (const TDomain& d : Taken[a]) taken.push_back(d.Direction);
     const int32_t p = From[a];
     TVec normal{0, 0, 1}, reference{0, -1, 0};
     const TDomain* y = p >= 0 ? Reference(p, a) : nullptr;
     const TVec u = p >= 0 ? Unit(Out.Position[p] - Out.Position[a]) : TVec{};
-    if (e == 3) {
+    if (arrangement == TElectronGeometry::TrigonalPlanar) {
       if (Length(Normal[a]) > 0)
         normal = Normal[a];
       else if (p >= 0 && y)
         normal = Cross(u, y->Direction);
       if (p >= 0) normal = PerpendicularTo(u, normal);
       Normal[a] = Unit(normal);
-    } else if (e == 4 && p >= 0 && y) {
+    } else if (arrangement == TElectronGeometry::Tetrahedral && p >= 0 && y) {
       // Staggered after a tetrahedral centre (the first slot anti to its
       // reference), eclipsing the multiple bond after a planar one.
-      reference = Out.Domains[p] == 3 ? y->Direction : -y->Direction;
+      reference = Planar(p) ? y->Direction : -y->Direction;
     }
     std::vector<TVec> slots;
     if (e == 1 && taken.empty())
       slots = {{-1, 0, 0}};
     else
       slots = FreeDomains(e, taken, normal, reference);
-    if (e == 3 && p >= 0 && taken.size() == 1 && slots.size() == 2 && items.size() == 2)
+    if (arrangement == TElectronGeometry::TrigonalPlanar && p >= 0 && taken.size() == 1 &&
+        slots.size() == 2 && items.size() == 2)
       OrderAsDrawn(a, p, u, items, slots);
 
     for (size_t k = 0; k < items.size() && k < slots.size(); ++k) {
@@ -164,16 +174,16 @@ class TPlacer {
   void PassNormal(int32_t a, int32_t x, const TVec& d) {
     const bool order2 = Order(a, x) == 2;
     const bool hasNormal = Length(Normal[a]) > 0;
-    if (Out.Domains[x] == 3 && Out.Domains[a] == 3 && hasNormal)
+    if (Planar(x) && Planar(a) && hasNormal)
       Normal[x] = Normal[a];
-    else if (Out.Domains[x] == 3 && Out.Domains[a] == 2 && order2 && hasNormal)
+    else if (Planar(x) && Linear(a) && order2 && hasNormal)
       Normal[x] = Normal[a];
-    else if (Out.Domains[x] == 3 && Out.Domains[a] == 2 && order2 && From[a] < 0) {
+    else if (Planar(x) && Linear(a) && order2 && From[a] < 0) {
       // A linear first atom between two double bonds (allene's middle):
       // the first end's plane is free, the other end's at right angles.
       Normal[x] = PerpendicularTo(d, {0, 0, 1});
       Normal[a] = Unit(Cross(d, Normal[x]));
-    } else if (Out.Domains[x] == 2 && order2 && hasNormal && Out.Domains[a] >= 2)
+    } else if (Linear(x) && order2 && hasNormal && Out.Domains[a] >= 2)
       Normal[x] = Unit(Cross(d, Normal[a]));
   }
 
@@ -181,7 +191,7 @@ class TPlacer {
   // drawn on the same side of the a-p line as one of p's, goes cis to it.
   void OrderAsDrawn(int32_t a, int32_t p, const TVec& u, std::vector<int32_t>& items,
                     std::vector<TVec>& slots) {
-    if (Out.Domains[p] != 3) return;
+    if (!Planar(p)) return;
     auto perp = [&](const TVec& v) { return v - u * Dot(v, u); };
     for (int32_t pass = 0; pass < 2; ++pass)
       for (size_t i = 0; i < items.size(); ++i) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/vsepr.h"
+
 namespace {
 
 double AngleOf(const TRoundingChecks::TAngle& t, const std::vector<TVec>& p) {
@@ -133,7 +135,10 @@ TRoundingChecks ChecksOf(const std::vector<std::vector<int32_t>>& nb,
     for (int32_t b : nb[a])
       if (b > a && placed[b]) c.Lengths.push_back({a, b, Length(exact[b] - exact[a])});
     // Staggered single bonds and flat planar systems.
-    if (domains[a] != 4 && domains[a] != 3) continue;
+    const TElectronGeometry arrangement = ElectronGeometryOf(domains[a]);
+    if (arrangement != TElectronGeometry::Tetrahedral &&
+        arrangement != TElectronGeometry::TrigonalPlanar)
+      continue;
     for (int32_t b : nb[a]) {
       if (b < a || !placed[b] || domains[b] != domains[a] || (smallRing[a] && smallRing[b]))
         continue;

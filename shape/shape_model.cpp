@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "model/vsepr.h"
 #include "shape/directions.h"
 #include "shape/geometry.h"
 #include "shape/orientation.h"
@@ -360,7 +361,7 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
             {rounded[x] - rounded[a], AngleBetween(l.Direction, g.Position[x] - g.Position[a])});
     for (const auto& [direction, offset] : lobes[a])
       aim.Angles.push_back({offset, AngleBetween(l.Direction, direction)});
-    if (g.Domains[a] == 3) {
+    if (ElectronGeometryOf(g.Domains[a]) == TElectronGeometry::TrigonalPlanar) {
       // The plane the lobe lies in: of its atom's two bonds, or the one
       // that holds its one bond and lies best through the bonds of the
       // neighbour (rounding leaves them a degree or two out of one plane).

@@ -2,11 +2,13 @@
 // template, Abbreviate H's, damaged records and the force field.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "chem/chem_molecule.h"
+#include "model/vsepr.h"
 #include "tests/chem/chem_builder.h"
 #include "tests/model/structure_peer.h"
 
@@ -167,21 +169,17 @@ TEST(Damaged, ValenceBeyondTheElementIsRefused) {
   EXPECT_NE(why.find("not a molecule"), std::string::npos) << why;
 }
 
+// The engine names a centre's shape as the VSEPR table does, for every
+// row; an atom with fewer than two neighbours has none.
 TEST(Shapes, FromNeighboursAndOtherDomains) {
+  for (const TVseprShape& row : VseprShapes())
+    EXPECT_EQ(ShapeName(row.Bonded(), row.LonePairs), row.Name)
+        << row.Bonded() << " " << row.LonePairs;
   const struct {
     int32_t Neighbours, Other;
-    const char* Shape;
-  } cases[] = {{4, 0, "tetrahedral"},
-               {3, 1, "trigonal pyramidal"},
-               {2, 2, "bent"},
-               {3, 0, "trigonal planar"},
-               {2, 1, "bent"},
-               {2, 0, "linear"},
-               {1, 3, ""},
-               {0, 4, ""},
-               {5, 0, ""}};
-  for (const auto& c : cases)
-    EXPECT_EQ(ShapeName(c.Neighbours, c.Other), c.Shape) << c.Neighbours << " " << c.Other;
+  } none[] = {{1, 3}, {0, 4}, {1, 0}, {7, 0}, {2, 5}, {-1, 3}, {2, -1}, {INT32_MAX, 1}};
+  for (const auto& c : none)
+    EXPECT_EQ(ShapeName(c.Neighbours, c.Other), "") << c.Neighbours << " " << c.Other;
 }
 
 // An atom with an unpaired electron gets no shape: the electron is no

@@ -314,4 +314,20 @@ TEST_F(FormaldehydeTest, EveryWordIsLookedUp) {
   EXPECT_EQ(DescribeStructure(empty, "", ColumnX(), tr), "THE BOARD IS EMPTY");
 }
 
+// Lone pairs shape a centre of five or six domains as they do a smaller
+// one: methane's carbon given one or two lone pairs, record by record (no
+// drop builds it), is a seesaw or square planar.
+TEST_F(TStructureTest, LonePairsShapeFiveAndSixDomains) {
+  TAtom* c = Add(ELEMENT_C);
+  std::vector<TAtom*> h;
+  for (int32_t i = 0; i < 4; ++i) h.push_back(Add(ELEMENT_H));
+  Place(c, 200, 150);
+  for (TAtom* a : h) DropOn(a, c);
+  ASSERT_EQ(S.Completed(), 1);
+  c->FreeElectrons = 2;
+  EXPECT_EQ(DescribeShape(S), "seesaw; ideal angles 90 and 120 degrees");
+  c->FreeElectrons = 4;
+  EXPECT_EQ(DescribeShape(S), "square planar; ideal angle 90 degrees");
+}
+
 }  // namespace
