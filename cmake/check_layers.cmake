@@ -15,14 +15,15 @@ set(allowed_shape shape model platform resources)
 set(allowed_builder builder files model platform resources)
 set(allowed_practice practice builder files model platform resources)
 set(allowed_shell shell practice builder shape files chem model platform resources)
-set(allowed_resources resources platform)
-set(allowed_platform platform)
+set(allowed_resources resources)
+set(allowed_platform platform resources)
 set(core model files chem shape builder practice shell resources platform)
 
 set(errors "")
 
 # Checks the includes of one folder's files. kind "core": the table above
-# holds, only the seam of platform/ may be used (platform itself excepted)
+# holds, only the seam of platform/ (its own headers, not a backend's) may
+# be used (platform itself excepted)
 # and no Qt header; kind "plain": only no Qt header and no Qt backend's.
 function(check_folder folder kind)
   file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
@@ -40,7 +41,7 @@ function(check_folder folder kind)
         set(target ${CMAKE_MATCH_1})
         set(header ${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
         if(target STREQUAL "platform" AND NOT folder STREQUAL "platform" AND
-           NOT header STREQUAL "platform/window_system.h")
+           header MATCHES "^platform/[^/]+/")
           string(APPEND errors "${name}: includes ${header}, a backend; only the seam is allowed\n")
         elseif(NOT target IN_LIST allowed_${folder})
           string(APPEND errors "${name}: includes ${header}; ${folder}/ may use only ${allowed_${folder}}\n")

@@ -1,6 +1,7 @@
 #include "shell/frame.h"
 
 #include "model/describe.h"
+#include "platform/backend.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
 #include "resources/translate.h"
