@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/molecule_format.h"
+#include "platform/backend.h"
 #include "resources/commands.h"
 #include "resources/translate.h"
 

@@ -10,7 +10,8 @@
 
 #include "files/document.h"
 #include "model/structure.h"
-#include "platform/window_system.h"
+#include "platform/dialogs.h"
+#include "platform/window.h"
 
 // Drawing routines: they use nothing but the records and the context, so
 // the screen and the clipboard copy draw the same picture.

@@ -6,6 +6,7 @@
 
 #include "builder/bond_window.h"
 #include "model/connectivity.h"
+#include "platform/backend.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/structure.h"
-#include "platform/window_system.h"
+#include "platform/drawing.h"
 
 // Whether the atom belongs to the drawing rather than to the supply column.
 bool IsDrawnAtom(const TBondStructure& structure, const TAtom& atom, int32_t columnX);

@@ -9,6 +9,7 @@
 
 #include "builder/bond_window.h"
 #include "model/describe.h"
+#include "platform/backend.h"
 #include "resources/translate.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/colour.h"
 
 // A ball of the colour filling width x height image pixels, ratio image
 // pixels to a program pixel: premultiplied 0xAARRGGBB, row by row.

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/drawing.h"
 #include "platform/picture_face.h"
-#include "platform/window_system.h"
 
 // How a picture handed to DrawBitmap is drawn: its face, and for Pixels a
 // URL of its image (a data: URL) or nothing.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
 #include "resources/commands.h"
+#include "resources/menus.h"
 
 // Menu bars "100", "500", "650", "660" and "MENU_2"; nullptr for any other name.
 const TMenuResource* FindMenu(const std::string& name);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "resources/menus.h"
 
 // Marks a literal for the catalogue where it is translated later, when shown.
 #define N_(text) text

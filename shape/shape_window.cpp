@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/dialogs.h"
 #include "resources/translate.h"
 
 namespace {

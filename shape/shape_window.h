@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/window.h"
 #include "shape/shape_commands.h"
 #include "shape/shape_model.h"
 

@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "platform/backend.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
 #include "resources/toolbox.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/window_system.h"
+#include "platform/window.h"
 #include "shell/frame.h"
 
 class TMyApp : public TApplication {

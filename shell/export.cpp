@@ -10,6 +10,7 @@
 #include "builder/export_drawing.h"
 #include "chem/engine.h"
 #include "files/file_access.h"
+#include "platform/backend.h"
 #include "resources/translate.h"
 
 namespace {

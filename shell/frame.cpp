@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/describe.h"
+#include "platform/backend.h"
 #include "resources/commands.h"
 #include "resources/tables.h"
 #include "resources/toolbox.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "builder/bond_window.h"
-#include "platform/window_system.h"
+#include "platform/window.h"
 #include "practice/practice_window.h"
 #include "shape/shape_window.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/window_system.h"
+#include "platform/drawing.h"
 
 // A picture. Its size is in the program's pixels; Image may hold more
 // pixels than that on a screen of a higher device pixel ratio.

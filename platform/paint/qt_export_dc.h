@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/drawing.h"
 
 class TQtExportDC : public TExportDC {
  public:

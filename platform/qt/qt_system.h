@@ -16,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/backend.h"
+#include "platform/window.h"
 
 class QApplication;
 class QLabel;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/window.h"
 
 class QAction;
 class QMimeData;

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/backend.h"
+#include "platform/window.h"
 
 class TScriptedSystem : public TWindowSystem {
  public:

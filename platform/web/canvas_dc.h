@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/drawing.h"
 #include "platform/picture_face.h"
-#include "platform/window_system.h"
 
 // A canvas handle; released when the owner goes. A picture whose face is
 // drawn keeps its pixels for the pages that show it (help, tool box).

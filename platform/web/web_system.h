@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/backend.h"
+#include "platform/window.h"
 
 class TWebSystem : public TWindowSystem {
  public:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless_system.h"
-#include "platform/window_system.h"
+#include "platform/window.h"
 
 // A picture that remembers which resource it stands for.
 class TNamedBitmap : public TBitmap {

@@ -1,8 +1,6 @@
 // Our own part of the seam: the parent chain, response tables, command
 // routing from the client window up to the application, enabling by handler
 // presence, and a frame's state handed to the native frame when it is made.
-#include "platform/window_system.h"
-
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/headless/headless_system.h"
+#include "platform/window.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "model/records.h"
-#include "platform/window_system.h"
+#include "platform/backend.h"
+#include "platform/window.h"
 
 enum class TSide { Left, Right, Top, Bottom };
 

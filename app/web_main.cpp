@@ -1,15 +1,14 @@
-// Tarvik on a web page: the program on the web backend, and, for the page
-// opened with ?test, the script runner on the browser's scripted backend.
+// Tarvik on a web page: the program on the web backend. The script runner
+// the page opened with ?test calls (tv_replay) is tools/replay_web.cpp,
+// linked into the same module.
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <sstream>
 #include <string>
 
-#include "platform/web/web_scripted.h"
+#include "platform/web/canvas_dc.h"
 #include "platform/web/web_system.h"
 #include "shell/app.h"
-#include "tools/replay.h"
 
 namespace {
 
@@ -57,30 +56,6 @@ EMSCRIPTEN_KEEPALIVE int tv_picture(const char* name) {
   return picture ? static_cast<const TCanvasBitmap&>(*picture).Handle : 0;
 }
 EMSCRIPTEN_KEEPALIVE int tv_close() { return App && App->CloseMainWindow(0); }
-
-// One script on a fresh program in the current folder; the transcript, or
-// "error: ..." when the script cannot be parsed or the program failed.
-// The string stays valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* tv_replay(const char* script) {
-  static std::string result;
-  ::umask(022);
-  std::istringstream in(script ? script : "");
-  std::vector<TScriptLine> lines;
-  std::string error;
-  if (!ParseScript(in, lines, error)) {
-    result = "error: " + error;
-    return result.c_str();
-  }
-  std::ostringstream out;
-  int rc = 0;
-  {
-    TWebScriptedSystem ws(&out);
-    rc = RunScript(ws, lines, out, error);
-  }
-  result = rc == 0 ? out.str() : "error: " + error;
-  return result.c_str();
-}
-
 }  // extern "C"
 
 int main() {

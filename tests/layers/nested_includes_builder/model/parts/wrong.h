@@ -1,0 +1,4 @@
+// A subfolder of model/ keeps model's rule.
+#pragma once
+
+#include "builder/bond_window.h"
