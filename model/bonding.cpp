@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/structure.h"
+#include "model/valence.h"
 
 namespace {
 
@@ -124,12 +125,12 @@ void TBondStructure::LinkTree(TAtom* d, TAtom* target) {
 }
 
 void TBondStructure::BondTo(TAtom* d, TAtom* t, int32_t columnX, TOutcome& outcome) {
-  const bool shared = t->FreeElectrons > 0 && d->FreeElectrons > 0 && t->ElectronsNeeded > 0 &&
-                      d->ElectronsNeeded > 0;
+  const bool shared = MayShare(*t) && MayShare(*d);
   // The pair comes from whichever atom has it; both can never hold here,
-  // since then a shared pair would have been possible.
-  const bool draggedGives = t->ElectronsNeeded == 2 && d->FreeElectrons > 1;
-  const bool targetGives = t->FreeElectrons > 1 && d->ElectronsNeeded == 2;
+  // since then a shared pair would have been possible. A drop gives a pair
+  // only to an atom it completes.
+  const bool draggedGives = PairFillsShell(*t) && MayGivePair(*d);
+  const bool targetGives = MayGivePair(*t) && PairFillsShell(*d);
   if (!shared && !draggedGives && !targetGives) {
     outcome.Refusal = TRefusal::CannotBond;
     return;
@@ -140,18 +141,12 @@ void TBondStructure::BondTo(TAtom* d, TAtom* t, int32_t columnX, TOutcome& outco
   }
   outcome.StepRecorded = true;
   LinkTree(d, t);
-  if (shared) {
-    --t->FreeElectrons;
-    --d->FreeElectrons;
-    --t->ElectronsNeeded;
-    --d->ElectronsNeeded;
-  } else if (draggedGives) {
-    d->FreeElectrons -= 2;
-    t->ElectronsNeeded -= 2;
-  } else {
-    t->FreeElectrons -= 2;
-    d->ElectronsNeeded -= 2;
-  }
+  if (shared)
+    SharePair(*t, *d);
+  else if (draggedGives)
+    GivePair(*d, *t);
+  else
+    GivePair(*t, *d);
   t->Bonded = 1;
   d->Bonded = 1;
   outcome.Action = TAction::Bonded;
@@ -258,10 +253,10 @@ void TBondStructure::PairElectrons() {
 }
 
 void TBondStructure::CheckCompleted(TOutcome& outcome, bool stepAfterBracket) {
-  CompletedFlag = std::all_of(AtomList.begin(), AtomList.end(),
-                              [](const auto& a) { return a->ElectronsNeeded == 0; })
-                      ? 1
-                      : 0;
+  CompletedFlag =
+      std::all_of(AtomList.begin(), AtomList.end(), [](const auto& a) { return Satisfied(*a); })
+          ? 1
+          : 0;
   if (!CompletedFlag) return;
   int32_t charge = 0;
   for (const auto& a : AtomList) charge += a->Charge;

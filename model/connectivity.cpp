@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "model/valence.h"
+
 namespace {
 
 // How near a line's end must come to a cell's centre.
@@ -11,9 +13,8 @@ constexpr int32_t kEndReach = 12;
 
 int32_t OrderOf(const TBondLine& line) { return BondOrder(line.Kind); }
 
-// The bond lines an atom's electron counts stand for. Its shell (two
-// electrons for hydrogen, eight for the rest: the element's valence
-// electrons and those it needs) holds its unshared electrons, the ones it
+// The bond lines an atom's electron counts stand for. Its element's shell
+// holds its unshared electrons, the ones it
 // still needs and two for every bond line. Every change the builder makes
 // keeps the sum: a shared pair takes one unshared and one needed electron,
 // a given pair two of the giver's unshared or two of the taker's needed,
@@ -22,9 +23,8 @@ int32_t OrderOf(const TBondLine& line) { return BondOrder(line.Kind); }
 // file).
 std::optional<int64_t> LinesOf(const TAtom& a) {
   if (a.FreeElectrons < 0 || a.ElectronsNeeded < 0) return std::nullopt;
-  const TElementInfo& e = ElementInfo(a.Element);
-  const int64_t twice = static_cast<int64_t>(e.FreeElectrons) + e.ElectronsNeeded -
-                        a.FreeElectrons - a.ElectronsNeeded;
+  const int64_t twice =
+      static_cast<int64_t>(ShellOf(a.Element).Electrons) - a.FreeElectrons - a.ElectronsNeeded;
   if (twice < 0 || twice % 2 != 0) return std::nullopt;
   return twice / 2;
 }

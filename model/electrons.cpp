@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "model/structure.h"
+#include "model/valence.h"
 
 namespace {
 
@@ -40,18 +41,12 @@ TOutcome TBondStructure::ChangeElectron(int32_t x, int32_t y) {
   }
   RecordStep();
   outcome.StepRecorded = true;
-  // "> 0" rather than "not 0": a count read from a file may be negative,
-  // and no change may push one below zero.
-  if (GainElectronFlag && a->ElectronsNeeded > 0) {
-    ++a->FreeElectrons;
-    --a->ElectronsNeeded;
-    --a->Charge;
+  if (GainElectronFlag && MayGainElectron(*a)) {
+    ::GainElectron(*a);
     outcome.Action = TAction::ElectronChanged;
     CheckCompleted(outcome, false);
-  } else if (!GainElectronFlag && a->FreeElectrons > 0) {
-    --a->FreeElectrons;
-    ++a->ElectronsNeeded;
-    ++a->Charge;
+  } else if (!GainElectronFlag && MayLoseElectron(*a)) {
+    ::LoseElectron(*a);
     CompletedFlag = 0;
     BracketList.clear();
     outcome.Action = TAction::ElectronChanged;
@@ -94,24 +89,13 @@ TOutcome TBondStructure::MakeMultipleBond(int32_t x, int32_t y) {
   // allows no rule.
   const bool ends = a && b && a != b;
   bool upgraded = false;
-  if (ends && a->FreeElectrons > 0 && b->FreeElectrons > 0 && a->ElectronsNeeded > 0 &&
-      b->ElectronsNeeded > 0) {
-    if ((upgraded = Upgrade(bond))) {
-      --a->FreeElectrons;
-      --b->FreeElectrons;
-      --a->ElectronsNeeded;
-      --b->ElectronsNeeded;
-    }
-  } else if (ends && b->FreeElectrons > 1 && a->ElectronsNeeded > 1 && b->ElectronsNeeded == 0) {
-    if ((upgraded = Upgrade(bond))) {
-      a->ElectronsNeeded -= 2;
-      b->FreeElectrons -= 2;
-    }
-  } else if (ends && a->FreeElectrons > 1 && a->ElectronsNeeded == 0 && b->ElectronsNeeded > 1) {
-    if ((upgraded = Upgrade(bond))) {
-      b->ElectronsNeeded -= 2;
-      a->FreeElectrons -= 2;
-    }
+  // A satisfied atom may still give a pair to a partner that has room.
+  if (ends && MayShare(*a) && MayShare(*b)) {
+    if ((upgraded = Upgrade(bond))) SharePair(*a, *b);
+  } else if (ends && MayGivePair(*b) && MayTakePair(*a) && Satisfied(*b)) {
+    if ((upgraded = Upgrade(bond))) GivePair(*b, *a);
+  } else if (ends && MayGivePair(*a) && Satisfied(*a) && MayTakePair(*b)) {
+    if ((upgraded = Upgrade(bond))) GivePair(*a, *b);
   } else {
     outcome.Refusal = TRefusal::NoMultipleBond;
   }
