@@ -21,15 +21,18 @@ bool Upgrade(TBondLine& b) {
 
 }  // namespace
 
-TOutcome TBondStructure::RightClick(int32_t x, int32_t y) {
+TOutcome TBondStructure::RightClick(int32_t x, int32_t y, std::optional<TElectronChange>& armed) {
   if (AtomList.empty()) return {};
-  if (ElectronModeFlag) return ChangeElectron(x, y);
+  if (armed) return ChangeElectron(x, y, armed);
   if (!BondList.empty()) return MakeMultipleBond(x, y);
   return {};
 }
 
-TOutcome TBondStructure::ChangeElectron(int32_t x, int32_t y) {
+TOutcome TBondStructure::ChangeElectron(int32_t x, int32_t y,
+                                        std::optional<TElectronChange>& armed) {
   TOutcome outcome;
+  if (!armed) return outcome;
+  const bool gain = *armed == TElectronChange::Gain;
   TAtom* a = Mutable(AtomUnder(x, y));
   if (!a) {
     outcome.Refusal = TRefusal::NotOnAtom;
@@ -41,19 +44,19 @@ TOutcome TBondStructure::ChangeElectron(int32_t x, int32_t y) {
   }
   RecordStep();
   outcome.StepRecorded = true;
-  if (GainElectronFlag && MayGainElectron(*a)) {
+  if (gain && MayGainElectron(*a)) {
     ::GainElectron(*a);
     outcome.Action = TAction::ElectronChanged;
     CheckCompleted(outcome, false);
-  } else if (!GainElectronFlag && MayLoseElectron(*a)) {
+  } else if (!gain && MayLoseElectron(*a)) {
     ::LoseElectron(*a);
     CompletedFlag = 0;
     BracketList.clear();
     outcome.Action = TAction::ElectronChanged;
   } else {
-    outcome.Refusal = GainElectronFlag ? TRefusal::CannotAddElectron : TRefusal::CannotTakeElectron;
+    outcome.Refusal = gain ? TRefusal::CannotAddElectron : TRefusal::CannotTakeElectron;
   }
-  ElectronModeFlag = 0;
+  armed.reset();
   return outcome;
 }
 

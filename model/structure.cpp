@@ -172,16 +172,6 @@ void TBondStructure::Clear() {
   RingLockFlag = 0;
 }
 
-void TBondStructure::ArmElectronChange(bool gain) {
-  GainElectronFlag = gain ? 1 : 0;
-  ElectronModeFlag = 1;
-}
-
-void TBondStructure::DisarmElectronChange() {
-  GainElectronFlag = 0;
-  ElectronModeFlag = 0;
-}
-
 void TBondStructure::Load(TIArray<TAtom> atoms, TIArray<TBondLine> bonds,
                           TIArray<TBrackett> brackets, int32_t lastBonded, int32_t completed) {
   AtomList = std::move(atoms);
