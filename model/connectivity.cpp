@@ -4,12 +4,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "model/cell.h"
 #include "model/valence.h"
 
 namespace {
-
-// How near a line's end must come to a cell's centre.
-constexpr int32_t kEndReach = 12;
 
 int32_t OrderOf(const TBondLine& line) { return BondOrder(line.Kind); }
 
@@ -81,10 +79,7 @@ void OrderOpenLinks(const TBondStructure& s, std::vector<TBond>& bonds, size_t f
 int32_t AtomAtLineEnd(const TBondStructure& s, int32_t x, int32_t y) {
   const auto atoms = s.Atoms();
   for (size_t i = 0; i < atoms.size(); ++i) {
-    const TAtom& a = atoms[i];
-    if (std::abs(static_cast<int64_t>(a.X) + kCellSize / 2 - x) < kEndReach &&
-        std::abs(static_cast<int64_t>(a.Y) + kCellSize / 2 - y) < kEndReach)
-      return static_cast<int32_t>(i);
+    if (LineEndReaches(atoms[i], x, y)) return static_cast<int32_t>(i);
   }
   return -1;
 }

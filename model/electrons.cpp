@@ -2,6 +2,7 @@
 // changes armed by Edit|Add Electron and Edit|Subtract Electron.
 #include <cstdlib>
 
+#include "model/connectivity.h"
 #include "model/structure.h"
 #include "model/valence.h"
 
@@ -61,10 +62,8 @@ TOutcome TBondStructure::ChangeElectron(int32_t x, int32_t y,
 }
 
 TAtom* TBondStructure::AtomAtBondEnd(int32_t x, int32_t y) const {
-  for (const auto& a : AtomList)
-    if (std::abs(a->X + kCellSize / 2 - x) < 12 && std::abs(a->Y + kCellSize / 2 - y) < 12)
-      return a.get();
-  return nullptr;
+  const int32_t i = AtomAtLineEnd(*this, x, y);
+  return i < 0 ? nullptr : AtomList[i].get();
 }
 
 TOutcome TBondStructure::MakeMultipleBond(int32_t x, int32_t y) {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/grid.h"
+#include "model/cell.h"
 #include "model/list_view.h"
 #include "model/outcome.h"
 #include "model/records.h"
