@@ -82,8 +82,12 @@ constexpr TCellOffset BondLineFarEnd(int32_t side) {
 }
 
 // Whether a side shows no dot blocked, and blocking or freeing both its places.
-bool SideFree(const TAtom& atom, int32_t side);
-void SetSideBlocked(TAtom& atom, int32_t side, bool blocked);
+inline bool SideFree(const TAtom& a, int32_t side) {
+  return a.DotBlocked[side] == 0 && a.DotBlocked[side + kSideCount] == 0;
+}
+inline void SetSideBlocked(TAtom& a, int32_t side, bool blocked) {
+  a.DotBlocked[side] = a.DotBlocked[side + kSideCount] = blocked ? 1 : 0;
+}
 
 // ---- dots
 // Top-left corner of the 3 x 3 dot at place 0..7 (taken modulo 8). Places
@@ -93,16 +97,28 @@ TCellOffset DotPlace(int32_t place);
 
 // ---- reach
 // The cell holds the point, its edges excluded.
-bool CellHolds(const TAtom& atom, int32_t x, int32_t y);
+inline bool CellHolds(const TAtom& a, int32_t x, int32_t y) {
+  return a.X < x && x < a.X + kCellSize && a.Y < y && y < a.Y + kCellSize;
+}
 // A drop at the point lands on the atom: within one grid step right of and
 // below its corner, edges excluded.
-bool InDropReach(const TAtom& atom, int32_t x, int32_t y);
+inline bool InDropReach(const TAtom& a, int32_t x, int32_t y) {
+  const int32_t dx = x - a.X, dy = y - a.Y;
+  return 0 < dx && dx < kGridStep && 0 < dy && dy < kGridStep;
+}
 // How near a bond line's end must come to a cell's centre to belong to it.
 constexpr int32_t kLineEndReach = 12;
-// The cell's centre lies within reach of a line's end at the point.
-bool LineEndReaches(const TAtom& atom, int32_t x, int32_t y);
+// The cell's centre lies within reach of a line's end at the point; widened,
+// as a file may put a cell anywhere an int32_t reaches.
+inline bool LineEndReaches(const TAtom& a, int32_t x, int32_t y) {
+  const int64_t dx = static_cast<int64_t>(a.X) + kCellSize / 2 - x;
+  const int64_t dy = static_cast<int64_t>(a.Y) + kCellSize / 2 - y;
+  return -kLineEndReach < dx && dx < kLineEndReach && -kLineEndReach < dy && dy < kLineEndReach;
+}
 
 // ---- a hydrogen written beside its partner (Abbreviate H's)
 // Its cell's offset from the partner's.
 constexpr TCellOffset kBesidePartner = {kGridStep / 2, 0};
-bool WrittenBeside(const TAtom& hydrogen, const TAtom& partner);
+inline bool WrittenBeside(const TAtom& h, const TAtom& partner) {
+  return h.X == partner.X + kBesidePartner.X && h.Y == partner.Y + kBesidePartner.Y;
+}
