@@ -38,8 +38,11 @@ TEST(CellTest, SidesOwnTheirTwoDotPlaces) {
   for (int32_t side = 0; side < kSideCount; ++side) {
     SetSideBlocked(a, side, true);
     EXPECT_FALSE(SideFree(a, side));
-    for (int32_t other = 0; other < kSideCount; ++other)
-      if (other != side) EXPECT_TRUE(SideFree(a, other)) << side << " " << other;
+    for (int32_t other = 0; other < kSideCount; ++other) {
+      if (other != side) {
+        EXPECT_TRUE(SideFree(a, other)) << side << " " << other;
+      }
+    }
     EXPECT_EQ(a.DotBlocked[side], 1);
     EXPECT_EQ(a.DotBlocked[side + kSideCount], 1);
     SetSideBlocked(a, side, false);
