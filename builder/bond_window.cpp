@@ -56,11 +56,11 @@ TBondWindow::TBondWindow(TWindow* parent) : TWindow(parent) {
   FileData.Filter = std::string(N_("Molecule Files (*.bnd)")) + "|*.bnd|";
   FileData.DefaultExt = "bnd";
   SetHandler(CM_ADDELECTRON, [this] {
-    Structure.ArmElectronChange(true);
+    ArmElectronChange(TElectronChange::Gain);
     Inform("Click the right mouse button on the atom which is to gain the electron.");
   });
   SetHandler(CM_SUBELECTRON, [this] {
-    Structure.ArmElectronChange(false);
+    ArmElectronChange(TElectronChange::Lose);
     Inform("Click the right mouse button on the atom which is to lose the electron.");
   });
   SetHandler(CM_FILESAVEAS, [this] { SaveMoleculeAs(); });
@@ -205,7 +205,7 @@ void TBondWindow::EvLButtonDown(int32_t x, int32_t y) {
   const TAtom* hit = Structure.AtomUnder(x, y);
   if (!hit) return;
   if (hit->Bonded) {
-    if (Structure.ElectronMode())
+    if (ArmedChange)
       BondedPress = true;
     else
       Warn(RefusalText(TRefusal::BondedAtom));
@@ -244,9 +244,8 @@ void TBondWindow::EvLButtonUp(int32_t x, int32_t y) {
 }
 
 void TBondWindow::EvRButtonDown(int32_t x, int32_t y) {
-  const TCompletionText wording =
-      Structure.ElectronMode() ? TCompletionText::Drop : TCompletionText::Bond;
-  const TOutcome outcome = Structure.RightClick(x, y);
+  const TCompletionText wording = ArmedChange ? TCompletionText::Drop : TCompletionText::Bond;
+  const TOutcome outcome = Structure.RightClick(x, y, ArmedChange);
   if (outcome.Action != TAction::Nothing || outcome.Refused() || outcome.Completed)
     Report(outcome, wording);
 }

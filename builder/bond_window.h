@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/document.h"
@@ -69,6 +70,13 @@ class TBondWindow : public TWindow {
   // The board: the client area, and the supply column's x on it.
   TBox Board() const;
   int32_t ColumnX() const { return ColumnXFor(Board().Right); }
+
+  // Edit|Add Electron or Subtract Electron armed the next right click; a
+  // right click on an atom spends it. It is the window's, not the
+  // structure's: no undo step and no file holds it.
+  const std::optional<TElectronChange>& ArmedElectronChange() const { return ArmedChange; }
+  void ArmElectronChange(TElectronChange change) { ArmedChange = change; }
+  void DisarmElectronChange() { ArmedChange.reset(); }
 
   // Tool buttons.
   void AddAtom(int32_t element);
@@ -160,6 +168,7 @@ class TBondWindow : public TWindow {
   void DrawHand(TDC& dc);
 
   TKeyboardHand Keys;
+  std::optional<TElectronChange> ArmedChange;
   // Where the last long press took, shown while the button is down.
   bool PressSign = false;
   TPoint PressAt{};

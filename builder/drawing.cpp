@@ -5,6 +5,7 @@
 #include <string>
 
 #include "builder/bond_window.h"
+#include "model/cell.h"
 #include "model/connectivity.h"
 #include "platform/backend.h"
 
@@ -15,13 +16,6 @@ constexpr int32_t kChargeCharWidth = 7;
 constexpr int32_t kChargeHeight = 10;
 constexpr int32_t kChargeGap = 2;  // free pixels between a charge and a bracket
 
-// Top-left corners of the eight 3 x 3 dots. Positions k and k + 4 are the
-// two places of side k, so filling in index order puts one dot on every
-// side before any side gets its second.
-constexpr TPoint kDotOffsets[8] = {
-    {17, 6}, {6, 0}, {0, 11}, {11, 17}, {17, 11}, {11, 0}, {0, 6}, {6, 17},
-};
-
 void Line(TDC& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   dc.MoveTo(x1, y1);
   dc.LineTo(x2, y2);
@@ -29,7 +23,10 @@ void Line(TDC& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 }  // namespace
 
-TPoint DotOffset(int32_t position) { return kDotOffsets[position & 7]; }
+TPoint DotOffset(int32_t position) {
+  const TCellOffset place = DotPlace(position);
+  return {place.X, place.Y};
+}
 
 void DrawAtomCell(TDC& dc, const TAtom& atom) {
   const TElementInfo& info = ElementInfo(atom.Element);
@@ -44,9 +41,9 @@ void DrawAtomCell(TDC& dc, const TAtom& atom) {
   auto electron = WS().LoadPicture("electron");
   if (!electron) return;
   int32_t left = atom.FreeElectrons;
-  for (int32_t k = 0; k < 8 && left > 0; ++k) {
+  for (int32_t k = 0; k < kDotPlaces && left > 0; ++k) {
     if (atom.DotBlocked[k]) continue;
-    dc.DrawBitmap(*electron, atom.X + kDotOffsets[k].X, atom.Y + kDotOffsets[k].Y);
+    dc.DrawBitmap(*electron, atom.X + DotPlace(k).X, atom.Y + DotPlace(k).Y);
     --left;
   }
 }
@@ -108,14 +105,15 @@ void DrawBracket(TDC& dc, const TBrackett& bracket) {
 }
 
 void DrawHydrogenCount(TDC& dc, const TAtom& atom, TListView<TAtom> atoms) {
-  // Hydrogens collapsed by Abbreviate H's sit at (X + 15, Y); only children count.
+  // Hydrogens collapsed by Abbreviate H's are written beside their partner;
+  // only children count. The count follows them, a grid step on.
   int32_t count = 0;
   for (int32_t c : atom.Children) {
     if (c < 0 || static_cast<size_t>(c) >= atoms.size()) continue;
     const TAtom& child = atoms[c];
-    if (child.Element == ELEMENT_H && child.X == atom.X + 15 && child.Y == atom.Y) ++count;
+    if (child.Element == ELEMENT_H && WrittenBeside(child, atom)) ++count;
   }
-  if (count >= 2) dc.TextOut(atom.X + 30, atom.Y + 10, std::to_string(count));
+  if (count >= 2) dc.TextOut(atom.X + kGridStep, atom.Y + kCellSize / 2, std::to_string(count));
 }
 
 std::string FormalChargeText(int32_t charge) {

@@ -75,8 +75,7 @@ bool TBondWindow::EvKeyDown(const std::string& key) {
     // M on a bond and Space on an atom with an electron change armed do
     // what the right button does there, by its rules.
     const bool bond = OnBond(Structure, Keys.At);
-    if ((key == "M" && bond && !Structure.ElectronMode()) ||
-        (key == "Space" && !bond && Structure.ElectronMode()))
+    if ((key == "M" && bond && !ArmedChange) || (key == "Space" && !bond && ArmedChange))
       EvRButtonDown(Keys.At.X, Keys.At.Y);
   }
   return true;

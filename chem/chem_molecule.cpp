@@ -12,20 +12,18 @@
 #include "chem/chem_impl.h"
 #include "model/connectivity.h"
 #include "model/grid.h"
+#include "model/valence.h"
 #include "model/vsepr.h"
 
 namespace {
 
 constexpr double kAngstromPerPixel = 1.5 / 30.0;  // a drop's bond spans 30 pixels
 
-// A full shell: two electrons for hydrogen, eight for the rest.
-int32_t Shell(int32_t element) { return element == ELEMENT_H ? 2 : 8; }
-
 // The counters stay within a shell for every structure the builder makes;
 // a file may hold anything, and a molecule is only made of sane atoms.
 bool SaneCounters(const TAtom& a) {
   return a.FreeElectrons >= 0 && a.ElectronsNeeded >= 0 &&
-         a.FreeElectrons + a.ElectronsNeeded <= Shell(a.Element);
+         a.FreeElectrons + a.ElectronsNeeded <= ShellOf(a.Element).Electrons;
 }
 
 // Which atoms belong to the drawing: the unbonded atoms of the supply

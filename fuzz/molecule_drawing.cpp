@@ -136,11 +136,11 @@ bool UseMoleculeFile(const uint8_t* data, size_t size, std::string& fault) {
   }
   if (!st.Atoms().empty()) {
     const TAtom first = st.Atoms().front();
-    st.ArmElectronChange(true);
+    b.ArmElectronChange(TElectronChange::Gain);
     b.EvRButtonDown(first.X + 10, first.Y + 10);
-    st.ArmElectronChange(false);
+    b.ArmElectronChange(TElectronChange::Lose);
     b.EvRButtonDown(first.X + 10, first.Y + 10);
-    st.DisarmElectronChange();
+    b.DisarmElectronChange();
   }
   b.AbbreviateHydrogens();
   // The first loose atom dropped onto the first atom.

@@ -2,6 +2,7 @@
 // so the drawing reads as a condensed formula and the cells it held are free.
 #include <cstdlib>
 
+#include "model/cell.h"
 #include "model/structure.h"
 
 namespace {
@@ -10,25 +11,13 @@ namespace {
 // must survive a hydrogen collapsing beside the ring atom at its left end.
 constexpr int32_t kRingBottomLength = 40;
 
-void Unblock(TAtom& atom, int32_t side) {
-  atom.DotBlocked[side] = 0;
-  atom.DotBlocked[side + 4] = 0;
-}
-
 }  // namespace
 
 bool BondTouchesCell(const TBondLine& bond, const TAtom& atom) {
-  struct TMid {
-    int32_t X, Y;
-  };
-  const TMid mids[4] = {
-      {atom.X, atom.Y + 10},
-      {atom.X + 20, atom.Y + 10},
-      {atom.X + 10, atom.Y},
-      {atom.X + 10, atom.Y + 20},
-  };
-  for (const TMid& m : mids)
-    if ((bond.X1 == m.X && bond.Y1 == m.Y) || (bond.X2 == m.X && bond.Y2 == m.Y)) return true;
+  for (int32_t side = 0; side < kSideCount; ++side) {
+    const int32_t x = atom.X + SideMiddle(side).X, y = atom.Y + SideMiddle(side).Y;
+    if ((bond.X1 == x && bond.Y1 == y) || (bond.X2 == x && bond.Y2 == y)) return true;
+  }
   return false;
 }
 
@@ -43,20 +32,12 @@ TAtom* TBondStructure::PartnerOf(const TAtom& hydrogen) const {
   return nullptr;
 }
 
-namespace {
-
-// Written beside its partner: where a collapse puts a hydrogen.
-bool CollapsedBeside(const TAtom& h, const TAtom& p) { return h.X == p.X + 15 && h.Y == p.Y; }
-
-}  // namespace
-
 void TBondStructure::CollapseHydrogen(TAtom& h) {
   if (h.Element != ELEMENT_H) return;
   // Already written beside its partner, or the partner (the other half of
   // an H2) is written beside it: moving it again would walk the pair across
   // the board on every run.
-  if (const TAtom* p = PartnerOf(h); p && (CollapsedBeside(h, *p) || CollapsedBeside(*p, h)))
-    return;
+  if (const TAtom* p = PartnerOf(h); p && (WrittenBeside(h, *p) || WrittenBeside(*p, h))) return;
   for (auto it = BondList.begin(); it != BondList.end(); ++it)
     if (BondTouchesCell(**it, h)) {
       BondList.erase(it);
@@ -67,22 +48,21 @@ void TBondStructure::CollapseHydrogen(TAtom& h) {
   if (!p) return;
   // The side the hydrogen sat on shows dots again; a hydrogen on the right
   // keeps that side blocked, as all hydrogens are drawn there now.
-  if (h.X == p->X - 30 && h.Y == p->Y)
-    Unblock(*p, SIDE_LEFT);
-  else if (h.X == p->X && h.Y == p->Y - 30)
-    Unblock(*p, SIDE_TOP);
-  else if (h.X == p->X && h.Y == p->Y + 30)
-    Unblock(*p, SIDE_BOTTOM);
-  h.X = p->X + 15;
-  h.Y = p->Y;
-  p->DotBlocked[SIDE_RIGHT] = 1;
-  p->DotBlocked[SIDE_RIGHT + 4] = 1;
+  for (const int32_t side : {SIDE_LEFT, SIDE_TOP, SIDE_BOTTOM})
+    if (h.X == p->X + NeighbourOffset(side).X && h.Y == p->Y + NeighbourOffset(side).Y) {
+      SetSideBlocked(*p, side, false);
+      break;
+    }
+  h.X = p->X + kBesidePartner.X;
+  h.Y = p->Y + kBesidePartner.Y;
+  SetSideBlocked(*p, SIDE_RIGHT, true);
 }
 
 void TBondStructure::ClearRightBond(const TAtom& h) {
   if (h.Element != ELEMENT_H) return;
   // For a collapsed hydrogen this is the middle of its partner's right edge.
-  const int32_t x = h.X + 5, y = h.Y + 10;
+  constexpr TCellOffset kEdge = SideMiddle(SIDE_RIGHT);
+  const int32_t x = h.X + (kEdge.X - kBesidePartner.X), y = h.Y + (kEdge.Y - kBesidePartner.Y);
   for (auto it = BondList.begin(); it != BondList.end(); ++it) {
     const TBondLine& b = **it;
     if (std::abs(static_cast<int64_t>(b.X1) - b.X2) == kRingBottomLength) continue;

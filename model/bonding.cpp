@@ -4,33 +4,14 @@
 #include <climits>
 #include <cstdint>
 
+#include "model/cell.h"
 #include "model/structure.h"
+#include "model/valence.h"
 
 namespace {
 
-// One side of the target: the target's dot positions for it, the dragged
-// atom's positions for the facing side, where the dragged atom goes and the
-// bond line, all relative to the target's cell.
-struct TSide {
-  int32_t TargetDot, DraggedDot;
-  int32_t Dx, Dy;
-  int32_t X1, Y1, X2, Y2;
-};
-
-constexpr int32_t kMid = kCellSize / 2;
-constexpr int32_t kGap = kGridStep - kCellSize;
-
-// Tried in this order: left, right, top, bottom.
-constexpr TSide kSides[4] = {
-    {SIDE_LEFT, SIDE_RIGHT, -kGridStep, 0, 0, kMid, -kGap, kMid},
-    {SIDE_RIGHT, SIDE_LEFT, kGridStep, 0, kCellSize, kMid, kGridStep, kMid},
-    {SIDE_TOP, SIDE_BOTTOM, 0, -kGridStep, kMid, 0, kMid, -kGap},
-    {SIDE_BOTTOM, SIDE_TOP, 0, kGridStep, kMid, kCellSize, kMid, kGridStep},
-};
-
-bool SideFree(const TAtom& a, int32_t dot) {
-  return a.DotBlocked[dot] == 0 && a.DotBlocked[dot + 4] == 0;
-}
+// The target's sides a dropped atom is tried on, in this order.
+constexpr int32_t kDropSides[kSideCount] = {SIDE_LEFT, SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM};
 
 }  // namespace
 
@@ -42,15 +23,13 @@ int32_t TBondStructure::BondedBlockEnd() const {
 
 const TAtom* TBondStructure::AtomUnder(int32_t x, int32_t y) const {
   for (const auto& a : AtomList)
-    if (a->X < x && x < a->X + kCellSize && a->Y < y && y < a->Y + kCellSize) return a.get();
+    if (CellHolds(*a, x, y)) return a.get();
   return nullptr;
 }
 
 TAtom* TBondStructure::DropTarget(const TAtom* dragged, int32_t x, int32_t y) const {
   for (const auto& a : AtomList) {
-    if (a.get() == dragged) continue;
-    const int32_t dx = x - a->X, dy = y - a->Y;
-    if (0 < dx && dx < kGridStep && 0 < dy && dy < kGridStep) return a.get();
+    if (a.get() != dragged && InDropReach(*a, x, y)) return a.get();
   }
   return nullptr;
 }
@@ -80,32 +59,32 @@ bool TBondStructure::PlaceNextTo(TAtom* d, TAtom* target, int32_t columnX) {
   LastBondedIndex = std::max(end - 1, 0);
   MoveDraggedAtom(d, TListPlace::Behind);
 
-  const TSide* side = nullptr;
-  for (const TSide& s : kSides) {
-    const int32_t x = target->X + s.Dx, y = target->Y + s.Dy;
-    if (!SideFree(*target, s.TargetDot) || !SideFree(*d, s.DraggedDot)) continue;
+  int32_t side = -1;
+  for (const int32_t s : kDropSides) {
+    const int32_t x = target->X + NeighbourOffset(s).X, y = target->Y + NeighbourOffset(s).Y;
+    if (!SideFree(*target, s) || !SideFree(*d, FacingSide(s))) continue;
     // A cell in the supply column would make the bonded atom a column atom.
     if (x == columnX) continue;
     const bool taken = std::any_of(AtomList.begin(), AtomList.end(),
                                    [&](const auto& a) { return a->X == x && a->Y == y; });
     if (taken) continue;
-    side = &s;
+    side = s;
     break;
   }
-  if (!side) {
+  if (side < 0) {
     LastBondedIndex = lastBefore;
     return false;
   }
 
   const int32_t tx = target->X, ty = target->Y;
-  d->X = tx + side->Dx;
-  d->Y = ty + side->Dy;
-  target->DotBlocked[side->TargetDot] = target->DotBlocked[side->TargetDot + 4] = 1;
-  d->DotBlocked[side->DraggedDot] = d->DotBlocked[side->DraggedDot + 4] = 1;
+  d->X = tx + NeighbourOffset(side).X;
+  d->Y = ty + NeighbourOffset(side).Y;
+  SetSideBlocked(*target, side, true);
+  SetSideBlocked(*d, FacingSide(side), true);
   ++d->BondCount;
   ++target->BondCount;
-  BondList.push_back(
-      std::make_unique<TBondLine>(tx + side->X1, tx + side->X2, ty + side->Y1, ty + side->Y2));
+  const TCellOffset from = SideMiddle(side), to = BondLineFarEnd(side);
+  BondList.push_back(std::make_unique<TBondLine>(tx + from.X, tx + to.X, ty + from.Y, ty + to.Y));
   ++LastBondedIndex;
   return true;
 }
@@ -124,12 +103,12 @@ void TBondStructure::LinkTree(TAtom* d, TAtom* target) {
 }
 
 void TBondStructure::BondTo(TAtom* d, TAtom* t, int32_t columnX, TOutcome& outcome) {
-  const bool shared = t->FreeElectrons > 0 && d->FreeElectrons > 0 && t->ElectronsNeeded > 0 &&
-                      d->ElectronsNeeded > 0;
+  const bool shared = MayShare(*t) && MayShare(*d);
   // The pair comes from whichever atom has it; both can never hold here,
-  // since then a shared pair would have been possible.
-  const bool draggedGives = t->ElectronsNeeded == 2 && d->FreeElectrons > 1;
-  const bool targetGives = t->FreeElectrons > 1 && d->ElectronsNeeded == 2;
+  // since then a shared pair would have been possible. A drop gives a pair
+  // only to an atom it completes.
+  const bool draggedGives = PairFillsShell(*t) && MayGivePair(*d);
+  const bool targetGives = MayGivePair(*t) && PairFillsShell(*d);
   if (!shared && !draggedGives && !targetGives) {
     outcome.Refusal = TRefusal::CannotBond;
     return;
@@ -140,18 +119,12 @@ void TBondStructure::BondTo(TAtom* d, TAtom* t, int32_t columnX, TOutcome& outco
   }
   outcome.StepRecorded = true;
   LinkTree(d, t);
-  if (shared) {
-    --t->FreeElectrons;
-    --d->FreeElectrons;
-    --t->ElectronsNeeded;
-    --d->ElectronsNeeded;
-  } else if (draggedGives) {
-    d->FreeElectrons -= 2;
-    t->ElectronsNeeded -= 2;
-  } else {
-    t->FreeElectrons -= 2;
-    d->ElectronsNeeded -= 2;
-  }
+  if (shared)
+    SharePair(*t, *d);
+  else if (draggedGives)
+    GivePair(*d, *t);
+  else
+    GivePair(*t, *d);
   t->Bonded = 1;
   d->Bonded = 1;
   outcome.Action = TAction::Bonded;
@@ -247,21 +220,23 @@ TBox TBondStructure::MoleculeBounds() const {
 void TBondStructure::PairElectrons() {
   for (const auto& a : AtomList) {
     int32_t pairs = a->FreeElectrons / 2;
-    int32_t blocked[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    for (int32_t side = 0; side < 4; ++side)
+    // A side shows its pair when its first place is free, as many as the
+    // pairs go; every other side is blocked.
+    bool shown[kSideCount] = {};
+    for (int32_t side = 0; side < kSideCount; ++side)
       if (a->DotBlocked[side] == 0 && pairs > 0) {
-        blocked[side] = blocked[side + 4] = 0;
+        shown[side] = true;
         --pairs;
       }
-    std::copy(std::begin(blocked), std::end(blocked), std::begin(a->DotBlocked));
+    for (int32_t side = 0; side < kSideCount; ++side) SetSideBlocked(*a, side, !shown[side]);
   }
 }
 
 void TBondStructure::CheckCompleted(TOutcome& outcome, bool stepAfterBracket) {
-  CompletedFlag = std::all_of(AtomList.begin(), AtomList.end(),
-                              [](const auto& a) { return a->ElectronsNeeded == 0; })
-                      ? 1
-                      : 0;
+  CompletedFlag =
+      std::all_of(AtomList.begin(), AtomList.end(), [](const auto& a) { return Satisfied(*a); })
+          ? 1
+          : 0;
   if (!CompletedFlag) return;
   int32_t charge = 0;
   for (const auto& a : AtomList) charge += a->Charge;

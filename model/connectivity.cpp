@@ -4,16 +4,15 @@
 #include <cstdlib>
 #include <optional>
 
-namespace {
+#include "model/cell.h"
+#include "model/valence.h"
 
-// How near a line's end must come to a cell's centre.
-constexpr int32_t kEndReach = 12;
+namespace {
 
 int32_t OrderOf(const TBondLine& line) { return BondOrder(line.Kind); }
 
-// The bond lines an atom's electron counts stand for. Its shell (two
-// electrons for hydrogen, eight for the rest: the element's valence
-// electrons and those it needs) holds its unshared electrons, the ones it
+// The bond lines an atom's electron counts stand for. Its element's shell
+// holds its unshared electrons, the ones it
 // still needs and two for every bond line. Every change the builder makes
 // keeps the sum: a shared pair takes one unshared and one needed electron,
 // a given pair two of the giver's unshared or two of the taker's needed,
@@ -22,9 +21,8 @@ int32_t OrderOf(const TBondLine& line) { return BondOrder(line.Kind); }
 // file).
 std::optional<int64_t> LinesOf(const TAtom& a) {
   if (a.FreeElectrons < 0 || a.ElectronsNeeded < 0) return std::nullopt;
-  const TElementInfo& e = ElementInfo(a.Element);
-  const int64_t twice = static_cast<int64_t>(e.FreeElectrons) + e.ElectronsNeeded -
-                        a.FreeElectrons - a.ElectronsNeeded;
+  const int64_t twice =
+      static_cast<int64_t>(ShellOf(a.Element).Electrons) - a.FreeElectrons - a.ElectronsNeeded;
   if (twice < 0 || twice % 2 != 0) return std::nullopt;
   return twice / 2;
 }
@@ -81,10 +79,7 @@ void OrderOpenLinks(const TBondStructure& s, std::vector<TBond>& bonds, size_t f
 int32_t AtomAtLineEnd(const TBondStructure& s, int32_t x, int32_t y) {
   const auto atoms = s.Atoms();
   for (size_t i = 0; i < atoms.size(); ++i) {
-    const TAtom& a = atoms[i];
-    if (std::abs(static_cast<int64_t>(a.X) + kCellSize / 2 - x) < kEndReach &&
-        std::abs(static_cast<int64_t>(a.Y) + kCellSize / 2 - y) < kEndReach)
-      return static_cast<int32_t>(i);
+    if (LineEndReaches(atoms[i], x, y)) return static_cast<int32_t>(i);
   }
   return -1;
 }

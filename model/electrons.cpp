@@ -2,7 +2,9 @@
 // changes armed by Edit|Add Electron and Edit|Subtract Electron.
 #include <cstdlib>
 
+#include "model/connectivity.h"
 #include "model/structure.h"
+#include "model/valence.h"
 
 namespace {
 
@@ -20,15 +22,18 @@ bool Upgrade(TBondLine& b) {
 
 }  // namespace
 
-TOutcome TBondStructure::RightClick(int32_t x, int32_t y) {
+TOutcome TBondStructure::RightClick(int32_t x, int32_t y, std::optional<TElectronChange>& armed) {
   if (AtomList.empty()) return {};
-  if (ElectronModeFlag) return ChangeElectron(x, y);
+  if (armed) return ChangeElectron(x, y, armed);
   if (!BondList.empty()) return MakeMultipleBond(x, y);
   return {};
 }
 
-TOutcome TBondStructure::ChangeElectron(int32_t x, int32_t y) {
+TOutcome TBondStructure::ChangeElectron(int32_t x, int32_t y,
+                                        std::optional<TElectronChange>& armed) {
   TOutcome outcome;
+  if (!armed) return outcome;
+  const bool gain = *armed == TElectronChange::Gain;
   TAtom* a = Mutable(AtomUnder(x, y));
   if (!a) {
     outcome.Refusal = TRefusal::NotOnAtom;
@@ -40,33 +45,25 @@ TOutcome TBondStructure::ChangeElectron(int32_t x, int32_t y) {
   }
   RecordStep();
   outcome.StepRecorded = true;
-  // "> 0" rather than "not 0": a count read from a file may be negative,
-  // and no change may push one below zero.
-  if (GainElectronFlag && a->ElectronsNeeded > 0) {
-    ++a->FreeElectrons;
-    --a->ElectronsNeeded;
-    --a->Charge;
+  if (gain && MayGainElectron(*a)) {
+    ::GainElectron(*a);
     outcome.Action = TAction::ElectronChanged;
     CheckCompleted(outcome, false);
-  } else if (!GainElectronFlag && a->FreeElectrons > 0) {
-    --a->FreeElectrons;
-    ++a->ElectronsNeeded;
-    ++a->Charge;
+  } else if (!gain && MayLoseElectron(*a)) {
+    ::LoseElectron(*a);
     CompletedFlag = 0;
     BracketList.clear();
     outcome.Action = TAction::ElectronChanged;
   } else {
-    outcome.Refusal = GainElectronFlag ? TRefusal::CannotAddElectron : TRefusal::CannotTakeElectron;
+    outcome.Refusal = gain ? TRefusal::CannotAddElectron : TRefusal::CannotTakeElectron;
   }
-  ElectronModeFlag = 0;
+  armed.reset();
   return outcome;
 }
 
 TAtom* TBondStructure::AtomAtBondEnd(int32_t x, int32_t y) const {
-  for (const auto& a : AtomList)
-    if (std::abs(a->X + kCellSize / 2 - x) < 12 && std::abs(a->Y + kCellSize / 2 - y) < 12)
-      return a.get();
-  return nullptr;
+  const int32_t i = AtomAtLineEnd(*this, x, y);
+  return i < 0 ? nullptr : AtomList[i].get();
 }
 
 TOutcome TBondStructure::MakeMultipleBond(int32_t x, int32_t y) {
@@ -94,24 +91,13 @@ TOutcome TBondStructure::MakeMultipleBond(int32_t x, int32_t y) {
   // allows no rule.
   const bool ends = a && b && a != b;
   bool upgraded = false;
-  if (ends && a->FreeElectrons > 0 && b->FreeElectrons > 0 && a->ElectronsNeeded > 0 &&
-      b->ElectronsNeeded > 0) {
-    if ((upgraded = Upgrade(bond))) {
-      --a->FreeElectrons;
-      --b->FreeElectrons;
-      --a->ElectronsNeeded;
-      --b->ElectronsNeeded;
-    }
-  } else if (ends && b->FreeElectrons > 1 && a->ElectronsNeeded > 1 && b->ElectronsNeeded == 0) {
-    if ((upgraded = Upgrade(bond))) {
-      a->ElectronsNeeded -= 2;
-      b->FreeElectrons -= 2;
-    }
-  } else if (ends && a->FreeElectrons > 1 && a->ElectronsNeeded == 0 && b->ElectronsNeeded > 1) {
-    if ((upgraded = Upgrade(bond))) {
-      b->ElectronsNeeded -= 2;
-      a->FreeElectrons -= 2;
-    }
+  // A satisfied atom may still give a pair to a partner that has room.
+  if (ends && MayShare(*a) && MayShare(*b)) {
+    if ((upgraded = Upgrade(bond))) SharePair(*a, *b);
+  } else if (ends && MayGivePair(*b) && MayTakePair(*a) && Satisfied(*b)) {
+    if ((upgraded = Upgrade(bond))) GivePair(*b, *a);
+  } else if (ends && MayGivePair(*a) && Satisfied(*a) && MayTakePair(*b)) {
+    if ((upgraded = Upgrade(bond))) GivePair(*a, *b);
   } else {
     outcome.Refusal = TRefusal::NoMultipleBond;
   }

@@ -28,7 +28,7 @@ enum : int32_t {
 
 // The full shell an atom of the element fills by sharing, taking or giving
 // pairs: two electrons (hydrogen) or eight.
-enum class TShell : int32_t { Duet = 2, Octet = 8 };
+enum class TShellKind : int32_t { Duet = 2, Octet = 8 };
 
 // A colour as red, green and blue.
 struct TElementColour {
@@ -52,7 +52,7 @@ struct TElement {
   int32_t ValenceElectrons;
   int32_t Period;
   double Electronegativity;  // Pauling scale
-  TShell Shell;
+  TShellKind Shell;
   bool ExpandsOctet;    // may hold more than its shell (10 or 12 electrons)
   bool BelowOctet;      // may stay satisfied below its shell
   const char* Picture;  // the builder's atom picture
@@ -85,7 +85,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 4,
      .Period = 2,
      .Electronegativity = 2.55,
-     .Shell = TShell::Octet,
+     .Shell = TShellKind::Octet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "carbonatom",
@@ -105,7 +105,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 1,
      .Period = 1,
      .Electronegativity = 2.20,
-     .Shell = TShell::Duet,
+     .Shell = TShellKind::Duet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "bitmap_2",
@@ -125,7 +125,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 6,
      .Period = 2,
      .Electronegativity = 3.44,
-     .Shell = TShell::Octet,
+     .Shell = TShellKind::Octet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "oxygenatom",
@@ -145,7 +145,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 5,
      .Period = 2,
      .Electronegativity = 3.04,
-     .Shell = TShell::Octet,
+     .Shell = TShellKind::Octet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "nitrogenatom",
@@ -165,7 +165,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 6,
      .Period = 3,
      .Electronegativity = 2.58,
-     .Shell = TShell::Octet,
+     .Shell = TShellKind::Octet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "sulfuratom",
@@ -185,7 +185,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 7,
      .Period = 3,
      .Electronegativity = 3.16,
-     .Shell = TShell::Octet,
+     .Shell = TShellKind::Octet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "chlorineatom",
@@ -205,7 +205,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 5,
      .Period = 3,
      .Electronegativity = 2.19,
-     .Shell = TShell::Octet,
+     .Shell = TShellKind::Octet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "phosphorus",
@@ -225,7 +225,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 7,
      .Period = 4,
      .Electronegativity = 2.96,
-     .Shell = TShell::Octet,
+     .Shell = TShellKind::Octet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "bromine",
@@ -245,7 +245,7 @@ inline constexpr TElement kElements[ELEMENT_COUNT] = {
      .ValenceElectrons = 7,
      .Period = 2,
      .Electronegativity = 3.98,
-     .Shell = TShell::Octet,
+     .Shell = TShellKind::Octet,
      .ExpandsOctet = false,
      .BelowOctet = false,
      .Picture = "fluorine",

@@ -75,11 +75,8 @@ TOutcome TBondStructure::StartRing(const TRingTemplate& ring, int32_t ax, int32_
     auto atom = std::make_unique<TAtom>(ax + cell.Dx, ay + cell.Dy, ELEMENT_C);
     atom->FreeElectrons = ring.Electrons;
     atom->ElectronsNeeded = ring.Electrons;
-    for (int32_t side = 0; side < 4; ++side) {
-      const int32_t blocked = (cell.FreeSides & SideBit(side)) ? 0 : 1;
-      atom->DotBlocked[side] = blocked;
-      atom->DotBlocked[side + 4] = blocked;
-    }
+    for (int32_t side = 0; side < kSideCount; ++side)
+      SetSideBlocked(*atom, side, (cell.FreeSides & SideBit(side)) == 0);
     // The ring atoms hang from each other as a chain in creation order.
     if (!AtomList.empty()) {
       const int32_t index = static_cast<int32_t>(AtomList.size());

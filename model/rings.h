@@ -4,12 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "model/cell.h"
 #include "model/records.h"
-
-// Sides of an atom cell; side k owns dot positions k and k + 4.
-enum : int32_t { SIDE_RIGHT = 0, SIDE_TOP = 1, SIDE_LEFT = 2, SIDE_BOTTOM = 3 };
-
-constexpr uint32_t SideBit(int32_t side) { return 1u << side; }
 
 // Offsets are from the ring anchor (kRingAnchorX, kRingAnchorY).
 struct TRingAtom {

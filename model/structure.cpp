@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/valence.h"
+
 int32_t TBondStructure::IndexOf(const TAtom* atom) const {
   for (size_t i = 0; i < AtomList.size(); ++i)
     if (AtomList[i].get() == atom) return static_cast<int32_t>(i);
@@ -170,16 +172,6 @@ void TBondStructure::Clear() {
   RingLockFlag = 0;
 }
 
-void TBondStructure::ArmElectronChange(bool gain) {
-  GainElectronFlag = gain ? 1 : 0;
-  ElectronModeFlag = 1;
-}
-
-void TBondStructure::DisarmElectronChange() {
-  GainElectronFlag = 0;
-  ElectronModeFlag = 0;
-}
-
 void TBondStructure::Load(TIArray<TAtom> atoms, TIArray<TBondLine> bonds,
                           TIArray<TBrackett> brackets, int32_t lastBonded, int32_t completed) {
   AtomList = std::move(atoms);
@@ -198,8 +190,9 @@ void TBondStructure::ShiftFirstAtomElectrons(int32_t electrons) {
   TAtom& first = *AtomList.front();
   const int32_t step = electrons > 0 ? 1 : -1;
   for (int32_t i = 0; i != electrons; i += step) {
-    first.FreeElectrons += step;
-    first.ElectronsNeeded -= step;
-    first.Charge -= step;
+    if (step > 0)
+      ::GainElectron(first);
+    else
+      ::LoseElectron(first);
   }
 }

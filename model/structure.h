@@ -10,9 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "model/grid.h"
+#include "model/cell.h"
 #include "model/list_view.h"
 #include "model/outcome.h"
 #include "model/records.h"
@@ -20,6 +21,9 @@
 
 // True when an end of the bond is the middle of one of the cell's edges.
 bool BondTouchesCell(const TBondLine& bond, const TAtom& atom);
+
+// What Edit|Add Electron or Subtract Electron arms the next right click to do.
+enum class TElectronChange { Gain, Lose };
 
 class TBondStructure {
  public:
@@ -41,9 +45,6 @@ class TBondStructure {
   int32_t RingLock() const { return RingLockFlag; }
   // Index of the last atom of the bonded block at the front of Atoms.
   int32_t LastBonded() const { return LastBondedIndex; }
-  // Edit|Add Electron or Subtract Electron armed the next right click.
-  int32_t ElectronMode() const { return ElectronModeFlag; }
-  int32_t GainElectron() const { return GainElectronFlag; }
 
   // ---- the supply column
   // A new atom of the element in the column's first free slot.
@@ -75,11 +76,15 @@ class TBondStructure {
   TOutcome DropAtom(const TAtom* dragged, int32_t x, int32_t y, const TBox& board);
 
   // ---- the right button: multiple bonds and armed electron changes
-  TOutcome RightClick(int32_t x, int32_t y);
+  // The change armed by Edit|Add Electron or Subtract Electron when there
+  // is one, else a multiple bond. The window holds what is armed; the
+  // change clears it once spent (see ChangeElectron).
+  TOutcome RightClick(int32_t x, int32_t y, std::optional<TElectronChange>& armed);
   TOutcome MakeMultipleBond(int32_t x, int32_t y);
-  TOutcome ChangeElectron(int32_t x, int32_t y);
-  void ArmElectronChange(bool gain);
-  void DisarmElectronChange();
+  // The change is spent on an atom outside a ring's lock, whether the atom
+  // takes it or refuses it; a click beside every atom or on a locked atom
+  // leaves it armed.
+  TOutcome ChangeElectron(int32_t x, int32_t y, std::optional<TElectronChange>& armed);
 
   // ---- Abbreviate H's
   TOutcome AbbreviateHydrogens();
@@ -159,8 +164,6 @@ class TBondStructure {
   int32_t CompletedFlag = 0;
   int32_t RingLockFlag = 0;
   int32_t LastBondedIndex = 0;
-  int32_t ElectronModeFlag = 0;
-  int32_t GainElectronFlag = 0;
 
   // Tests build unusual structures record by record through this peer.
   friend struct TStructurePeer;

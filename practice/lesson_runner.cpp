@@ -1,7 +1,6 @@
 #include "practice/lesson_runner.h"
 
 void TLessonRunner::Start(TBondStructure& s, int32_t columnX) {
-  s.DisarmElectronChange();
   s.MarkSaved();
   s.ClearBoard();
   MoleculeIndex = 1;

@@ -13,6 +13,8 @@ TPracticeWindow::TPracticeWindow(TWindow* parent, const std::vector<TMoleculeSet
 
 void TPracticeWindow::StartSequence() {
   CancelDrag();
+  // A change armed before the lessons began is not the first lesson's.
+  DisarmElectronChange();
   Lessons.Start(Structure, ColumnX());
   Invalidate(true);
 }

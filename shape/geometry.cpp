@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "model/records.h"
+#include "model/valence.h"
 #include "model/vsepr.h"
 
 namespace {
@@ -31,7 +32,7 @@ class TPlacer {
     Normal.assign(n, {});
     for (int32_t a = 0; a < n; ++a) {
       const int32_t nb = static_cast<int32_t>(in.Neighbours[a].size());
-      const int32_t lp = std::clamp(in.LonePairs[a], 0, std::max(0, 4 - nb));
+      const int32_t lp = std::clamp(in.LonePairs[a], 0, std::max(0, WidestShellPairs() - nb));
       Pairs.push_back(lp);
       Out.Domains[a] = std::max(1, nb + lp);
     }

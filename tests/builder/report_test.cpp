@@ -116,13 +116,29 @@ TEST_F(ReportTest, AnElectronChangeThatCompletesTellsInTheDropWording) {
   EXPECT_EQ(Texts(), std::vector<std::string>{kDropDone});
 }
 
+// The armed change is the window's: Undo-Back takes the atom back, not the
+// command, and the change is spent on the atom it reaches, where Undo-Back
+// does not arm it again.
+TEST_F(ReportTest, TheArmedChangeOutlivesUndoAndIsSpentOnAnAtom) {
+  Builder.AddAtom(ELEMENT_CL);
+  ASSERT_TRUE(Builder.Dispatch(CM_ADDELECTRON));
+  Builder.UndoStep();
+  EXPECT_TRUE(Atoms().empty());
+  EXPECT_EQ(Builder.ArmedElectronChange(), TElectronChange::Gain);
+  Builder.AddAtom(ELEMENT_CL);
+  Builder.EvRButtonDown(Atoms()[0]->X + 10, Atoms()[0]->Y + 10);
+  EXPECT_EQ(Atoms()[0]->Charge, -1);
+  EXPECT_FALSE(Builder.ArmedElectronChange());
+  Builder.UndoStep();
+  EXPECT_EQ(Atoms()[0]->Charge, 0);
+  EXPECT_FALSE(Builder.ArmedElectronChange());
+}
+
 TEST_F(ReportTest, TheElectronCommandsArmTheRightButtonAndSaySo) {
   ASSERT_TRUE(Builder.Dispatch(CM_ADDELECTRON));
-  EXPECT_EQ(Builder.Structure.ElectronMode(), 1);
-  EXPECT_EQ(Builder.Structure.GainElectron(), 1);
+  EXPECT_EQ(Builder.ArmedElectronChange(), TElectronChange::Gain);
   ASSERT_TRUE(Builder.Dispatch(CM_SUBELECTRON));
-  EXPECT_EQ(Builder.Structure.ElectronMode(), 1);
-  EXPECT_EQ(Builder.Structure.GainElectron(), 0);
+  EXPECT_EQ(Builder.ArmedElectronChange(), TElectronChange::Lose);
   ASSERT_EQ(Sys.Messages().size(), 2u);
   EXPECT_EQ(Sys.Messages()[0].Text,
             "Click the right mouse button on the atom which is to gain the electron.");

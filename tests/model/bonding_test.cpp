@@ -220,7 +220,7 @@ TEST_F(TDropTest, OxygenBondsFromTheLonePairOfAmmonia) {
 TEST_F(TDropTest, BareProtonTakesThePairOfTheOxygen) {
   TAtom* o = Add(ELEMENT_O);
   TAtom* h = Add(ELEMENT_H);
-  S.ArmElectronChange(false);
+  ArmElectronChange(false);
   RightClick(h->X + 10, h->Y + 10);
   ASSERT_EQ(h->FreeElectrons, 0);
   ASSERT_EQ(h->ElectronsNeeded, 2);
@@ -242,7 +242,7 @@ class TIonTest : public TStructureTest {
   void OpenAmmonium() {
     N = Add(ELEMENT_N);
     for (auto& a : H) a = Add(ELEMENT_H);
-    S.ArmElectronChange(false);
+    ArmElectronChange(false);
     RightClick(H[3]->X + 10, H[3]->Y + 10);  // H+
     Place(N, 185, 135);
     for (int k = 0; k < 3; ++k) DropOn(H[k], N);
@@ -279,7 +279,7 @@ TEST_F(TIonTest, ChargedCompletionGetsABracketAndAFurtherStep) {
 // its bracket along: the one left around the empty slot goes.
 TEST_F(TIonTest, ALoneIonCarriedOffTheColumnKeepsOneBracket) {
   TAtom* cl = Add(ELEMENT_CL);
-  S.ArmElectronChange(true);
+  ArmElectronChange(true);
   RightClick(cl->X + 10, cl->Y + 10);  // Cl-
   ASSERT_EQ(S.Completed(), 1);
   ASSERT_EQ(Brackets().size(), 1u);

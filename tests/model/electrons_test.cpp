@@ -186,20 +186,20 @@ INSTANTIATE_TEST_SUITE_P(Rules, TRuleTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TElectronTest, CommandsArmTheRightButton) {
-  S.ArmElectronChange(true);
-  EXPECT_EQ(S.ElectronMode(), 1);
-  EXPECT_EQ(S.GainElectron(), 1);
-  S.ArmElectronChange(false);
-  EXPECT_EQ(S.ElectronMode(), 1);
-  EXPECT_EQ(S.GainElectron(), 0);
-  S.DisarmElectronChange();
-  EXPECT_EQ(S.ElectronMode(), 0);
-  EXPECT_EQ(S.GainElectron(), 0);
+  ArmElectronChange(true);
+  EXPECT_EQ(ElectronMode(), 1);
+  EXPECT_EQ(GainElectron(), 1);
+  ArmElectronChange(false);
+  EXPECT_EQ(ElectronMode(), 1);
+  EXPECT_EQ(GainElectron(), 0);
+  DisarmElectronChange();
+  EXPECT_EQ(ElectronMode(), 0);
+  EXPECT_EQ(GainElectron(), 0);
 }
 
 TEST_F(TElectronTest, LoneChlorideCompletesWithABracket) {
   TAtom* cl = Add(ELEMENT_CL);
-  S.ArmElectronChange(true);
+  ArmElectronChange(true);
   ClearNotes();
   const size_t steps = S.HistorySize();
   RightClick(cl->X + 10, cl->Y + 10);
@@ -212,7 +212,7 @@ TEST_F(TElectronTest, LoneChlorideCompletesWithABracket) {
   EXPECT_TRUE(Refusals.empty());
   EXPECT_EQ(Completions, 1);
   EXPECT_EQ(S.HistorySize(), steps + 1);  // no further step after the bracket
-  EXPECT_EQ(S.ElectronMode(), 0);
+  EXPECT_EQ(ElectronMode(), 0);
   // Eight electrons: a pair on every side.
   for (int32_t f : cl->DotBlocked) EXPECT_EQ(f, 0);
 }
@@ -222,33 +222,33 @@ TEST_F(TElectronTest, SubtractingFromHydroxideClearsCompletionAndBrackets) {
   TAtom* h = Add(ELEMENT_H);
   Place(o, 185, 135);
   DropOn(h, o);
-  S.ArmElectronChange(true);
+  ArmElectronChange(true);
   RightClick(o->X + 10, o->Y + 10);
   ASSERT_EQ(S.Completed(), 1);
   ASSERT_EQ(Brackets().size(), 1u);
-  S.ArmElectronChange(false);
+  ArmElectronChange(false);
   RightClick(o->X + 10, o->Y + 10);
   EXPECT_EQ(o->FreeElectrons, 5);
   EXPECT_EQ(o->ElectronsNeeded, 1);
   EXPECT_EQ(o->Charge, 0);
   EXPECT_EQ(S.Completed(), 0);
   EXPECT_TRUE(Brackets().empty());
-  EXPECT_EQ(S.ElectronMode(), 0);
+  EXPECT_EQ(ElectronMode(), 0);
 }
 
 TEST_F(TElectronTest, ClicksBesideAtomsKeepTheModeArmed) {
   TAtom* c = Add(ELEMENT_C);
-  S.ArmElectronChange(true);
+  ArmElectronChange(true);
   ClearNotes();
   // The cell test is strict on all four edges.
   const int32_t misses[][2] = {{0, 10}, {20, 10}, {10, 0}, {10, 20}, {-5, -5}};
   for (const auto& m : misses) RightClick(c->X + m[0], c->Y + m[1]);
   EXPECT_EQ(Refusals, std::vector<TRefusal>(5, TRefusal::NotOnAtom));
-  EXPECT_EQ(S.ElectronMode(), 1);
+  EXPECT_EQ(ElectronMode(), 1);
   EXPECT_EQ(S.HistorySize(), 1u);
   RightClick(c->X + 19, c->Y + 1);
   EXPECT_EQ(c->FreeElectrons, 5);
-  EXPECT_EQ(S.ElectronMode(), 0);
+  EXPECT_EQ(ElectronMode(), 0);
 }
 
 TEST_F(TElectronTest, RefusedChangesLeaveAnEmptyStep) {
@@ -265,7 +265,7 @@ TEST_F(TElectronTest, RefusedChangesLeaveAnEmptyStep) {
     TAtom* a = Add(ELEMENT_CL);
     a->FreeElectrons = c.Free;
     a->ElectronsNeeded = c.Need;
-    S.ArmElectronChange(c.Gain);
+    ArmElectronChange(c.Gain);
     ClearNotes();
     const TShot before = Shot(S);
     const size_t steps = S.HistorySize();
@@ -274,13 +274,13 @@ TEST_F(TElectronTest, RefusedChangesLeaveAnEmptyStep) {
     EXPECT_TRUE(Last.StepRecorded);
     EXPECT_EQ(Shot(S), before);
     EXPECT_EQ(S.HistorySize(), steps + 1);
-    EXPECT_EQ(S.ElectronMode(), 0);
+    EXPECT_EQ(ElectronMode(), 0);
   }
 }
 
 TEST_F(TPairTest, ElectronModeNeverMakesAMultipleBond) {
   Pair(ELEMENT_C);
-  S.ArmElectronChange(true);
+  ArmElectronChange(true);
   ClearNotes();
   ClickBond();
   EXPECT_EQ(Bonds()[0]->Kind, TBondKind::Single);
@@ -324,16 +324,16 @@ TEST_F(TElectronTest, RingLockLimits) {
   for (int32_t i = 0; i < 8; ++i) {
     SCOPED_TRACE("atom " + std::to_string(i));
     const TAtom& a = *Atoms()[i];
-    S.ArmElectronChange(false);
+    ArmElectronChange(false);
     ClearNotes();
     RightClick(a.X + 10, a.Y + 10);
     EXPECT_EQ(Refusals, i <= 5 ? std::vector<TRefusal>{TRefusal::LockedAtom}
                                : std::vector<TRefusal>{TRefusal::CannotTakeElectron});
-    EXPECT_EQ(S.ElectronMode(), i <= 5 ? 1 : 0);
+    EXPECT_EQ(ElectronMode(), i <= 5 ? 1 : 0);
   }
   // Without the lock the ring is open to changes.
   TStructurePeer::RingLock(S) = 0;
-  S.ArmElectronChange(true);
+  ArmElectronChange(true);
   ClearNotes();
   RightClick(Atoms()[2]->X + 10, Atoms()[2]->Y + 10);
   EXPECT_EQ(Atoms()[2]->Charge, -1);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,8 +134,7 @@ class TStructureTest : public ::testing::Test {
   // A fresh, empty board on the usual board.
   void Reset() {
     S.Clear();
-    TStructurePeer::ElectronMode(S) = 0;
-    TStructurePeer::GainElectron(S) = 0;
+    Armed.reset();
     SetBoardSize(600, 400);
     ClearNotes();
   }
@@ -149,7 +149,15 @@ class TStructureTest : public ::testing::Test {
   void DropOn(const TAtom* a, const TAtom* b) { Drop(a, b->X + 10, b->Y + 10); }
   // The first atom, dropped at the point whose cell corner is (x, y).
   void Place(const TAtom* a, int32_t x, int32_t y) { Drop(a, x + 15, y + 15); }
-  TOutcome RightClick(int32_t x, int32_t y) { return Note(S.RightClick(x, y)); }
+  TOutcome RightClick(int32_t x, int32_t y) { return Note(S.RightClick(x, y, Armed)); }
+  // Edit|Add Electron (gain) or Subtract Electron, as the window holds it.
+  void ArmElectronChange(bool gain) {
+    Armed = gain ? TElectronChange::Gain : TElectronChange::Lose;
+  }
+  void DisarmElectronChange() { Armed.reset(); }
+  int32_t ElectronMode() const { return Armed ? 1 : 0; }
+  int32_t GainElectron() const { return Armed == TElectronChange::Gain ? 1 : 0; }
+  std::optional<TElectronChange> Armed;
 
   // A ring template as the builder lays it down around the anchor
   // (300, 150): the aromatic ring (one free side per carbon, alternating

@@ -15,6 +15,4 @@ struct TStructurePeer {
   static int32_t& Completed(TBondStructure& s) { return s.CompletedFlag; }
   static int32_t& RingLock(TBondStructure& s) { return s.RingLockFlag; }
   static int32_t& LastBonded(TBondStructure& s) { return s.LastBondedIndex; }
-  static int32_t& ElectronMode(TBondStructure& s) { return s.ElectronModeFlag; }
-  static int32_t& GainElectron(TBondStructure& s) { return s.GainElectronFlag; }
 };

@@ -136,7 +136,7 @@ class TRandomSession : public TStructureTest {
     } else if (kind < 86) {
       const bool gain = Chance(50);
       Log.push_back(gain ? "add electron" : "subtract electron");
-      S.ArmElectronChange(gain);
+      ArmElectronChange(gain);
     } else if (kind < 93) {
       Log.push_back("undo");
       // The window ends a drag before a step is taken back: the record

@@ -39,13 +39,13 @@ TEST_F(TUndoTest, EveryChangeStepsBackToWhatItWas) {
   Do("oxygen onto carbon", [&] { DropOn(o, c); });
   Do("double bond", [&] { RightClick(180, 145); });
   Do("refused electron", [&] {
-    S.ArmElectronChange(true);
+    ArmElectronChange(true);
     RightClick(o->X + 10, o->Y + 10);  // the oxygen needs nothing now
   });
   Do("fluorine refused", [&] { DropOn(f, o); });
   Do("hydrogen onto carbon", [&] { DropOn(h1, c); });
   Do("fluorine cation", [&] {
-    S.ArmElectronChange(false);
+    ArmElectronChange(false);
     RightClick(f->X + 10, f->Y + 10);
   });
   Do("hydrogen onto carbon", [&] { DropOn(h2, c); });

@@ -43,14 +43,13 @@ void ExpectShows(const TLessonRunner& runner, const TBondStructure& s,
 }
 
 // Leaves the board as a student might: full and completed, with bonds, a
-// bracket and an armed electron change, all of it unsaved.
+// bracket, all of it unsaved.
 void Scribble(TBondStructure& s) {
   while (s.Atoms().size() < kMaxAtoms) ASSERT_FALSE(s.AddAtom(ELEMENT_H, kColumnX).Refused());
   TStructurePeer::Bonds(s).push_back(std::make_unique<TBondLine>());
   TStructurePeer::Brackets(s).push_back(std::make_unique<TBrackett>());
   TStructurePeer::Completed(s) = 1;
   TStructurePeer::LastBonded(s) = 3;
-  s.ArmElectronChange(true);
   ASSERT_EQ(s.Modified(), 1);
 }
 
@@ -96,8 +95,6 @@ TEST(LessonRunner, StartClearsTheStudentsWork) {
   runner.Start(s, kColumnX);
   ExpectShows(runner, s, OrganicMolecules(), 1);
   EXPECT_EQ(runner.MoleculeIndex, 2);
-  EXPECT_EQ(s.ElectronMode(), 0);
-  EXPECT_EQ(s.GainElectron(), 0);
 }
 
 TEST(LessonRunner, CommandsClearACompletedBoardBeforeTheSetUp) {

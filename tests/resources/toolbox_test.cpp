@@ -76,8 +76,8 @@ TEST(ElementTable, FactsAreInRange) {
     EXPECT_GE(e.Electronegativity, 0.79) << e.Symbol;
     EXPECT_LE(e.Electronegativity, 3.98) << e.Symbol;
     EXPECT_GE(e.Period, 1) << e.Symbol;
-    EXPECT_EQ(e.Shell == TShell::Duet, e.Period == 1) << e.Symbol;
-    EXPECT_FALSE(e.Shell == TShell::Duet && e.ExpandsOctet) << e.Symbol;
+    EXPECT_EQ(e.Shell == TShellKind::Duet, e.Period == 1) << e.Symbol;
+    EXPECT_FALSE(e.Shell == TShellKind::Duet && e.ExpandsOctet) << e.Symbol;
     EXPECT_FALSE(e.Period == 2 && e.ExpandsOctet) << e.Symbol;  // no d shell to take more
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 #include "model/grid.h"
 #include "model/rings.h"
@@ -133,7 +134,8 @@ bool TBuild::Make(const TDropMolecule& m, std::mt19937& rng) {
       const TBondLine* line = LineBetween(*a, *b);
       if (!line) return false;
       const TBondKind before = line->Kind;
-      S.RightClick((line->X1 + line->X2) / 2, (line->Y1 + line->Y2) / 2);
+      std::optional<TElectronChange> unarmed;
+      S.RightClick((line->X1 + line->X2) / 2, (line->Y1 + line->Y2) / 2, unarmed);
       if (before == line->Kind) return false;
       ++lines[k];
     }
