@@ -422,6 +422,12 @@ void TShapeWindow::DrawModel(TDC& dc) {
     const TRect b = BallRect(*m);
     now = UnionRect(now, {b.Left - reach, b.Top - reach, b.Right + reach, b.Bottom + reach});
   }
+  // The lobes reach out with the zoom, further than the labels.
+  if (ShowLonePairs)
+    for (const auto& p : Shape.LonePairs) {
+      const TRect b = LobeRect(*p);
+      if (b.Width() > 0) now = UnionRect(now, {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1});
+    }
   if (DrawnArea.Width() > 0) {
     const TRect area = UnionRect(DrawnArea, now);
     DrawnArea = now;

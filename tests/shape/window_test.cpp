@@ -158,6 +158,24 @@ TEST_F(ShapeWindowTest, AStepRedrawsOnlyTheModelsOldAndNewBox) {
   }
 }
 
+// The lobes reach out with the zoom: a step renews all of each of them.
+TEST_F(ShapeWindowTest, AStepRenewsTheWholeOfEveryLobe) {
+  Build(Water());
+  ASSERT_TRUE(View.Dispatch(CM_SHOWLONEPAIRS));
+  Paint();
+  for (TArrow way : {TArrow::Left, TArrow::Up, TArrow::Up}) {
+    Sys.WindowCalls.clear();
+    View.RotateStep(way);
+    ASSERT_EQ(Sys.WindowCalls.size(), 1u);
+    const TRect& renewed = Sys.WindowCalls[0].R;
+    ASSERT_EQ(View.Shape.LonePairs.size(), 2u);
+    for (const auto& p : View.Shape.LonePairs) {
+      const TRect b = View.LobeRect(*p);
+      EXPECT_EQ(UnionRect(renewed, b), renewed) << static_cast<int32_t>(way);
+    }
+  }
+}
+
 TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
   struct TCase {
     int32_t Element;
