@@ -695,6 +695,47 @@ TEST_F(ShapeWindowTest, ZoomFillsTheViewAndTheTurningModelStaysInside) {
   }
 }
 
+// On every view size a new model, a resized view and the double click give
+// the fitted size: the turning sphere across two thirds of the shorter side
+// (or less, where the legend's key would be in its way), and the key clear
+// of every ball however the model turns; the wheel goes on from there.
+TEST_F(ShapeWindowTest, TheModelIsFittedToEveryViewSize) {
+  const TRect windows[] = {
+      {0, 0, 600, 400}, {0, 0, 960, 750}, {0, 0, 3840, 2160}, {0, 0, 400, 900}, {0, 0, 300, 300}};
+  for (TIArray<TAtom> (*make)() : {+[] { return Water(); }, &Benzene, &Cyclohexane}) {
+    for (const TRect& w : windows) {
+      Sys.Window = {0, 0, 1000, 700};
+      View.EvSize();
+      Build(make());
+      Sys.Window = w;
+      const std::string where = std::to_string(w.Width()) + "x" + std::to_string(w.Height());
+      auto fitted = [&](const char* when) {
+        EXPECT_DOUBLE_EQ(View.Zoom, View.Fit) << where << " " << when;
+        const double side = std::min(w.Width(), w.Height());
+        const double across = 2 * View.ModelReach() * View.Zoom;
+        EXPECT_LE(across, side * 2 / 3 + 1) << where << " " << when;
+        EXPECT_GE(across, side * 0.55) << where << " " << when;
+      };
+      View.EvSize();
+      fitted("resized");
+      View.ZoomBy(1.25);
+      EXPECT_NEAR(View.Zoom, View.Fit * 1.25, 1e-9) << where;
+      View.EvLButtonDblClk(10, 10);
+      fitted("double click");
+      const TRect key = View.LegendRect();
+      ASSERT_GT(key.Width(), 0) << where;
+      for (int step = 0; step < 40; ++step) {
+        View.RotateStep(step < 20 ? TArrow::Left : TArrow::Up);
+        for (const auto& m : View.Shape.Model) {
+          const TRect b = View.BallRect(*m);
+          const bool apart = b.Left >= key.Right || b.Top >= key.Bottom;
+          EXPECT_TRUE(apart) << where << " step " << step;
+        }
+      }
+    }
+  }
+}
+
 // However it is built, from the builder's structure or from a list of
 // atoms, a new model stands in the middle of the view at the fitted size.
 TEST_F(ShapeWindowTest, ANewModelStandsInTheMiddleOfTheView) {
