@@ -8,10 +8,19 @@
 // viewer and only decides the drawing order.
 class TModelAtom {
  public:
+  // Places the atom at a point and rounds its pixels from it.
+  void SetExact(double x, double y, double z);
+  // The pixels from the exact place: halves away from zero.
+  void RoundExact();
   int32_t Element = 0;
   int32_t X = 0;
   int32_t Y = 0;
   int32_t Z = 0;
+  // The exact place: turning and moving change these, and X, Y and Z are
+  // them rounded to whole pixels, so the shape never drifts step by step.
+  double ExactX = 0.0;
+  double ExactY = 0.0;
+  double ExactZ = 0.0;
   float YawRadius = 0.0f;    // from the vertical spin axis
   float PitchRadius = 0.0f;  // from the horizontal spin axis
   float Distance = 0.0f;     // from the model centre

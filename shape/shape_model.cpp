@@ -16,97 +16,23 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-enum class TMoved { None, Forwards, Backwards };
-
-float Square(float v) { return v * v; }
-
-// sqrt(|trunc(v)|): the distances of the spin maths are cut to whole
-// squared pixels before the root is taken.
-float RootOfTrunc(float v) { return std::sqrt(std::fabs(std::trunc(v))); }
-
-// The angle about a spin axis of an atom at offset d from the centre along
-// the axis' circle; dz says whether it lies in front of the centre.
-float BuildAngle(int32_t d, float radius, int32_t dz) {
+// The angle about a spin axis of a place at offset d from the centre along
+// the axis' circle and depth dz, in 0..2 pi. It grows the way Left (or Up)
+// turns: d = radius cos(angle), dz = -radius sin(angle); a place on the
+// axis gets the angle of its side.
+float SpinAngle(double d, double dz) {
   if (d == 0) return static_cast<float>(dz <= 0 ? kPi / 2 : 3 * kPi / 2);
-  const float fd = static_cast<float>(d);
-  const float g =
-      std::abs(d) == RoundToPixel(radius) ? 0.0f : RootOfTrunc(Square(radius) - Square(fd));
-  const double a = std::fabs(std::atan(std::fabs(g / fd)));
-  double angle = a;
-  if (a == 0.0 && d < 0)
-    angle = kPi;
-  else if (dz < 0 && d < 0)
-    angle = kPi - a;
-  else if (dz > 0 && d < 0)
-    angle = kPi + a;
-  else if (dz > 0 && d > 0)
-    angle = 2 * kPi - a;
+  double angle = std::atan2(-dz, d);
+  if (angle < 0) angle += 2 * kPi;
   return static_cast<float>(angle);
 }
 
-// The other axis' angle after a step about one axis, from the direction the
-// atom moved in; s is its distance from the other axis within the plane.
-float StepAngle(float current, int32_t d, float s, TMoved moved) {
-  double angle = current;
-  if (d == 0) {
-    // An atom the step left in place keeps its angle: a small turn often
-    // moves an atom near an axis by less than a pixel.
-    if (moved != TMoved::None) angle = moved == TMoved::Forwards ? kPi / 2 : 3 * kPi / 2;
-  } else if (moved != TMoved::None) {
-    const double t = std::fabs(std::atan(std::fabs(s / static_cast<float>(d))));
-    if (t == 0.0 && d < 0)
-      angle = kPi;
-    else if (moved == TMoved::Forwards && d < 0)
-      angle = kPi - t;
-    else if (moved == TMoved::Backwards && d < 0)
-      angle = kPi + t;
-    else if (moved == TMoved::Backwards && d > 0)
-      angle = 2 * kPi - t;
-    else
-      angle = t;
-  }
-  float result = static_cast<float>(angle);
-  // An angle a hair below pi on the far side of the axis starts over at 0,
-  // and 0 on the near side is pi.
-  static const double kPiMilli = std::ceil(1000.0 * kPi);
-  if (std::ceil(1000.0 * static_cast<double>(result)) == kPiMilli && d > 0)
-    result = 0.0f;
-  else if (result == 0.0f && d < 0)
-    result = static_cast<float>(kPi);
-  return result;
-}
-
-TMoved MovedAlong(int32_t from, int32_t to, bool forwardsIsSmaller) {
-  if (to == from) return TMoved::None;
-  return (to < from) == forwardsIsSmaller ? TMoved::Forwards : TMoved::Backwards;
-}
-
-int32_t NewDepth(int32_t z, float distance, int32_t dx, int32_t dy, TMoved moved) {
-  const int32_t m = RoundToPixel(RootOfTrunc(Square(distance) - Square(static_cast<float>(dx)) -
-                                             Square(static_cast<float>(dy))));
-  if (moved == TMoved::Forwards) return -m;
-  if (moved == TMoved::Backwards) return m;
-  return z;
-}
-
-// One step of an atom about one spin axis: its coordinate pos on that
-// axis' circle comes from the accumulated turn; the depth's sign from the
-// way it moved; the other axis' radius and angle are brought up to date
-// from pos and the fixed offset along the other axis.
-void SpinAbout(TModelAtom& atom, float turns, float radius, float angle, int32_t& pos,
-               int32_t centre, int32_t fixed, bool forwardsIsSmaller, float& otherRadius,
-               float& otherAngle) {
-  const double turn = 2 * kPi * static_cast<double>(turns) + angle;
-  const int32_t next = RoundToPixel(radius * std::cos(turn)) + centre;
-  const TMoved moved = MovedAlong(pos, next, forwardsIsSmaller);
-  pos = next;
-  const int32_t along = pos - centre;
-  atom.Z = NewDepth(atom.Z, atom.Distance, along, fixed, moved);
-  otherRadius = RootOfTrunc(Square(atom.Distance) - Square(static_cast<float>(along)));
-  const float s = std::abs(fixed) == RoundToPixel(otherRadius)
-                      ? 0.0f
-                      : RootOfTrunc(Square(otherRadius) - Square(static_cast<float>(fixed)));
-  otherAngle = StepAngle(otherAngle, fixed, s, moved);
+// A pixel coordinate of an exact one: halves away from zero, and a place
+// beyond the pixel range (only a damaged file gives one) held at its end.
+int32_t PixelOf(double v) {
+  if (!std::isfinite(v)) return 0;
+  constexpr double kEnd = 2147483520.0;
+  return static_cast<int32_t>(std::round(std::clamp(v, -kEnd, kEnd)));
 }
 
 // The ring template cells, relative to the anchor (300, 150) of the builder.
@@ -118,6 +44,19 @@ constexpr int32_t kFourRing[4][2] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
 constexpr double kLonePairReach = 0.75;
 
 }  // namespace
+
+void TModelAtom::SetExact(double x, double y, double z) {
+  ExactX = x;
+  ExactY = y;
+  ExactZ = z;
+  RoundExact();
+}
+
+void TModelAtom::RoundExact() {
+  X = PixelOf(ExactX);
+  Y = PixelOf(ExactY);
+  Z = PixelOf(ExactZ);
+}
 
 TShapeModel::TShapeModel(uint32_t seed) : Random(seed) {}
 
@@ -174,8 +113,7 @@ void TShapeModel::Build(const TIArray<TAtom>& atoms, const std::vector<TBond>& b
     auto m = std::make_unique<TModelAtom>();
     m->Element = c.Element;
     const int32_t half = SizeOf(c.Element) / 2;
-    m->X = c.X + half;
-    m->Y = c.Y + half;
+    m->SetExact(static_cast<double>(c.X) + half, static_cast<double>(c.Y) + half, 0.0);
     m->Parent = link(c.Parent);
     for (int s = 0; s < 4; ++s) m->Children[s] = link(c.Children[s]);
     m->Domains = c.BondCount == 1 ? 1 : c.BondCount + c.FreeElectrons / 2;
@@ -331,9 +269,7 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
     if (!g.Placed[i]) continue;
     TModelAtom& m = *Model[i];
     rounded[i] = rounded[i] - shift;
-    m.X = cx + static_cast<int32_t>(rounded[i].X);
-    m.Y = cy + static_cast<int32_t>(rounded[i].Y);
-    m.Z = static_cast<int32_t>(rounded[i].Z);
+    m.SetExact(cx + rounded[i].X, cy + rounded[i].Y, rounded[i].Z);
     m.Placed = 1;
     m.Domains = g.Domains[i];
   }
@@ -390,9 +326,7 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
     auto p = std::make_unique<TLonePair>();
     p->Element = in.Element[a];
     p->Atom = a;
-    p->X = cx + static_cast<int32_t>(at.X);
-    p->Y = cy + static_cast<int32_t>(at.Y);
-    p->Z = static_cast<int32_t>(at.Z);
+    p->SetExact(cx + at.X, cy + at.Y, at.Z);
     p->Placed = 1;
     LonePairs.push_back(std::move(p));
   }
@@ -413,13 +347,8 @@ bool TShapeModel::PlaceAt(const std::vector<TVec>& positions) {
   const size_t n = Model.size();
   if (positions.size() != n) return false;
   std::vector<TVec> before(n);
-  for (size_t i = 0; i < n; ++i)
-    before[i] = {double(Model[i]->X), double(Model[i]->Y), double(Model[i]->Z)};
-  for (size_t i = 0; i < n; ++i) {
-    Model[i]->X = static_cast<int32_t>(std::lround(positions[i].X));
-    Model[i]->Y = static_cast<int32_t>(std::lround(positions[i].Y));
-    Model[i]->Z = static_cast<int32_t>(std::lround(positions[i].Z));
-  }
+  for (size_t i = 0; i < n; ++i) before[i] = {Model[i]->ExactX, Model[i]->ExactY, Model[i]->ExactZ};
+  for (size_t i = 0; i < n; ++i) Model[i]->SetExact(positions[i].X, positions[i].Y, positions[i].Z);
   // The angles the student reads are those of the new places.
   for (TBondAngle& a : Angles) {
     const size_t c = a.Centre, p = a.First, q = a.Second;
@@ -448,12 +377,9 @@ bool TShapeModel::PlaceAt(const std::vector<TVec>& positions) {
       to.push_back(positions[x]);
     }
     const TRotation turn = FitToDrawing(from, to);
-    const TVec offset{double(lobe->X) - before[a].X, double(lobe->Y) - before[a].Y,
-                      double(lobe->Z) - before[a].Z};
+    const TVec offset = TVec{lobe->ExactX, lobe->ExactY, lobe->ExactZ} - before[a];
     const TVec at = positions[a] + turn.Apply(offset);
-    lobe->X = static_cast<int32_t>(std::lround(at.X));
-    lobe->Y = static_cast<int32_t>(std::lround(at.Y));
-    lobe->Z = static_cast<int32_t>(std::lround(at.Z));
+    lobe->SetExact(at.X, at.Y, at.Z);
   }
   ComputeExtent();
   for (auto& m : Model) ComputeSpin(*m);
@@ -508,15 +434,15 @@ void TShapeModel::ComputeExtent() {
 }
 
 void TShapeModel::ComputeSpin(TModelAtom& atom) const {
-  const int32_t dx = atom.X - CentreX;
-  const int32_t dy = atom.Y - CentreY;
-  const int32_t dz = atom.Z - CentreZ;
-  const float fx = static_cast<float>(dx), fy = static_cast<float>(dy), fz = static_cast<float>(dz);
-  atom.Distance = std::fabs(std::sqrt(Square(fx) + Square(fy) + Square(fz)));
-  atom.YawRadius = std::sqrt(std::fabs(Square(atom.Distance) - Square(fy)));
-  atom.PitchRadius = std::sqrt(std::fabs(Square(atom.Distance) - Square(fx)));
-  atom.YawAngle = BuildAngle(dx, atom.YawRadius, dz);
-  atom.PitchAngle = BuildAngle(dy, atom.PitchRadius, dz);
+  // The radii and angles describe the exact place about the centre.
+  const double dx = atom.ExactX - CentreX;
+  const double dy = atom.ExactY - CentreY;
+  const double dz = atom.ExactZ - CentreZ;
+  atom.Distance = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+  atom.YawRadius = static_cast<float>(std::hypot(dx, dz));
+  atom.PitchRadius = static_cast<float>(std::hypot(dy, dz));
+  atom.YawAngle = SpinAngle(dx, dz);
+  atom.PitchAngle = SpinAngle(dy, dz);
 }
 
 // ---------------------------------------------------------------- transforms
@@ -530,39 +456,34 @@ bool TShapeModel::RotateStep(TArrow direction) {
 bool TShapeModel::TurnBy(TSpinAxis axis, double turns) {
   if (!TransformsEnabled) return false;
   if (turns == 0.0) return true;
-  // Changing axis starts the accumulated turn over at this turn: the
-  // atoms' angles about the new axis were kept current by every step.
+  // The accumulated turn about the axis in use; changing axis starts it
+  // over at this turn.
   const bool yaw = axis == TSpinAxis::Vertical;
   if (yaw)
     YawTurns = static_cast<float>(LastSpinYaw == 1 ? YawTurns + turns : turns);
   else
     PitchTurns = static_cast<float>(LastSpinYaw == 1 ? turns : PitchTurns + turns);
-  const TArrow way =
-      yaw ? (turns > 0 ? TArrow::Left : TArrow::Right) : (turns > 0 ? TArrow::Up : TArrow::Down);
-  for (auto& m : Model) {
+  // Every place turns exactly about the centre, and only its pixels are
+  // rounded: however many steps, the shape is the one that was built.
+  const double angle = 2 * kPi * turns;
+  const double c = std::cos(angle), s = std::sin(angle);
+  auto turn = [&](TModelAtom& m) {
+    const double across = (yaw ? m.ExactX - CentreX : m.ExactY - CentreY);
+    const double depth = m.ExactZ - CentreZ;
+    const double nextAcross = across * c + depth * s;
+    const double nextDepth = depth * c - across * s;
     if (yaw)
-      YawStep(*m, way);
+      m.ExactX = CentreX + nextAcross;
     else
-      PitchStep(*m, way);
-  }
-  for (auto& p : LonePairs) {
-    if (yaw)
-      YawStep(*p, way);
-    else
-      PitchStep(*p, way);
-  }
+      m.ExactY = CentreY + nextAcross;
+    m.ExactZ = CentreZ + nextDepth;
+    m.RoundExact();
+    ComputeSpin(m);
+  };
+  for (auto& m : Model) turn(*m);
+  for (auto& p : LonePairs) turn(*p);
   LastSpinYaw = yaw ? 1 : 0;
   return true;
-}
-
-void TShapeModel::YawStep(TModelAtom& atom, TArrow direction) {
-  SpinAbout(atom, YawTurns, atom.YawRadius, atom.YawAngle, atom.X, CentreX, atom.Y - CentreY,
-            direction == TArrow::Left, atom.PitchRadius, atom.PitchAngle);
-}
-
-void TShapeModel::PitchStep(TModelAtom& atom, TArrow direction) {
-  SpinAbout(atom, PitchTurns, atom.PitchRadius, atom.PitchAngle, atom.Y, CentreY, atom.X - CentreX,
-            direction == TArrow::Up, atom.YawRadius, atom.YawAngle);
 }
 
 bool TShapeModel::MoveStep(TArrow direction) {
@@ -576,14 +497,8 @@ bool TShapeModel::MoveStep(TArrow direction) {
   MaxY += dy;
   MinY += dy;
   CentreY += dy;
-  for (auto& m : Model) {
-    m->X += dx;
-    m->Y += dy;
-  }
-  for (auto& p : LonePairs) {
-    p->X += dx;
-    p->Y += dy;
-  }
+  for (auto& m : Model) m->SetExact(m->ExactX + dx, m->ExactY + dy, m->ExactZ);
+  for (auto& p : LonePairs) p->SetExact(p->ExactX + dx, p->ExactY + dy, p->ExactZ);
   return true;
 }
 
@@ -632,8 +547,11 @@ void TShapeModel::DepthSort() {
     for (size_t j = 0; j + 1 < n - i; ++j) {
       TModelAtom& a = *Model[j];
       TModelAtom& b = *Model[j + 1];
-      if (a.Z < b.Z) {
+      if (a.ExactZ < b.ExactZ) {
         std::swap(a.Element, b.Element);
+        std::swap(a.ExactX, b.ExactX);
+        std::swap(a.ExactY, b.ExactY);
+        std::swap(a.ExactZ, b.ExactZ);
         std::swap(a.X, b.X);
         std::swap(a.Y, b.Y);
         std::swap(a.Z, b.Z);

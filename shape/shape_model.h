@@ -101,8 +101,6 @@ class TShapeModel {
   // A turn by any part of a whole turn; positive is the way Left and Up go.
   // An arrow step is a twentieth.
   bool TurnBy(TSpinAxis axis, double turns);
-  void YawStep(TModelAtom& atom, TArrow direction);
-  void PitchStep(TModelAtom& atom, TArrow direction);
   bool MoveStep(TArrow direction);
   void AnimationStep();
   // False, with nothing changed, at the largest or smallest size.

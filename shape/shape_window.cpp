@@ -21,6 +21,18 @@ constexpr int32_t kDragSlop = 3;
 constexpr double kNotchZoom = 1.25;
 // Lone-pair lobes and angle labels reach this far beyond the balls' box.
 constexpr int32_t kOverlayReach = 44;
+// A fitted model's turning sphere spans this part of the view's shorter
+// side; the wheel and Ctrl+plus/minus go from half of it to the whole side
+// (a little less: seen in depth, the turning model reaches up to 2 % further).
+constexpr double kFitPart = 2.0 / 3.0;
+constexpr double kLeastOfFit = 0.5;
+constexpr double kMostOfFit = 1.0 / kFitPart / 1.03;
+// The eye stands this many of the model's turning radii in front of its
+// centre: the near side is drawn up to a fifth larger than the far side
+// smaller, about as gently as PhET's Molecule Shapes and Avogadro show it.
+constexpr double kEyeDistance = 6.0;
+// The legend's key: one row an element, a small ball and its symbol.
+constexpr int32_t kKeyLeft = 10, kKeyTop = 10, kKeyRow = 24, kKeyWidth = 40;
 
 }  // namespace
 
@@ -80,10 +92,11 @@ void TShapeWindow::BuildModel(const TIArray<TAtom>& atoms, int32_t left, int32_t
 void TShapeWindow::ModelBuilt() {
   AnchorX = Shape.CentreX;
   AnchorY = Shape.CentreY;
-  // A new entry to the view starts at the natural size; a Size step keeps
-  // the zoom as far as the new size allows.
-  if (!IsVisible()) Zoom = 1;
-  Zoom = std::min(Zoom, MaxZoom());
+  // A new entry to the view starts fitted; a Size step keeps the zoom's
+  // part of the fitted size, so the larger size shows larger.
+  const double part = IsVisible() && Fit > 0 ? Zoom / Fit : 1.0;
+  Fit = FitZoom();
+  Zoom = Fit * std::clamp(part, kLeastOfFit, kMostOfFit);
   Pressed = false;
   DrawnArea = {};
   ShowRealMark();
@@ -97,38 +110,82 @@ void TShapeWindow::ShowRealMark() {
 
 // ---------------------------------------------------------------- the view
 
-TPoint TShapeWindow::ViewPoint(int32_t x, int32_t y) const {
+double TShapeWindow::ModelReach() const {
+  // The sphere the model turns in, balls included, about its centre.
+  double reach = 0;
+  for (const auto& m : Shape.Model) {
+    const double dx = m->ExactX - Shape.CentreX, dy = m->ExactY - Shape.CentreY,
+                 dz = m->ExactZ - Shape.CentreZ;
+    reach =
+        std::max(reach, std::sqrt(dx * dx + dy * dy + dz * dz) + Shape.SizeOf(m->Element) / 2.0);
+  }
+  return reach;
+}
+
+double TShapeWindow::DepthScale(double z) const {
+  // Nearer is larger; a place at the eye or behind it (only a damaged
+  // file puts one there) is held a little in front of it.
+  const double eye = kEyeDistance * std::max(ModelReach(), 1.0);
+  const double from = std::max(eye + (z - Shape.CentreZ), eye / 8);
+  return eye / from;
+}
+
+TPoint TShapeWindow::ViewPoint(double x, double y) const {
   const TRect r = GetClientRect();
-  auto place = [this](int32_t v, int32_t anchor, int32_t middle) {
-    return middle + static_cast<int32_t>(std::lround((v - anchor) * Zoom));
+  auto place = [this](double v, int32_t anchor, int32_t middle) {
+    const double p = middle + (v - anchor) * Zoom;
+    return static_cast<int32_t>(std::lround(std::clamp(p, -1e9, 1e9)));
   };
   return {place(x, AnchorX, r.Width() / 2), place(y, AnchorY, r.Height() / 2)};
 }
 
+TPoint TShapeWindow::ViewPoint(double x, double y, double z) const {
+  // Seen from the eye: about the model's centre, what is nearer spreads.
+  const double k = DepthScale(z);
+  return ViewPoint(Shape.CentreX + (x - Shape.CentreX) * k,
+                   Shape.CentreY + (y - Shape.CentreY) * k);
+}
+
 TRect TShapeWindow::BallRect(const TModelAtom& atom) const {
-  const TPoint c = ViewPoint(atom.X, atom.Y);
-  const int32_t r = static_cast<int32_t>(std::lround(Shape.SizeOf(atom.Element) / 2 * Zoom));
+  const TPoint c = ViewPoint(atom.ExactX, atom.ExactY, atom.ExactZ);
+  const int32_t r = static_cast<int32_t>(
+      std::lround(Shape.SizeOf(atom.Element) / 2 * Zoom * DepthScale(atom.ExactZ)));
   return {c.X - r, c.Y - r, c.X + r, c.Y + r};
 }
 
-double TShapeWindow::MaxZoom() const {
-  // The sphere the model turns in, balls included, across the shorter side.
-  double reach = 0;
-  for (const auto& m : Shape.Model) {
-    const double dx = m->X - Shape.CentreX, dy = m->Y - Shape.CentreY, dz = m->Z - Shape.CentreZ;
-    const double distance = std::max(static_cast<double>(m->Distance), std::hypot(dx, dy, dz));
-    reach = std::max(reach, distance + Shape.SizeOf(m->Element) / 2.0);
+TRect TShapeWindow::LegendRect() const {
+  int32_t entries = 0;
+  bool seen[ELEMENT_COUNT] = {};
+  for (const auto& a : Shape.AtomCopies) {
+    if (!IsElement(a->Element) || seen[a->Element]) continue;
+    seen[a->Element] = true;
+    ++entries;
   }
-  // The spin rounds every step to whole pixels, which lets an atom stray a
-  // pixel or two from its sphere while it turns.
-  if (reach > 0) reach += 2.0;
-  const TRect r = GetClientRect();
-  const double side = std::min(r.Width(), r.Height());
-  return reach > 0 ? std::max(1.0, side / (2 * reach)) : 1.0;
+  if (Shape.SizeFactor != 1 || entries == 0) return {};
+  return {kKeyLeft, kKeyTop, kKeyLeft + kKeyWidth, kKeyTop + kKeyRow * entries};
 }
 
+double TShapeWindow::FitZoom() const {
+  // The size-1 model's sphere across two thirds of the shorter side, and
+  // clear of the legend's key in the corner.
+  const double reach = ModelReach() / std::max(Shape.SizeFactor, 1);
+  const TRect r = GetClientRect();
+  double radius = kFitPart * std::min(r.Width(), r.Height()) / 2;
+  const TRect key = LegendRect();
+  if (key.Width() > 0) {
+    const double dx = std::max(0.0, r.Width() / 2.0 - key.Right),
+                 dy = std::max(0.0, r.Height() / 2.0 - key.Bottom);
+    const double clear = std::max(dx, dy) > 0 ? std::hypot(dx, dy) : 0.0;
+    // The near side is drawn larger: keep the key clear of it too.
+    if (clear > 0) radius = std::min(radius, clear * (kEyeDistance - 1) / kEyeDistance - 4);
+  }
+  return reach > 0 && radius > 0 ? radius / reach : 1.0;
+}
+
+double TShapeWindow::MaxZoom() const { return Fit * kMostOfFit; }
+
 void TShapeWindow::ZoomBy(double factor) {
-  const double zoom = std::clamp(Zoom * factor, 1.0, MaxZoom());
+  const double zoom = std::clamp(Zoom * factor, Fit * kLeastOfFit, MaxZoom());
   if (zoom == Zoom) return;
   Zoom = zoom;
   Redraw();
@@ -142,7 +199,8 @@ void TShapeWindow::RestoreView() {
   const TBox r = Shape.BuildRect;
   Shape.BuildModel(atoms, r.Left, r.Top, r.Right, r.Bottom);
   ShowRealMark();
-  Zoom = 1;
+  Fit = FitZoom();
+  Zoom = Fit;
   Redraw();
 }
 
@@ -190,8 +248,9 @@ void TShapeWindow::EvMouseWheel(int32_t x, int32_t y, int32_t delta) {
 }
 
 void TShapeWindow::EvSize() {
-  // The model stays in the middle and within the smaller view.
-  Zoom = std::min(Zoom, MaxZoom());
+  // The model stays in the middle, fitted to the new view.
+  Fit = FitZoom();
+  Zoom = Fit;
   DrawnArea = {};
 }
 
@@ -217,14 +276,15 @@ void TShapeWindow::DrawScene(const TRect& area, bool legend) {
   Shape.DepthSort();
   if (legend) {
     std::fill(std::begin(LegendDrawn), std::end(LegendDrawn), 0);
-    int32_t y = 20;
+    int32_t y = kKeyTop;
     // Each element once, in the order of its first atom.
     if (Shape.SizeFactor == 1)
       for (const auto& a : Shape.AtomCopies) {
         if (!IsElement(a->Element) || LegendDrawn[a->Element]) continue;
-        if (overlaps({20, y, 20 + 60, y + 50})) DrawLegendEntry(a->Element, 20, y);
+        if (overlaps({kKeyLeft, y, kKeyLeft + kKeyWidth, y + kKeyRow}))
+          DrawLegendEntry(a->Element, kKeyLeft, y);
         LegendDrawn[a->Element] = 1;
-        y += 50;
+        y += kKeyRow;
       }
   }
   // Lone pairs go in among the atoms by depth, farthest first, each just
@@ -233,10 +293,10 @@ void TShapeWindow::DrawScene(const TRect& area, bool legend) {
   if (ShowLonePairs)
     for (const auto& p : Shape.LonePairs) pairs.push_back(p.get());
   std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const TLonePair* a, const TLonePair* b) { return a->Z > b->Z; });
+                   [](const TLonePair* a, const TLonePair* b) { return a->ExactZ > b->ExactZ; });
   size_t next = 0;
   for (const auto& m : Shape.Model) {
-    for (; next < pairs.size() && pairs[next]->Z > m->Z; ++next)
+    for (; next < pairs.size() && pairs[next]->ExactZ > m->ExactZ; ++next)
       if (overlaps(LobeRect(*pairs[next]))) DrawLonePair(*pairs[next]);
     if (overlaps(BallRect(*m))) DrawAtom(*m);
   }
@@ -263,8 +323,9 @@ TRect TShapeWindow::GeometryNoteRect() const {
 
 TRect TShapeWindow::LobeRect(const TLonePair& pair) const {
   if (!IsElement(pair.Element)) return {};
-  const TPoint c = ViewPoint(pair.X, pair.Y);
-  const int32_t r = static_cast<int32_t>(std::lround(Shape.AtomSize[pair.Element] * 3 / 10 * Zoom));
+  const TPoint c = ViewPoint(pair.ExactX, pair.ExactY, pair.ExactZ);
+  const int32_t r = static_cast<int32_t>(
+      std::lround(Shape.AtomSize[pair.Element] * 3 / 10 * Zoom * DepthScale(pair.ExactZ)));
   return {c.X - r, c.Y - r, c.X + r, c.Y + r};
 }
 
@@ -300,7 +361,9 @@ void TShapeWindow::DrawAngles() {
   for (const TAngleLabel& a : AngleLabels()) {
     const TModelAtom *c = entry(a.Centre), *p = entry(a.A), *q = entry(a.B);
     if (!c || !p || !q || !IsElement(c->Element)) continue;
-    const TPoint cv = ViewPoint(c->X, c->Y), pv = ViewPoint(p->X, p->Y), qv = ViewPoint(q->X, q->Y);
+    const TPoint cv = ViewPoint(c->ExactX, c->ExactY, c->ExactZ),
+                 pv = ViewPoint(p->ExactX, p->ExactY, p->ExactZ),
+                 qv = ViewPoint(q->ExactX, q->ExactY, q->ExactZ);
     // Just outside the centre's disc, between the two bonds as seen.
     double ux = pv.X - cv.X, uy = pv.Y - cv.Y, vx = qv.X - cv.X, vy = qv.Y - cv.Y;
     const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
@@ -313,7 +376,7 @@ void TShapeWindow::DrawAngles() {
     } else {
       bx /= lb, by /= lb;
     }
-    const double reach = Shape.AtomSize[c->Element] / 2.0 * Zoom + 10.0;
+    const double reach = Shape.AtomSize[c->Element] / 2.0 * Zoom * DepthScale(c->ExactZ) + 10.0;
     const int32_t x = cv.X + static_cast<int32_t>(std::lround(bx * reach)) - 14;
     const int32_t y = cv.Y + static_cast<int32_t>(std::lround(by * reach)) - 5;
     OffscreenDC->SmallTextOut(x, y, a.Text);
@@ -355,6 +418,12 @@ void TShapeWindow::DrawModel(TDC& dc) {
     const TRect b = BallRect(*m);
     now = UnionRect(now, {b.Left - reach, b.Top - reach, b.Right + reach, b.Bottom + reach});
   }
+  // The lobes reach out with the zoom, further than the labels.
+  if (ShowLonePairs)
+    for (const auto& p : Shape.LonePairs) {
+      const TRect b = LobeRect(*p);
+      if (b.Width() > 0) now = UnionRect(now, {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1});
+    }
   if (DrawnArea.Width() > 0) {
     const TRect area = UnionRect(DrawnArea, now);
     DrawnArea = now;
@@ -364,15 +433,7 @@ void TShapeWindow::DrawModel(TDC& dc) {
   // Everything anew: the view is white but for the legend and the model.
   DrawnArea = now;
   dc.FillWhite(whole);
-  int32_t entries = 0;
-  bool seen[ELEMENT_COUNT] = {};
-  for (const auto& a : Shape.AtomCopies) {
-    if (!IsElement(a->Element) || seen[a->Element]) continue;
-    seen[a->Element] = true;
-    ++entries;
-  }
-  const TRect legend =
-      Shape.SizeFactor == 1 && entries > 0 ? TRect{20, 20, 80, 20 + 50 * entries} : TRect{};
+  const TRect legend = LegendRect();
   const bool apart = legend.Right <= now.Left || now.Right <= legend.Left ||
                      legend.Bottom <= now.Top || now.Bottom <= legend.Top;
   if (apart) {
@@ -390,14 +451,13 @@ void TShapeWindow::DrawAtom(const TModelAtom& atom) {
 }
 
 void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
-  const int32_t s = Shape.AtomSize[element] / Shape.SizeFactor;
-  const bool hydrogen = element == ELEMENT_H;
-  if (hydrogen)
-    OffscreenDC->Sphere({x + 8, y + 4, x + 8 + s, y + 4 + s}, ElementColour(element));
-  else
-    OffscreenDC->Sphere({x, y, x + s, y + s}, ElementColour(element));
+  // A small ball, hydrogen's smaller as in the model, beside the symbol.
+  const int32_t s = element == ELEMENT_H ? 10 : 16;
+  const int32_t inset = (16 - s) / 2;
+  OffscreenDC->Sphere({x + inset, y + 2 + inset, x + inset + s, y + 2 + inset + s},
+                      ElementColour(element));
   if (auto picture = WS().LoadPicture(LegendPicture(element)))
-    OffscreenDC->DrawBitmap(*picture, x + 40, hydrogen ? y : y + 5);
+    OffscreenDC->DrawBitmap(*picture, x + 20, y);
 }
 
 void TShapeWindow::CopyModel() {
@@ -408,6 +468,8 @@ void TShapeWindow::CopyModel() {
   const TPoint least = ViewPoint(Shape.MinX, Shape.MinY);
   const TPoint most = ViewPoint(Shape.MaxX, Shape.MaxY);
   CopyRect = {least.X - b, least.Y - b, most.X + b, most.Y + b};
+  // Seen in depth, the near balls may reach beyond that.
+  for (const auto& m : Shape.Model) CopyRect = UnionRect(CopyRect, BallRect(*m));
   // A model of a structure the builder made stays near the view; one read
   // from a file may stand a million pixels wide, and its rectangle would
   // ask for a picture of any size. Its picture is the part the view holds.

@@ -36,10 +36,13 @@ class TShapeWindow : public TWindow {
   std::unique_ptr<TImageDC> OffscreenDC;
   // The discs' box as last drawn; empty when the next drawing is of all.
   TRect DrawnArea{};
-  // The view's zoom: 1 is the model's natural size, the largest the size
-  // at which the turning model fills the view. Drawing and hit-testing
-  // apply it; the model keeps its own coordinates.
+  // The view's zoom: view pixels a model pixel. Fit is the zoom at which
+  // the size-1 model's turning sphere spans two thirds of the shorter side
+  // (clear of the legend), set for a new model, a new view size and the
+  // double click; the wheel goes from half of it to the whole side.
+  // Drawing and hit-testing apply it; the model keeps its own coordinates.
   double Zoom = 1;
+  double Fit = 1;
   // The model's centre as built: drawn in the middle of the view.
   int32_t AnchorX = 0;
   int32_t AnchorY = 0;
@@ -86,14 +89,25 @@ class TShapeWindow : public TWindow {
   bool IncreaseSize();
   bool DecreaseSize();
 
-  // Where a point of the model is drawn, and a ball's square there.
-  TPoint ViewPoint(int32_t x, int32_t y) const;
+  // Where a point of the model is drawn: at the centre's depth, and at
+  // depth z seen from the eye (a gentle perspective), and a ball's square
+  // there. Only the drawing sees in perspective; the model's places stay.
+  TPoint ViewPoint(double x, double y) const;
+  TPoint ViewPoint(double x, double y, double z) const;
+  // How much larger than at the centre's depth a place at depth z looks.
+  double DepthScale(double z) const;
   TRect BallRect(const TModelAtom& atom) const;
   TRect LobeRect(const TLonePair& pair) const;
+  // The radius of the sphere the model turns in, balls included.
+  double ModelReach() const;
+  // The zoom that fits the model as it now stands to the view.
+  double FitZoom() const;
   double MaxZoom() const;
+  // The legend's key in the top left corner; empty when none is drawn.
+  TRect LegendRect() const;
   // The wheel and Ctrl+plus/minus: the zoom times factor, within its range.
   void ZoomBy(double factor);
-  // The double click: the model as built, at its natural size.
+  // The double click: the model as built, fitted.
   void RestoreView();
 
   // A left drag turns the model about the axis across the drag.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -113,10 +114,10 @@ std::vector<TDropMolecule> AllMolecules() {
 
 // ---------------------------------------------------------------- checks
 
-TVec At(const TShapeModel& s, int32_t atom) {
-  const TModelAtom* m = s.EntryOf(atom);
-  return {static_cast<double>(m->X), static_cast<double>(m->Y), static_cast<double>(m->Z)};
-}
+// The model's own place of an atom: as built, its pixel; after a turn,
+// the exact place that the pixels are rounded from.
+TVec ExactOf(const TModelAtom& m) { return {m.ExactX, m.ExactY, m.ExactZ}; }
+TVec At(const TShapeModel& s, int32_t atom) { return ExactOf(*s.EntryOf(atom)); }
 
 struct TFigures {
   double WorstAngle = 0.0;     // off the ideal, degrees
@@ -194,9 +195,7 @@ void Check(const std::string& what, const TDropMolecule& mol, const TBuild& b, c
   std::vector<std::vector<TVec>> pairs(n);
   for (const auto& p : s.LonePairs) {
     ASSERT_TRUE(p->Atom >= 0 && p->Atom < n) << what;
-    pairs[p->Atom].push_back(
-        TVec{static_cast<double>(p->X), static_cast<double>(p->Y), static_cast<double>(p->Z)} -
-        At(s, p->Atom));
+    pairs[p->Atom].push_back(ExactOf(*p) - At(s, p->Atom));
   }
   for (int32_t a = 0; a < n; ++a) {
     ASSERT_EQ(static_cast<int32_t>(pairs[a].size()), b.S.Atoms()[a].FreeElectrons / 2)
@@ -228,7 +227,11 @@ void Check(const std::string& what, const TDropMolecule& mol, const TBuild& b, c
         const int32_t x = nb[a][0];
         for (int32_t y : nb[x])
           if (y != a) {
-            const TVec v = Unit(Cross(others[0], At(s, y) - At(s, x)));
+            // Bonds in line (a turned model's are, to a rounding error)
+            // give no plane.
+            const TVec across = Cross(others[0], At(s, y) - At(s, x));
+            if (Length(across) < 1e-6 * Length(others[0]) * Length(At(s, y) - At(s, x))) continue;
+            const TVec v = Unit(across);
             normal = normal + v * (Dot(v, normal) < 0 ? -1.0 : 1.0);
           }
       }
@@ -324,6 +327,89 @@ TEST(GeometryProperty, EveryMoleculeInManyBuildOrders) {
             << ", worst ring angle error " << f.WorstRing << ", worst bond length error "
             << f.WorstLength << ", worst lone pair error " << f.WorstLonePair << ", cis " << f.Cis
             << ", trans " << f.Trans << "\n";
+}
+
+// Turns and moves in random orders, arrow steps and the small turns of a
+// drag: after every one the model is the built one, turned (every angle
+// and bond as before, every lobe along its domain), its pixels are its
+// places rounded, and twenty steps one way bring every pixel back.
+TEST(GeometryProperty, TurningAndMovingKeepTheShape) {
+  TFigures f;
+  double worstAngle = 0.0, worstLength = 0.0;
+  for (const TDropMolecule& mol : AllMolecules()) {
+    int32_t built = 0;
+    for (uint32_t seed = 1; seed <= 12 && built < 2; ++seed) {
+      std::mt19937 rng(seed * 7919u + static_cast<uint32_t>(mol.Element.size()));
+      TBuild b;
+      if (!b.Make(mol, rng)) continue;
+      ++built;
+      for (int32_t size = 1; size <= 2; ++size) {
+        if (size == 2 && b.S.Atoms().size() > 12) continue;
+        TShapeModel s;
+        if (size == 2) {
+          ASSERT_TRUE(s.IncreaseSize());
+        }
+        s.BuildModel(b.S, 0, 0, 1000, 700);
+        const int32_t n = static_cast<int32_t>(s.Model.size());
+        std::vector<TVec> start(n);
+        for (int32_t a = 0; a < n; ++a) start[a] = At(s, a);
+        auto pixels = [&s] {
+          std::vector<std::array<int32_t, 3>> p;
+          for (const auto& m : s.Model) p.push_back({m->X, m->Y, m->Z});
+          for (const auto& m : s.LonePairs) p.push_back({m->X, m->Y, m->Z});
+          return p;
+        };
+        std::uniform_int_distribution<int32_t> kind(0, 9);
+        std::uniform_real_distribution<double> small(-0.04, 0.04);
+        for (int32_t step = 0; step < 40; ++step) {
+          const int32_t k = kind(rng);
+          std::ostringstream what;
+          what << mol.Name << " seed " << seed << " size " << size << " step " << step;
+          if (k < 4) {
+            ASSERT_TRUE(s.RotateStep(static_cast<TArrow>(k))) << what.str();
+          } else if (k < 8) {
+            ASSERT_TRUE(s.MoveStep(static_cast<TArrow>(k - 4))) << what.str();
+          } else {
+            ASSERT_TRUE(s.TurnBy(k == 8 ? TSpinAxis::Vertical : TSpinAxis::Horizontal, small(rng)))
+                << what.str();
+          }
+          Check(what.str(), mol, b, s, f);
+          for (int32_t a = 0; a < n; ++a)
+            for (int32_t x = 0; x < n; ++x) {
+              if (x == a) continue;
+              // Every distance, bonded or not, as built: the model is rigid.
+              const double d = Length(At(s, x) - At(s, a)) - Length(start[x] - start[a]);
+              worstLength = std::max(worstLength, std::fabs(d));
+              for (int32_t y = x + 1; y < n; ++y) {
+                if (y == a) continue;
+                const double now = AngleBetween(At(s, x) - At(s, a), At(s, y) - At(s, a));
+                const double then = AngleBetween(start[x] - start[a], start[y] - start[a]);
+                worstAngle = std::max(worstAngle, std::fabs(now - then));
+              }
+            }
+          auto rounded = [&](const TModelAtom& m) {
+            return std::fabs(m.X - m.ExactX) <= 0.5 && std::fabs(m.Y - m.ExactY) <= 0.5 &&
+                   std::fabs(m.Z - m.ExactZ) <= 0.5;
+          };
+          for (const auto& m : s.Model) EXPECT_TRUE(rounded(*m)) << what.str();
+          for (const auto& m : s.LonePairs) EXPECT_TRUE(rounded(*m)) << what.str();
+          if (::testing::Test::HasFailure()) return;
+        }
+        for (TArrow way : {TArrow::Left, TArrow::Right, TArrow::Up, TArrow::Down}) {
+          const auto before = pixels();
+          for (int32_t i = 0; i < 20; ++i) ASSERT_TRUE(s.RotateStep(way));
+          EXPECT_EQ(pixels(), before) << mol.Name << " seed " << seed << " size " << size
+                                      << " twenty steps " << static_cast<int32_t>(way);
+        }
+      }
+    }
+    EXPECT_GT(built, 0) << mol.Name;
+  }
+  EXPECT_LE(worstAngle, 2.0);
+  EXPECT_LE(worstLength, 1.5);
+  std::cout << "after turning: worst angle change " << worstAngle << ", worst distance change "
+            << worstLength << ", worst angle error " << f.WorstAngle << ", worst bond error "
+            << f.WorstLength << ", worst lone pair error " << f.WorstLonePair << "\n";
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST_F(HeadlessPaintTest, TheNearerOfTwoOverlappingDiscsShows) {
 TEST_F(HeadlessPaintTest, LegendAndStepsReachTheWindow) {
   View->BuildModel(Water(), 0, 0, 1000, 700);
   const QImage image = System.PaintWindow(*View);
-  EXPECT_EQ(ElementAt(image, {35, 35}), ELEMENT_O);  // first legend disc
-  EXPECT_EQ(ElementAt(image, {36, 82}), ELEMENT_H);  // hydrogen's, offset (8, 4)
+  EXPECT_EQ(ElementAt(image, {18, 20}), ELEMENT_O);  // the key's first ball
+  EXPECT_EQ(ElementAt(image, {18, 44}), ELEMENT_H);  // hydrogen's, the smaller
   const TModelAtom& oxygenAtom = *View->Shape.EntryOf(0);
   const int32_t x = oxygenAtom.X;
   const QPoint oxygen = At(oxygenAtom.X, oxygenAtom.Y);
@@ -121,8 +121,9 @@ TEST_F(HeadlessPaintTest, LegendAndStepsReachTheWindow) {
   EXPECT_EQ(ElementAt(shown, At(oxygenAtom.X, oxygenAtom.Y)), ELEMENT_O);
   const TRect damage = System.Damage();
   EXPECT_GT(damage.Left, 100);
-  EXPECT_LT(damage.Width(), 200);
-  EXPECT_LT(damage.Height(), 200);
+  // The fitted model (two thirds of the height) before and after the steps.
+  EXPECT_LT(damage.Width(), 640);
+  EXPECT_LT(damage.Height(), 560);
 }
 
 TEST_F(HeadlessPaintTest, CopyHandsTheClipboardTheModelsArea) {

@@ -495,10 +495,9 @@ TEST(DepthSort, PutsTheFarthestFirstAndKeepsEqualDepthsInOrder) {
     TShapeModel m;
     for (size_t i = 0; i < cases[t].Z.size(); ++i) {
       auto a = std::make_unique<TModelAtom>();
-      a->X = static_cast<int32_t>(i);  // identity
+      // X the identity; the exact depth a hair off the pixel's.
+      a->SetExact(static_cast<double>(i), 100.0 + i, cases[t].Z[i] + 0.25);
       a->Element = static_cast<int32_t>(i % ELEMENT_COUNT);
-      a->Y = 100 + static_cast<int32_t>(i);
-      a->Z = cases[t].Z[i];
       a->YawAngle = static_cast<float>(i);
       a->Distance = static_cast<float>(10 * i);
       a->Parent = static_cast<int32_t>(i) - 1;
@@ -511,6 +510,8 @@ TEST(DepthSort, PutsTheFarthestFirstAndKeepsEqualDepthsInOrder) {
       const int32_t from = cases[t].Order[i];
       EXPECT_EQ(a.X, from) << "case " << t << " entry " << i;
       EXPECT_EQ(a.Y, 100 + from) << "case " << t << " entry " << i;
+      EXPECT_EQ(a.ExactX, from) << "case " << t << " entry " << i;
+      EXPECT_EQ(a.ExactZ, cases[t].Z[from] + 0.25) << "case " << t << " entry " << i;
       EXPECT_EQ(a.Element, from % ELEMENT_COUNT) << "case " << t << " entry " << i;
       EXPECT_EQ(a.YawAngle, static_cast<float>(from)) << "case " << t << " entry " << i;
       EXPECT_EQ(a.Distance, static_cast<float>(10 * from)) << "case " << t << " entry " << i;

@@ -42,12 +42,18 @@ class ShapeWindowTest : public ::testing::Test {
     const TRect b = View.BallRect(m);
     return {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1};
   }
-  // The model's extent in the view with a margin on every side.
+  // The model's extent in the view with a margin of a model's bromine
+  // diameter on every side, and every ball seen in depth.
   TRect Extent(int32_t margin) const {
     const TPoint least = View.ViewPoint(View.Shape.MinX, View.Shape.MinY);
     const TPoint most = View.ViewPoint(View.Shape.MaxX, View.Shape.MaxY);
-    return {least.X - margin, least.Y - margin, most.X + margin, most.Y + margin};
+    const int32_t m = static_cast<int32_t>(std::lround(margin * View.Zoom));
+    TRect e{least.X - m, least.Y - m, most.X + m, most.Y + m};
+    for (const auto& a : View.Shape.Model) e = UnionRect(e, View.BallRect(*a));
+    return e;
   }
+  // Where an entry of the model is drawn, seen in depth.
+  TPoint Seen(const TModelAtom& m) const { return View.ViewPoint(m.ExactX, m.ExactY, m.ExactZ); }
 
   static std::vector<TDrawCall> Only(const std::vector<TDrawCall>& calls, const std::string& op) {
     std::vector<TDrawCall> out;
@@ -87,7 +93,8 @@ TEST_F(ShapeWindowTest, PaintClearsTheWindowAndDrawsLegendAndModelOffScreen) {
   const auto calls = Paint();
   TRect model{};
   for (const auto& m : View.Shape.Model) model = UnionRect(model, Box(*m));
-  const TRect legend{20, 20, 80, 120};  // two entries
+  const TRect legend = View.LegendRect();
+  EXPECT_EQ(legend, (TRect{10, 10, 50, 58}));  // two entries of the key
   ASSERT_EQ(Sys.Images.size(), 2u);
   EXPECT_LE(Sys.Images[0]->Width, legend.Width() + 32);
   EXPECT_LE(Sys.Images[1]->Width, model.Width() + 32);
@@ -130,20 +137,42 @@ TEST_F(ShapeWindowTest, AStepRedrawsOnlyTheModelsOldAndNewBox) {
     for (auto& image : Sys.Images) image->Calls.clear();
     const size_t images = Sys.Images.size();
     View.MoveStep(TArrow::Right);
-    const TRect expected{before.Left, before.Top, before.Right + 5, before.Bottom};
+    TRect after{};
+    for (const auto& m : View.Shape.Model) after = UnionRect(after, Box(*m));
+    EXPECT_NEAR(after.Left - before.Left, 5 * View.Zoom, 1.0);
+    const TRect expected = UnionRect(before, after);
     ASSERT_EQ(Sys.WindowCalls.size(), 1u);
     EXPECT_EQ(Sys.WindowCalls[0].Op, "copy");
     EXPECT_EQ(Sys.WindowCalls[0].R, expected);
     EXPECT_EQ(Sys.WindowCalls[0].Source.X, expected.Left);
-    // The image of the paint, as large as the legend and the model, serves.
-    EXPECT_EQ(Sys.Images.size(), images);
+    // An image as large as the model's two boxes: the paint's, or one a
+    // little larger, never one of the window's size.
+    EXPECT_LE(Sys.Images.size(), images + 1);
     const auto& drawn = *Sys.Images.back();
-    EXPECT_LT(drawn.Width, 1000);
-    EXPECT_LT(drawn.Height, 700);
+    EXPECT_LT(drawn.Width, window.Width() * 2 / 3);
+    EXPECT_LT(drawn.Height, window.Height() * 5 / 6);
     ASSERT_FALSE(drawn.Calls.empty());
     EXPECT_EQ(drawn.Calls[0].Op, "fill");
     EXPECT_EQ(Only(drawn.Calls, "sphere").size(), 3u);  // no legend: it lies far away
     EXPECT_TRUE(Only(drawn.Calls, "bitmap").empty());
+  }
+}
+
+// The lobes reach out with the zoom: a step renews all of each of them.
+TEST_F(ShapeWindowTest, AStepRenewsTheWholeOfEveryLobe) {
+  Build(Water());
+  ASSERT_TRUE(View.Dispatch(CM_SHOWLONEPAIRS));
+  Paint();
+  for (TArrow way : {TArrow::Left, TArrow::Up, TArrow::Up}) {
+    Sys.WindowCalls.clear();
+    View.RotateStep(way);
+    ASSERT_EQ(Sys.WindowCalls.size(), 1u);
+    const TRect& renewed = Sys.WindowCalls[0].R;
+    ASSERT_EQ(View.Shape.LonePairs.size(), 2u);
+    for (const auto& p : View.Shape.LonePairs) {
+      const TRect b = View.LobeRect(*p);
+      EXPECT_EQ(UnionRect(renewed, b), renewed) << static_cast<int32_t>(way);
+    }
   }
 }
 
@@ -159,8 +188,10 @@ TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
     ASSERT_EQ(discs.size(), 2u) << e.Symbol;  // legend, then the atom
     EXPECT_EQ(discs[1].Colour, colour) << e.Symbol;
     EXPECT_EQ(discs[0].Colour, colour) << e.Symbol;
-    // A lone atom is the model's centre: the middle of the view.
-    const int32_t r = e.BallSize / 2;
+    // A lone atom is the model's centre: the middle of the view, fitted
+    // to two thirds of its height.
+    const int32_t r = static_cast<int32_t>(std::lround(e.BallSize / 2 * View.Zoom));
+    EXPECT_NEAR(2 * r, 700 * 2 / 3, 2) << e.Symbol;
     EXPECT_EQ(discs[1].R, (TRect{500 - r, 350 - r, 500 + r, 350 + r})) << e.Symbol;
     EXPECT_EQ(TShapeWindow::ElementColour(e.Code), colour);
   }
@@ -181,12 +212,12 @@ TEST_F(ShapeWindowTest, NearerDiscsAreDrawnLater) {
   for (const auto& c : cases) {
     Build(c.Make());
     std::vector<TPoint> centres;
-    for (const auto& a : View.Shape.Model) centres.push_back(View.ViewPoint(a->X, a->Y));
+    for (const auto& a : View.Shape.Model) centres.push_back(Seen(*a));
     // Farthest first; equal depths in build order.
     std::vector<int32_t> order;
     for (int32_t i = 0; i < static_cast<int32_t>(View.Shape.Model.size()); ++i) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-      return View.Shape.Model[a]->Z > View.Shape.Model[b]->Z;
+      return View.Shape.Model[a]->ExactZ > View.Shape.Model[b]->ExactZ;
     });
     const auto discs = Only(Paint(), "sphere");
     const size_t legend = discs.size() - centres.size();
@@ -213,7 +244,7 @@ TEST_F(ShapeWindowTest, TurnedModelsAreDrawnFarthestFirst) {
       }
       const TRect& r = discs[first + i].R;
       const TModelAtom& m = *View.Shape.Model[i];
-      EXPECT_EQ((r.Left + r.Right) / 2, View.ViewPoint(m.X, m.Y).X) << "step " << step;
+      EXPECT_EQ((r.Left + r.Right) / 2, Seen(m).X) << "step " << step;
     }
   }
 }
@@ -225,14 +256,14 @@ TEST_F(ShapeWindowTest, LegendShowsEachElementOnceInOrderOfItsFirstAtom) {
     TPoint At;
   };
   const std::vector<TEntry> oxygenCarbonHydrogen = {
-      {{20, 20, 50, 50}, "oxygenatom", {60, 25}},
-      {{20, 70, 50, 100}, "carbonatom", {60, 75}},
-      {{28, 124, 44, 140}, "hydrogenatom", {60, 120}},
+      {{10, 12, 26, 28}, "oxygenatom", {30, 10}},
+      {{10, 36, 26, 52}, "carbonatom", {30, 34}},
+      {{13, 63, 23, 73}, "hydrogenatom", {30, 58}},
   };
   const std::vector<TEntry> oxygenHydrogenCarbon = {
-      {{20, 20, 50, 50}, "oxygenatom", {60, 25}},
-      {{28, 74, 44, 90}, "hydrogenatom", {60, 70}},
-      {{20, 120, 50, 150}, "carbonatom", {60, 125}},
+      {{10, 12, 26, 28}, "oxygenatom", {30, 10}},
+      {{13, 39, 23, 49}, "hydrogenatom", {30, 34}},
+      {{10, 60, 26, 76}, "carbonatom", {30, 58}},
   };
   for (bool hydrogenFirst : {false, true}) {
     Build(Formaldehyde(hydrogenFirst));
@@ -265,17 +296,23 @@ TEST_F(ShapeWindowTest, LegendPicturesByElement) {
   EXPECT_EQ(TShapeWindow::LegendPicture(ELEMENT_COUNT), nullptr);
 }
 
+// Size|Increase doubles the fitted model, which then needs the legend's
+// corner.
 TEST_F(ShapeWindowTest, DoubleSizeHasNoLegend) {
+  Build(Water());
+  auto widest = [](const std::vector<TDrawCall>& discs) {
+    int32_t w = 0;
+    for (const auto& d : discs) w = std::max(w, d.R.Right - d.R.Left);
+    return w;
+  };
+  const int32_t fitted = widest(Only(Paint(), "sphere"));
   ASSERT_TRUE(View.IncreaseSize());
   Build(Water());
   const auto calls = Paint();
   EXPECT_TRUE(Only(calls, "bitmap").empty());
   const auto discs = Only(calls, "sphere");
   ASSERT_EQ(discs.size(), 3u);
-  for (const auto& d : discs) {
-    const int32_t w = d.R.Right - d.R.Left;
-    EXPECT_TRUE(w == 60 || w == 32) << w;
-  }
+  EXPECT_NEAR(widest(discs), 2 * fitted, 3);
 }
 
 TEST_F(ShapeWindowTest, CopyPutsTheExtentWithABromineMarginOnTheClipboard) {
@@ -317,8 +354,13 @@ TEST_F(ShapeWindowTest, CopyFollowsMovesAndSize) {
   View.MoveStep(TArrow::Up);
   View.RotateStep(TArrow::Left);
   View.CopyModel();
-  EXPECT_EQ(View.CopyRect,
-            (TRect{before.Left + 10, before.Top - 5, before.Right + 10, before.Bottom - 5}));
+  const TRect& r = View.CopyRect;
+  EXPECT_EQ(r, Extent(72));
+  const double dx = 10 * View.Zoom, dy = -5 * View.Zoom;
+  EXPECT_NEAR(r.Left, before.Left + dx, 1.0);
+  EXPECT_NEAR(r.Right, before.Right + dx, 1.0);
+  EXPECT_NEAR(r.Top, before.Top + dy, 1.0);
+  EXPECT_NEAR(r.Bottom, before.Bottom + dy, 1.0);
 }
 
 TEST_F(ShapeWindowTest, CopyOfAModelPastTheViewsEdgeKeepsTheWholeModel) {
@@ -341,6 +383,10 @@ TEST_F(ShapeWindowTest, CopyOfAModelFarWiderThanTheViewTakesOnlyTheView) {
   atoms.push_back(std::make_unique<TAtom>(-500000, 100, ELEMENT_BR));
   atoms.push_back(std::make_unique<TAtom>(500000, 300, ELEMENT_CL));
   Build(atoms);
+  // Fitted, the pair spans two thirds of the view; at the model's own
+  // scale the copy still asks for no picture larger than the view.
+  EXPECT_LT(View.Zoom, 0.001);
+  View.Zoom = 1;
   Paint();
   View.CopyModel();
   ASSERT_GT(View.CopyRect.Width(), 400000);
@@ -536,7 +582,7 @@ TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
       // look the same, so each takes the farthest one not yet drawn.
       const TModelAtom* found = nullptr;
       auto match = [&](const TModelAtom& m) {
-        const TPoint v = View.ViewPoint(m.X, m.Y);
+        const TPoint v = Seen(m);
         if (v.X == x && v.Y == y && !used.count(&m) && (!found || m.Z > found->Z)) found = &m;
       };
       if (d.Op == "sphere")
@@ -614,12 +660,13 @@ TEST_F(ShapeWindowTest, AngleLabelsStateTheAnglesOfTheModelShown) {
 namespace {
 
 // At the largest zoom the model fills the view and stays inside it however
-// it turns; the zoom never goes below the natural size.
+// it turns, seen in depth; the zoom never goes below half the fitted size.
 TEST_F(ShapeWindowTest, ZoomFillsTheViewAndTheTurningModelStaysInside) {
   for (TIArray<TAtom> (*make)() : {+[] { return Methane(); }, &Benzene, &Cyclohexane}) {
     Build(make());
-    View.ZoomBy(0.5);
-    EXPECT_EQ(View.Zoom, 1);
+    EXPECT_DOUBLE_EQ(View.Zoom, View.Fit);
+    View.ZoomBy(0.1);
+    EXPECT_DOUBLE_EQ(View.Zoom, View.Fit / 2);
     View.ZoomBy(1000);
     EXPECT_GT(View.Zoom, 2);
     EXPECT_EQ(View.Zoom, View.MaxZoom());
@@ -640,8 +687,49 @@ TEST_F(ShapeWindowTest, ZoomFillsTheViewAndTheTurningModelStaysInside) {
   }
 }
 
+// On every view size a new model, a resized view and the double click give
+// the fitted size: the turning sphere across two thirds of the shorter side
+// (or less, where the legend's key would be in its way), and the key clear
+// of every ball however the model turns; the wheel goes on from there.
+TEST_F(ShapeWindowTest, TheModelIsFittedToEveryViewSize) {
+  const TRect windows[] = {
+      {0, 0, 600, 400}, {0, 0, 960, 750}, {0, 0, 3840, 2160}, {0, 0, 400, 900}, {0, 0, 300, 300}};
+  for (TIArray<TAtom> (*make)() : {+[] { return Water(); }, &Benzene, &Cyclohexane}) {
+    for (const TRect& w : windows) {
+      Sys.Window = {0, 0, 1000, 700};
+      View.EvSize();
+      Build(make());
+      Sys.Window = w;
+      const std::string where = std::to_string(w.Width()) + "x" + std::to_string(w.Height());
+      auto fitted = [&](const char* when) {
+        EXPECT_DOUBLE_EQ(View.Zoom, View.Fit) << where << " " << when;
+        const double side = std::min(w.Width(), w.Height());
+        const double across = 2 * View.ModelReach() * View.Zoom;
+        EXPECT_LE(across, side * 2 / 3 + 1) << where << " " << when;
+        EXPECT_GE(across, side * 0.55) << where << " " << when;
+      };
+      View.EvSize();
+      fitted("resized");
+      View.ZoomBy(1.25);
+      EXPECT_NEAR(View.Zoom, View.Fit * 1.25, 1e-9) << where;
+      View.EvLButtonDblClk(10, 10);
+      fitted("double click");
+      const TRect key = View.LegendRect();
+      ASSERT_GT(key.Width(), 0) << where;
+      for (int step = 0; step < 40; ++step) {
+        View.RotateStep(step < 20 ? TArrow::Left : TArrow::Up);
+        for (const auto& m : View.Shape.Model) {
+          const TRect b = View.BallRect(*m);
+          const bool apart = b.Left >= key.Right || b.Top >= key.Bottom;
+          EXPECT_TRUE(apart) << where << " step " << step;
+        }
+      }
+    }
+  }
+}
+
 // However it is built, from the builder's structure or from a list of
-// atoms, a new model stands in the middle of the view at its natural size.
+// atoms, a new model stands in the middle of the view at the fitted size.
 TEST_F(ShapeWindowTest, ANewModelStandsInTheMiddleOfTheView) {
   TBuild drops;
   std::mt19937 rng(7);
@@ -654,7 +742,8 @@ TEST_F(ShapeWindowTest, ANewModelStandsInTheMiddleOfTheView) {
     View.ZoomBy(1000);
     View.Show(false);
     builds[i]();
-    EXPECT_EQ(View.Zoom, 1) << "build " << i;
+    EXPECT_GT(View.Fit, 2) << "build " << i;
+    EXPECT_DOUBLE_EQ(View.Zoom, View.Fit) << "build " << i;
     const TPoint c = View.ViewPoint(View.Shape.CentreX, View.Shape.CentreY);
     EXPECT_EQ(c.X, 500) << "build " << i;
     EXPECT_EQ(c.Y, 350) << "build " << i;
