@@ -237,6 +237,9 @@ class TWindowSystem {
   virtual void SetClientWindow(TFrameWindow& f, TWindow* client) = 0;
   virtual void SetCaption(TFrameWindow& f, const std::string& text) = 0;
   virtual void SetHintText(TFrameWindow& f, const std::string& text) = 0;
+  // True where the pointer is a finger (the page on a touch screen): the
+  // hints then speak of taps, long presses and pinches.
+  virtual bool TouchScreen() { return false; }
   virtual void SetIcon(TFrameWindow& f, const std::string& picture) = 0;
   virtual void AssignMenu(TFrameWindow& f, const TMenuResource& menu) = 0;
   virtual void GreyMenuEntry(TFrameWindow& f, int32_t command) = 0;
@@ -354,6 +357,12 @@ class TWindow {
   void SetHandler(int32_t command, THandler handler);
   bool HasHandler(int32_t command) const;
   bool Dispatch(int32_t command);  // true when this window handled it
+  // A command this window has a handler for but turns away for now: its
+  // buttons and entries are grey and the command goes nowhere.
+  virtual bool RefusesCommand(int32_t command) const {
+    (void)command;
+    return false;
+  }
 
   // Virtuals the program overrides.
   virtual void SetupWindow() {}

@@ -10,7 +10,11 @@
 
 const char* const kStandingHint =
     N_("Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
-const char* const kShapeHint = N_("Use arrow keys or animate to rotate, shift+arrow to move.");
+const char* const kTouchStandingHint =
+    N_("Tap atoms, move to center to bond. Press and hold for multiple bonds");
+const char* const kShapeHint =
+    N_("Drag or arrow keys to turn, wheel to zoom, double-click to reset, shift+arrow to move.");
+const char* const kTouchShapeHint = N_("Drag to turn, pinch to zoom, double-tap to reset.");
 
 TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) {
   (void)title;  // the caption is the document's name from the first set-up on
@@ -110,7 +114,7 @@ void TFrame::SetupWindow() {
   Organic->Show(false);
   Shape->Show(false);
   SetClientWindow(Builder.get());
-  SetHintText(Tr(kStandingHint));
+  SetHintText(ModeHint());
 }
 
 bool TFrame::CanClose() {
@@ -136,7 +140,17 @@ void TFrame::EvSize() {
 
 void TFrame::MenuSelect(int32_t command) { SetHintText(Tr(HintFor(command))); }
 
-void TFrame::MenuClosed() { SetHintText(Tr(ShapeMode() ? kShapeHint : kStandingHint)); }
+void TFrame::MenuClosed() { SetHintText(ModeHint()); }
+
+std::string TFrame::ModeHint() const {
+  const bool touch = WS().TouchScreen();
+  if (ShapeMode()) return Tr(touch ? kTouchShapeHint : kShapeHint);
+  return Tr(touch ? kTouchStandingHint : kStandingHint);
+}
+
+bool TFrame::RefusesCommand(int32_t command) const {
+  return ShapeMode() && command >= CM_TOOL_C && command <= CM_TOOL_CYCLOBUTANE;
+}
 
 void TFrame::ToolCommand(int32_t command) {
   if (!BuilderMode()) {
@@ -241,7 +255,7 @@ void TFrame::View3D() {
   SetClientWindow(Shape.get());
   AnnounceShape();
   source->Show(false);
-  SetHintText(Tr(kShapeHint));
+  SetHintText(ModeHint());
 }
 
 void TFrame::AnnounceShape() {
@@ -268,8 +282,8 @@ void TFrame::Return() {
   if (Shape->Shape.Animating) Shape->StopAnimation();
   Shape->Shape.ResetView();
   Shape->Show(false);
-  SetHintText(Tr(kStandingHint));
   CurrentMode = OrganicMode() ? TMode::Organic : PracticeMode() ? TMode::Lab : TMode::Builder;
+  SetHintText(ModeHint());
 }
 
 void TFrame::Resize(bool larger) {

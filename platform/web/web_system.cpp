@@ -26,6 +26,10 @@ EM_JS(double, tv_scale, (), { return Module.tv.scale; });
 EM_JS(void, tv_invalidate, (), { Module.tv.invalidate(); });
 EM_JS(void, tv_set_caption, (const char* t), { Module.tv.setCaption(UTF8ToString(t)); });
 EM_JS(void, tv_set_hint, (const char* t), { Module.tv.setHint(UTF8ToString(t)); });
+// A coarse pointer is a finger: a phone's or a tablet's screen.
+EM_JS(int, tv_touch_screen, (), {
+  return typeof matchMedia == 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
 EM_JS(void, tv_set_icon, (int picture), { Module.tv.setIcon(picture); });
 EM_JS(void, tv_set_menu, (const char* json),
       { Module.tv.setMenu(JSON.parse(UTF8ToString(json))); });
@@ -277,6 +281,8 @@ void TWebSystem::SetHintText(TFrameWindow& f, const std::string& text) {
   (void)f;
   tv_set_hint(text.c_str());
 }
+
+bool TWebSystem::TouchScreen() { return tv_touch_screen() != 0; }
 
 void TWebSystem::SetIcon(TFrameWindow& f, const std::string& picture) {
   (void)f;

@@ -52,6 +52,7 @@ class TWebSystem : public TWindowSystem {
   void SetClientWindow(TFrameWindow& f, TWindow* client) override;
   void SetCaption(TFrameWindow& f, const std::string& text) override;
   void SetHintText(TFrameWindow& f, const std::string& text) override;
+  bool TouchScreen() override;
   void SetIcon(TFrameWindow& f, const std::string& picture) override;
   void AssignMenu(TFrameWindow& f, const TMenuResource& menu) override;
   void GreyMenuEntry(TFrameWindow& f, int32_t command) override;
