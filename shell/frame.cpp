@@ -267,11 +267,12 @@ void TFrame::AnnounceShape() {
   const TAngleSource source = !Shape->Shape.RealGeometry      ? TAngleSource::Ideal
                               : Shape->Shape.MeasuredGeometry ? TAngleSource::Measured
                                                               : TAngleSource::ForceField;
-  WS().SetAccessibleText(
-      *Shape, Tr("3-D model"),
-      DescribeShape(
-          ModeWindow()->Structure, [](const std::string& english) { return Tr(english); }, source,
-          angles));
+  const TTranslate tr = [](const std::string& english) { return Tr(english); };
+  const TBondWindow& board = *ModeWindow();
+  WS().SetAccessibleText(*Shape, Tr("3-D model"),
+                         DescribeShape(board.Structure, tr, source, angles));
+  // The shape named under the model, of the most central atom.
+  Shape->SetShapeText(ShapeLine(board.Structure, Tr(board.MoleculeName()), tr, source, angles));
 }
 
 void TFrame::Return() {
@@ -282,6 +283,7 @@ void TFrame::Return() {
   if (Shape->Shape.Animating) Shape->StopAnimation();
   Shape->Shape.ResetView();
   Shape->Show(false);
+  Shape->ShapeText.clear();  // named afresh when the view is entered again
   CurrentMode = OrganicMode() ? TMode::Organic : PracticeMode() ? TMode::Lab : TMode::Builder;
   SetHintText(ModeHint());
 }
