@@ -264,6 +264,14 @@ class TWindowSystem {
   // Modal boxes and dialogs.
   virtual TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                              TMessageKind kind) = 0;
+  // The same box, placed so that it leaves the area clear (in the owner's
+  // client coordinates): what the box speaks of stays in sight.
+  virtual TAnswer MessageBoxClearOf(TWindow* owner, const std::string& text,
+                                    const std::string& caption, TMessageKind kind,
+                                    const TRect& clear) {
+    (void)clear;
+    return MessageBox(owner, text, caption, kind);
+  }
   // true for OK, with data.FileName set to the chosen path.
   virtual bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) = 0;
 

@@ -63,6 +63,8 @@ class TWebSystem : public TWindowSystem {
                          const std::string& description) override;
   TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                      TMessageKind kind) override;
+  TAnswer MessageBoxClearOf(TWindow* owner, const std::string& text, const std::string& caption,
+                            TMessageKind kind, const TRect& clear) override;
   bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) override;
   std::unique_ptr<TBitmap> LoadPicture(const std::string& name) override;
   std::unique_ptr<TImageDC> CreateImage(int32_t width, int32_t height) override;
