@@ -281,6 +281,22 @@ try {
     await kp.send('Page.close').catch(() => {});
   }
 
+  // On a touch screen (a coarse pointer) the board's hint speaks of
+  // fingers, a tap and a press held, not of the right mouse button.
+  {
+    const tp = await browser.newPage();
+    await tp.send('Emulation.setDeviceMetricsOverride', {width: 900, height: 700, deviceScaleFactor: 1, mobile: true});
+    await tp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 2});
+    await tp.send('Emulation.setEmulatedMedia', {features: [{name: 'pointer', value: 'coarse'}, {name: 'any-pointer', value: 'coarse'}]});
+    await tp.send('Page.navigate', {url: server.url + 'index.html'});
+    await tp.waitFor('window.tv && tv.ready === true', 20000);
+    const t = driver(tp);
+    await t.settle();
+    const hint = () => tp.evaluate('document.getElementById("hint").textContent');
+    check(/^Tap atoms.*Press and hold/.test(await hint()), `touch: the board's hint speaks of taps (${await hint()})`);
+    await tp.send('Page.close').catch(() => {});
+  }
+
   // The 3-D view by mouse, keys and touch, on formaldehyde built by finger:
   // the wheel, Ctrl+plus/minus and a pinch zoom, a drag turns, a double
   // click or tap puts the view back as it came; the Show menu's marks
@@ -346,6 +362,8 @@ try {
     await v.settle();
     check(/completed$/.test(await described()), 'touch: two hydrogens complete formaldehyde');
     await v.key('End');
+    check(/^Drag or arrow keys to turn, wheel to zoom, double-click to reset/.test(await vp.evaluate('document.getElementById("hint").textContent')),
+      'the 3-D view\'s hint names the drag, the wheel and the double click');
 
     const view = async () => JSON.parse(await vp.evaluate(`JSON.stringify((() => {
       const c = document.querySelector('#area canvas.shown'), s = c.width / c.clientWidth;
