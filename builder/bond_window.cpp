@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "builder/export_drawing.h"
 #include "files/molecule_format.h"
 #include "platform/backend.h"
 #include "resources/commands.h"
@@ -87,7 +88,10 @@ void TBondWindow::Report(const TOutcome& outcome, TCompletionText completion) {
   if (outcome.Completed) {
     // The dots are paired now: Abbreviate H's has nothing left to free.
     if (TFrameWindow* frame = Frame()) WS().GreyMenuEntry(*frame, CM_ABBREVIATE);
-    Inform(completion == TCompletionText::Drop ? kDropCompleted : kBondCompleted);
+    // Placed clear of the molecule it congratulates.
+    WS().MessageBoxClearOf(
+        this, Tr(completion == TCompletionText::Drop ? kDropCompleted : kBondCompleted),
+        Tr("Information"), TMessageKind::Information, DrawingArea(Structure, ColumnX()));
   }
   Invalidate(true);
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -325,6 +327,35 @@ std::string DescribeCursor(const TBondStructure& s, int32_t columnX, int32_t x, 
   return w(N_("Cursor on an empty place"));
 }
 
+namespace {
+
+// The shapes the model gives an atom by its electron domains (bonds, lone
+// pairs and an unpaired electron) and how many of them are bonds: the
+// arrangement of the domains, the atoms' shape and the ideal angles. The
+// one place the names come from.
+// A centre's electron arrangement and molecular shape, from the VSEPR table.
+struct TDomainShape {
+  const char* Electron = nullptr;  // nullptr: no shape the table knows
+  const char* Molecular = nullptr;
+  std::vector<double> Angles;  // the ideal angles, smallest first
+};
+
+TDomainShape ShapeOfDomains(int32_t domains, int32_t bonded) {
+  const TVseprShape* row = VseprShapeOf(domains, domains - bonded);
+  const TElectronArrangement* arrangement = ElectronArrangementOf(domains);
+  if (!row || !arrangement) return {};
+  TDomainShape shape{arrangement->Name, row->Name, {}};
+  for (double angle : row->IdealAngles()) shape.Angles.push_back(angle);
+  return shape;
+}
+
+// A lone pair or an unpaired electron is an electron domain too.
+int32_t DomainsOf(const TAtom& atom, size_t bonded) {
+  return static_cast<int32_t>(bonded) + (std::max(atom.FreeElectrons, 0) + 1) / 2;
+}
+
+}  // namespace
+
 std::string DescribeShape(const TBondStructure& s, const TTranslate& tr, TAngleSource source,
                           const std::vector<TShownAngle>& angles) {
   const TWords w(tr);
@@ -336,8 +367,7 @@ std::string DescribeShape(const TBondStructure& s, const TTranslate& tr, TAngleS
   for (size_t i = 0; i < atoms.size(); ++i) {
     if (!g.Central(i)) continue;
     const int32_t bonded = static_cast<int32_t>(g.Next[i].size());
-    // A lone pair or an unpaired electron is an electron domain too.
-    const int32_t domains = bonded + (std::max(atoms[i].FreeElectrons, 0) + 1) / 2;
+    const int32_t domains = DomainsOf(atoms[i], g.Next[i].size());
     const TVseprShape* row = VseprShapeOf(domains, domains - bonded);
     const char* shape = row ? row->Name : nullptr;
     std::string text;
@@ -378,4 +408,90 @@ std::string DescribeShape(const TBondStructure& s, const TTranslate& tr, TAngleS
   }
   if (!g.Bonds.empty()) return w(N_("linear, two atoms"));
   return w(atoms.empty() ? N_("no atoms") : N_("a single atom"));
+}
+
+int32_t ShapeCentre(const TBondStructure& s) {
+  const TWords w({});
+  const TGraph g(s, INT32_MIN, w);
+  const size_t n = g.Next.size();
+  // The centre with the least reach: the most bonds away any atom is
+  // from it, counted breadth first.
+  int32_t best = -1;
+  std::tuple<bool, size_t, size_t> bestRank{};
+  const auto atoms = s.Atoms();
+  for (size_t i = 0; i < n; ++i) {
+    if (!g.Central(i)) continue;
+    std::vector<size_t> depth(n, SIZE_MAX);
+    std::vector<size_t> queue{i};
+    depth[i] = 0;
+    size_t reach = 0;
+    for (size_t q = 0; q < queue.size(); ++q)
+      for (const auto& [next, order] : g.Next[queue[q]]) {
+        (void)order;
+        const size_t k = static_cast<size_t>(next);
+        if (depth[k] != SIZE_MAX) continue;
+        depth[k] = depth[queue[q]] + 1;
+        // Hydrogens hang at the ends: a heavy atom's reach decides.
+        if (atoms[k].Element != ELEMENT_H) reach = std::max(reach, depth[k]);
+        queue.push_back(k);
+      }
+    // Lowest first: a hydrogen last, then the reach, then more neighbours.
+    const auto rank = std::make_tuple(atoms[i].Element == ELEMENT_H, reach, n - g.Next[i].size());
+    if (best < 0 || rank < bestRank) {
+      best = static_cast<int32_t>(i);
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
+std::string ShapeLine(const TBondStructure& s, const std::string& name, const TTranslate& tr,
+                      TAngleSource source, const std::vector<TShownAngle>& angles) {
+  const TWords w(tr);
+  const TGraph g(s, INT32_MIN, w);
+  const auto atoms = s.Atoms();
+  int32_t charge = 0;
+  for (const TAtom& a : atoms) charge += a.Charge;
+  const std::string formula = BoardFormula(s, INT32_MIN);
+  std::string title =
+      name.empty() ? (formula.empty() ? "" : formula + ChargeSuffix(charge)) : Capitalised(name);
+  auto titled = [&](const std::string& text) {
+    return title.empty() ? Capitalised(text) : w.Fill(N_("%1: %2"), {title, text});
+  };
+  const int32_t centre = ShapeCentre(s);
+  if (centre < 0) {
+    if (!g.Bonds.empty()) return titled(w(N_("linear, two atoms")));
+    return titled(w(atoms.empty() ? N_("no atoms") : N_("a single atom")));
+  }
+  const size_t c = static_cast<size_t>(centre);
+  size_t centres = 0;
+  for (size_t i = 0; i < atoms.size(); ++i) centres += g.Central(i) ? 1 : 0;
+  if (centres > 1) title = w.Fill(N_("%1 at %2"), {title, g.Label[c]});
+  const int32_t bonded = static_cast<int32_t>(g.Next[c].size());
+  const TDomainShape shape = ShapeOfDomains(DomainsOf(atoms[c], g.Next[c].size()), bonded);
+  if (!shape.Electron)
+    return titled(
+        w.Fill(N_("%1 electron domains"), {std::to_string(DomainsOf(atoms[c], g.Next[c].size()))}));
+  // TRANSLATORS: an angle as the 3-D view writes it, "109.5°".
+  auto degrees = [&w](double d) { return w.Fill(N_("%1°"), {w.Degrees(d)}); };
+  std::vector<std::string> ideal;
+  for (double a : shape.Angles) ideal.push_back(w.Fill(N_("%1°"), {w.IdealDegrees(a)}));
+  std::string text =
+      w.Fill(N_("%1 electron geometry, %2 shape"), {w(shape.Electron), w(shape.Molecular)});
+  text = w.Fill(N_("%1; ideal %2"), {text, w.JoinAnd(ideal)});
+  // A measured value only where the table of measured geometries gave one.
+  if (source == TAngleSource::Measured) {
+    double least = 360, most = -1;
+    for (const TShownAngle& a : angles) {
+      if (a.Centre != centre) continue;
+      least = std::min(least, a.Degrees);
+      most = std::max(most, a.Degrees);
+    }
+    if (most >= 0)
+      text = w.Fill(N_("%1, measured %2"),
+                    {text, w.Degrees(least) == w.Degrees(most)
+                               ? degrees(least)
+                               : w.Fill(N_("%1 to %2"), {degrees(least), degrees(most)})});
+  }
+  return titled(text);
 }

@@ -58,3 +58,18 @@ struct TShownAngle {
 std::string DescribeShape(const TBondStructure& structure, const TTranslate& tr = {},
                           TAngleSource source = TAngleSource::Ideal,
                           const std::vector<TShownAngle>& angles = {});
+
+// The atom the 3-D view names the shape of: of the atoms with two or more
+// neighbours, the one from which the farthest heavy atom is the fewest
+// bonds away (the most central), with more neighbours breaking a tie; -1
+// where there is none.
+int32_t ShapeCentre(const TBondStructure& structure);
+
+// The line under the 3-D model naming the shape about that atom: "Water:
+// tetrahedral electron geometry, bent shape; ideal 109.5°", with ", measured
+// 104.5°" where the angles come from the table of measured geometries.
+// The name leads when known, else the formula with its charge; with more
+// than one centre the line says which ("Ethanol at carbon 1: ...").
+std::string ShapeLine(const TBondStructure& structure, const std::string& name,
+                      const TTranslate& tr = {}, TAngleSource source = TAngleSource::Ideal,
+                      const std::vector<TShownAngle>& angles = {});

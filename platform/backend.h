@@ -40,6 +40,9 @@ class TWindowSystem {
   virtual void SetClientWindow(TFrameWindow& f, TWindow* client) = 0;
   virtual void SetCaption(TFrameWindow& f, const std::string& text) = 0;
   virtual void SetHintText(TFrameWindow& f, const std::string& text) = 0;
+  // True where the pointer is a finger (the page on a touch screen): the
+  // hints then speak of taps, long presses and pinches.
+  virtual bool TouchScreen() { return false; }
   virtual void SetIcon(TFrameWindow& f, const std::string& picture) = 0;
   virtual void AssignMenu(TFrameWindow& f, const TMenuResource& menu) = 0;
   virtual void GreyMenuEntry(TFrameWindow& f, int32_t command) = 0;
@@ -64,6 +67,14 @@ class TWindowSystem {
   // Modal boxes and dialogs.
   virtual TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                              TMessageKind kind) = 0;
+  // The same box, placed so that it leaves the area clear (in the owner's
+  // client coordinates): what the box speaks of stays in sight.
+  virtual TAnswer MessageBoxClearOf(TWindow* owner, const std::string& text,
+                                    const std::string& caption, TMessageKind kind,
+                                    const TRect& clear) {
+    (void)clear;
+    return MessageBox(owner, text, caption, kind);
+  }
   // true for OK, with data.FileName set to the chosen path.
   virtual bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) = 0;
 

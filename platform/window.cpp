@@ -127,8 +127,10 @@ bool TApplication::RouteCommand(int32_t command) {
   if (Main) {
     TWindow* w = Main->GetClientWindow();
     if (!w) w = Main;
-    for (; w; w = w->Parent())
+    for (; w; w = w->Parent()) {
+      if (w->RefusesCommand(command)) return false;
       if (w->Dispatch(command)) return true;
+    }
   }
   auto it = Responses.find(command);
   if (it == Responses.end()) return false;
@@ -141,8 +143,10 @@ bool TApplication::CommandEnabled(int32_t command) const {
   if (Main) {
     const TWindow* w = Main->GetClientWindow();
     if (!w) w = Main;
-    for (; w; w = w->Parent())
+    for (; w; w = w->Parent()) {
+      if (w->RefusesCommand(command)) return false;
       if (w->HasHandler(command)) return true;
+    }
   }
   return Responses.count(command) != 0;
 }

@@ -53,6 +53,12 @@ class TWindow {
   void SetHandler(int32_t command, THandler handler);
   bool HasHandler(int32_t command) const;
   bool Dispatch(int32_t command);  // true when this window handled it
+  // A command this window has a handler for but turns away for now: its
+  // buttons and entries are grey and the command goes nowhere.
+  virtual bool RefusesCommand(int32_t command) const {
+    (void)command;
+    return false;
+  }
 
   // Virtuals the program overrides.
   virtual void SetupWindow() {}

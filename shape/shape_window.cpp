@@ -308,6 +308,22 @@ void TShapeWindow::DrawScene(const TRect& area, bool legend) {
     const TRect note = GeometryNoteRect();
     OffscreenDC->SmallTextOut(note.Left, note.Top, GeometryNote());
   }
+  if (legend && !ShapeText.empty() && overlaps(ShapeTextRect())) {
+    const TRect line = ShapeTextRect();
+    OffscreenDC->SmallTextOut(line.Left, line.Top, ShapeText);
+  }
+}
+
+void TShapeWindow::SetShapeText(const std::string& text) {
+  if (text == ShapeText) return;
+  ShapeText = text;
+  DrawnArea = {};  // the line is drawn with everything else
+  if (IsCreated()) Invalidate(true);
+}
+
+TRect TShapeWindow::ShapeTextRect() const {
+  const TRect r = GetWindowRect();
+  return {10, r.Height() - 22, r.Width() - 10, r.Height() - 8};
 }
 
 std::string TShapeWindow::GeometryNote() const {
@@ -318,7 +334,7 @@ std::string TShapeWindow::GeometryNote() const {
 
 TRect TShapeWindow::GeometryNoteRect() const {
   const TRect r = GetWindowRect();
-  return {10, r.Height() - 22, r.Width() - 10, r.Height() - 8};
+  return {10, r.Height() - 38, r.Width() - 10, r.Height() - 24};
 }
 
 TRect TShapeWindow::LobeRect(const TLonePair& pair) const {
@@ -443,6 +459,7 @@ void TShapeWindow::DrawModel(TDC& dc) {
     renew(UnionRect(legend, now));
   }
   if (Shape.RealGeometry) renew(GeometryNoteRect());
+  if (!ShapeText.empty()) renew(ShapeTextRect());
 }
 
 void TShapeWindow::DrawAtom(const TModelAtom& atom) {

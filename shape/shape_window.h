@@ -80,6 +80,13 @@ class TShapeWindow : public TWindow {
   // language ("" otherwise), and where the view writes it: the bottom left.
   std::string GeometryNote() const;
   TRect GeometryNoteRect() const;
+  // The line on the view's bottom edge naming the shape of the model's
+  // central atom ("Water: tetrahedral electron geometry, bent shape; ideal
+  // 109.5°"), set by whoever knows the molecule's name; Real Geometry's
+  // note stands on the line above it.
+  std::string ShapeText;
+  void SetShapeText(const std::string& text);
+  TRect ShapeTextRect() const;
   void CopyModel();
 
   // The arrow keys: the model turns or moves and the view shows it.

@@ -12,7 +12,11 @@
 
 const char* const kStandingHint =
     N_("Click on atoms, move to center to bond. Use right mouse button for multiple bonds");
-const char* const kShapeHint = N_("Use arrow keys or animate to rotate, shift+arrow to move.");
+const char* const kTouchStandingHint =
+    N_("Tap atoms, move to center to bond. Press and hold for multiple bonds");
+const char* const kShapeHint =
+    N_("Drag or arrow keys to turn, wheel to zoom, double-click to reset, shift+arrow to move.");
+const char* const kTouchShapeHint = N_("Drag to turn, pinch to zoom, double-tap to reset.");
 
 TFrame::TFrame(TApplication* app, const std::string& title) : TFrameWindow(app) {
   (void)title;  // the caption is the document's name from the first set-up on
@@ -112,7 +116,7 @@ void TFrame::SetupWindow() {
   Organic->Show(false);
   Shape->Show(false);
   SetClientWindow(Builder.get());
-  SetHintText(Tr(kStandingHint));
+  SetHintText(ModeHint());
 }
 
 bool TFrame::CanClose() {
@@ -138,7 +142,17 @@ void TFrame::EvSize() {
 
 void TFrame::MenuSelect(int32_t command) { SetHintText(Tr(HintFor(command))); }
 
-void TFrame::MenuClosed() { SetHintText(Tr(ShapeMode() ? kShapeHint : kStandingHint)); }
+void TFrame::MenuClosed() { SetHintText(ModeHint()); }
+
+std::string TFrame::ModeHint() const {
+  const bool touch = WS().TouchScreen();
+  if (ShapeMode()) return Tr(touch ? kTouchShapeHint : kShapeHint);
+  return Tr(touch ? kTouchStandingHint : kStandingHint);
+}
+
+bool TFrame::RefusesCommand(int32_t command) const {
+  return ShapeMode() && command >= CM_TOOL_C && command <= CM_TOOL_CYCLOBUTANE;
+}
 
 void TFrame::ToolCommand(int32_t command) {
   if (!BuilderMode()) {
@@ -245,7 +259,7 @@ void TFrame::View3D() {
   SetClientWindow(Shape.get());
   AnnounceShape();
   source->Show(false);
-  SetHintText(Tr(kShapeHint));
+  SetHintText(ModeHint());
 }
 
 void TFrame::AnnounceShape() {
@@ -257,11 +271,12 @@ void TFrame::AnnounceShape() {
   const TAngleSource source = !Shape->Shape.RealGeometry      ? TAngleSource::Ideal
                               : Shape->Shape.MeasuredGeometry ? TAngleSource::Measured
                                                               : TAngleSource::ForceField;
-  WS().SetAccessibleText(
-      *Shape, Tr("3-D model"),
-      DescribeShape(
-          ModeWindow()->Structure, [](const std::string& english) { return Tr(english); }, source,
-          angles));
+  const TTranslate tr = [](const std::string& english) { return Tr(english); };
+  const TBondWindow& board = *ModeWindow();
+  WS().SetAccessibleText(*Shape, Tr("3-D model"),
+                         DescribeShape(board.Structure, tr, source, angles));
+  // The shape named under the model, of the most central atom.
+  Shape->SetShapeText(ShapeLine(board.Structure, Tr(board.MoleculeName()), tr, source, angles));
 }
 
 void TFrame::Return() {
@@ -272,8 +287,9 @@ void TFrame::Return() {
   if (Shape->Shape.Animating) Shape->StopAnimation();
   Shape->Shape.ResetView();
   Shape->Show(false);
-  SetHintText(Tr(kStandingHint));
+  Shape->ShapeText.clear();  // named afresh when the view is entered again
   CurrentMode = OrganicMode() ? TMode::Organic : PracticeMode() ? TMode::Lab : TMode::Builder;
+  SetHintText(ModeHint());
 }
 
 void TFrame::Resize(bool larger) {

@@ -48,6 +48,9 @@ class TFrame : public TFrameWindow {
   void EvSize() override;
   void MenuSelect(int32_t command) override;
   void MenuClosed() override;
+  // The tool buttons are grey while the 3-D model shows: they add to the
+  // board, which is not on screen.
+  bool RefusesCommand(int32_t command) const override;
   void EvDropFile(const std::string& path) override;
   // Opens a file as Molecule|Open would, without the dialog.
   void OpenFile(const std::string& path);
@@ -65,6 +68,9 @@ class TFrame : public TFrameWindow {
   void ShowBuilderMenu();
   bool BuilderMode() const { return CurrentMode == TMode::Builder; }
   void AssignMenuNamed(const char* name);
+  // The hint bar's standing text for the board or the 3-D view, in the
+  // words of a mouse or of a finger.
+  std::string ModeHint() const;
 
   TMode CurrentMode = TMode::Builder;
   std::unique_ptr<TBondWindow> Builder;

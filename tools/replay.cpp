@@ -121,6 +121,8 @@ std::string ShapeJson(const TShapeWindow& view) {
     << ", \"MaxZ\": " << s.MaxZ << ", \"RealGeometry\": " << s.RealGeometry;
   // What the view says the real geometry is, only where it shows one.
   if (s.RealGeometry) o << ", \"GeometryNote\": " << Json(view.GeometryNote());
+  // The line naming the shape, while the view shows one.
+  if (!view.ShapeText.empty()) o << ", \"ShapeText\": " << Json(view.ShapeText);
   o << ", \"Zoom\": " << ZoomText(view.Zoom) << ", \"Model\": [";
   for (size_t i = 0; i < s.Model.size(); ++i) {
     const TModelAtom& m = *s.Model[i];

@@ -397,6 +397,46 @@ void TQtSystem::EndModal() {
 
 TAnswer TQtSystem::MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                               TMessageKind kind) {
+  return RunMessageBox(owner, text, caption, kind, nullptr);
+}
+
+TAnswer TQtSystem::MessageBoxClearOf(TWindow* owner, const std::string& text,
+                                     const std::string& caption, TMessageKind kind,
+                                     const TRect& clear) {
+  return RunMessageBox(owner, text, caption, kind, &clear);
+}
+
+namespace {
+
+// Where a box of the given size goes on the owner's window so that it
+// leaves the area clear: centred across the window below the area, else
+// above it, else beside it, always within the screen; all in global
+// pixels.
+QPoint ClearOf(const QRect& window, const QRect& area, const QSize& box, const QRect& screen) {
+  constexpr int kGap = 12;
+  auto inside = [&](QPoint p) {
+    p.setX(std::clamp(p.x(), screen.left(), std::max(screen.left(), screen.right() - box.width())));
+    p.setY(std::clamp(p.y(), screen.top(), std::max(screen.top(), screen.bottom() - box.height())));
+    return p;
+  };
+  const int across = window.center().x() - box.width() / 2;
+  const int down = window.center().y() - box.height() / 2;
+  const QPoint tries[] = {{across, area.bottom() + kGap},
+                          {across, area.top() - kGap - box.height()},
+                          {area.right() + kGap, down},
+                          {area.left() - kGap - box.width(), down}};
+  for (const QPoint& p : tries) {
+    const QPoint placed = inside(p);
+    if (!QRect(placed, box).intersects(area)) return placed;
+  }
+  return inside(tries[0]);
+}
+
+}  // namespace
+
+TAnswer TQtSystem::RunMessageBox(TWindow* owner, const std::string& text,
+                                 const std::string& caption, TMessageKind kind,
+                                 const TRect* clear) {
   QMessageBox box(OwnerWidget(owner));
   box.setWindowTitle(QString::fromStdString(caption));
   box.setTextFormat(Qt::PlainText);
@@ -416,6 +456,16 @@ TAnswer TQtSystem::MessageBox(TWindow* owner, const std::string& text, const std
       box.setDefaultButton(QMessageBox::Yes);
       box.setEscapeButton(QMessageBox::Cancel);
       break;
+  }
+  QWidget* client = owner ? Widget(*owner) : nullptr;
+  if (clear && client && clear->Width() > 0 && clear->Height() > 0) {
+    const QRect area(client->mapToGlobal(QPoint(clear->Left, clear->Top)),
+                     QSize(clear->Width(), clear->Height()));
+    const QWidget* window = client->window();
+    const QScreen* screen = window->screen();
+    box.adjustSize();
+    box.move(ClearOf(window->frameGeometry(), area, box.frameGeometry().size(),
+                     screen ? screen->availableGeometry() : window->frameGeometry()));
   }
   BeginModal();
   box.exec();

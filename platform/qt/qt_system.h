@@ -89,6 +89,8 @@ class TQtSystem : public TWindowSystem {
                          const std::string& description) override;
   TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                      TMessageKind kind) override;
+  TAnswer MessageBoxClearOf(TWindow* owner, const std::string& text, const std::string& caption,
+                            TMessageKind kind, const TRect& clear) override;
   bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) override;
   std::unique_ptr<TBitmap> LoadPicture(const std::string& name) override;
   std::unique_ptr<TImageDC> CreateImage(int32_t width, int32_t height) override;
@@ -122,6 +124,10 @@ class TQtSystem : public TWindowSystem {
   TQtPane* PaneOf(const TWindow& w) const;
   // The top-level widget a modal box belongs to.
   QWidget* OwnerWidget(TWindow* owner) const;
+  // A message box; with clear, placed so that it leaves that part of the
+  // owner (client coordinates) in sight.
+  TAnswer RunMessageBox(TWindow* owner, const std::string& text, const std::string& caption,
+                        TMessageKind kind, const TRect* clear);
   // Modal boxes take the mouse and show the arrow while they are up.
   void BeginModal();
   void EndModal();

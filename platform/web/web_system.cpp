@@ -26,6 +26,10 @@ EM_JS(double, tv_scale, (), { return Module.tv.scale; });
 EM_JS(void, tv_invalidate, (), { Module.tv.invalidate(); });
 EM_JS(void, tv_set_caption, (const char* t), { Module.tv.setCaption(UTF8ToString(t)); });
 EM_JS(void, tv_set_hint, (const char* t), { Module.tv.setHint(UTF8ToString(t)); });
+// A coarse pointer is a finger: a phone's or a tablet's screen.
+EM_JS(int, tv_touch_screen, (), {
+  return typeof matchMedia == 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
 EM_JS(void, tv_set_icon, (int picture), { Module.tv.setIcon(picture); });
 EM_JS(void, tv_set_menu, (const char* json),
       { Module.tv.setMenu(JSON.parse(UTF8ToString(json))); });
@@ -39,6 +43,10 @@ EM_JS(void, tv_add_tool, (int command, int picture, const char* name),
       { Module.tv.addTool(command, picture, UTF8ToString(name)); });
 EM_JS(void, tv_tool_text, (int command, const char* name, const char* tip),
       { Module.tv.toolText(command, UTF8ToString(name), UTF8ToString(tip)); });
+// The part of the client window the next box leaves in sight.
+EM_JS(void, tv_box_clear_of, (int left, int top, int right, int bottom), {
+  Module.tv.boxClear = {left, top, right, bottom};
+});
 EM_ASYNC_JS(int, tv_message_box, (const char* text, const char* caption, int kind), {
   return await Module.tv.messageBox(UTF8ToString(text), UTF8ToString(caption), kind);
 });
@@ -278,6 +286,8 @@ void TWebSystem::SetHintText(TFrameWindow& f, const std::string& text) {
   tv_set_hint(text.c_str());
 }
 
+bool TWebSystem::TouchScreen() { return tv_touch_screen() != 0; }
+
 void TWebSystem::SetIcon(TFrameWindow& f, const std::string& picture) {
   (void)f;
   auto bitmap = LoadCanvasPicture(picture, true);
@@ -323,6 +333,14 @@ TAnswer TWebSystem::MessageBox(TWindow* owner, const std::string& text, const st
   const int answer = tv_message_box(text.c_str(), caption.c_str(), k);
   if (kind != TMessageKind::Question) return TAnswer::Ok;
   return answer == 1 ? TAnswer::Yes : answer == 2 ? TAnswer::No : TAnswer::Cancel;
+}
+
+TAnswer TWebSystem::MessageBoxClearOf(TWindow* owner, const std::string& text,
+                                      const std::string& caption, TMessageKind kind,
+                                      const TRect& clear) {
+  if (clear.Width() > 0 && clear.Height() > 0)
+    tv_box_clear_of(clear.Left, clear.Top, clear.Right, clear.Bottom);
+  return MessageBox(owner, text, caption, kind);
 }
 
 bool TWebSystem::FileDialog(TWindow& owner, bool save, TFileDialogData& data) {

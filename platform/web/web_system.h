@@ -53,6 +53,7 @@ class TWebSystem : public TWindowSystem {
   void SetClientWindow(TFrameWindow& f, TWindow* client) override;
   void SetCaption(TFrameWindow& f, const std::string& text) override;
   void SetHintText(TFrameWindow& f, const std::string& text) override;
+  bool TouchScreen() override;
   void SetIcon(TFrameWindow& f, const std::string& picture) override;
   void AssignMenu(TFrameWindow& f, const TMenuResource& menu) override;
   void GreyMenuEntry(TFrameWindow& f, int32_t command) override;
@@ -63,6 +64,8 @@ class TWebSystem : public TWindowSystem {
                          const std::string& description) override;
   TAnswer MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                      TMessageKind kind) override;
+  TAnswer MessageBoxClearOf(TWindow* owner, const std::string& text, const std::string& caption,
+                            TMessageKind kind, const TRect& clear) override;
   bool FileDialog(TWindow& owner, bool save, TFileDialogData& data) override;
   std::unique_ptr<TBitmap> LoadPicture(const std::string& name) override;
   std::unique_ptr<TImageDC> CreateImage(int32_t width, int32_t height) override;

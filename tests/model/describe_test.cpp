@@ -151,6 +151,51 @@ TEST_F(TStructureTest, TwoCentresAreNumbered) {
             "109.5 degrees");
 }
 
+// The line under the 3-D model names the middle one of several centres:
+// propane built end first, so that the middle carbon is the second placed,
+// and its hydrogens hung on last.
+TEST_F(TStructureTest, ShapeLineNamesTheMiddleCentre) {
+  TAtom* end1 = Add(ELEMENT_C);
+  TAtom* middle = Add(ELEMENT_C);
+  TAtom* end2 = Add(ELEMENT_C);
+  std::vector<TAtom*> h;
+  for (int32_t i = 0; i < 8; ++i) h.push_back(Add(ELEMENT_H));
+  Place(end1, 200, 150);
+  DropOn(middle, end1);
+  DropOn(end2, middle);
+  for (int32_t i = 0; i < 3; ++i) DropOn(h[i], end1);
+  for (int32_t i = 3; i < 5; ++i) DropOn(h[i], middle);
+  for (int32_t i = 5; i < 8; ++i) DropOn(h[i], end2);
+  ASSERT_EQ(S.Completed(), 1) << Describe(Shot(S));
+  EXPECT_EQ(ShapeCentre(S), S.IndexOf(middle));
+  EXPECT_EQ(
+      ShapeLine(S, "propane"),
+      "Propane at carbon 2: tetrahedral electron geometry, tetrahedral shape; ideal 109.5\u00b0");
+}
+
+// Water: the measured angle only where the table of measured geometries
+// gave it, never the force field's; a range where the centre's angles
+// differ; the formula with its charge where no name is known.
+TEST_F(TStructureTest, ShapeLineTellsTheMeasuredAngleOnly) {
+  TAtom* o = Add(ELEMENT_O);
+  TAtom* h1 = Add(ELEMENT_H);
+  TAtom* h2 = Add(ELEMENT_H);
+  Place(o, 200, 150);
+  DropOn(h1, o);
+  DropOn(h2, o);
+  ASSERT_EQ(S.Completed(), 1);
+  const int32_t c = S.IndexOf(o), a = S.IndexOf(h1), b = S.IndexOf(h2);
+  EXPECT_EQ(ShapeCentre(S), c);
+  const std::string ideal = "tetrahedral electron geometry, bent shape; ideal 109.5\u00b0";
+  EXPECT_EQ(ShapeLine(S, "water"), "Water: " + ideal);
+  EXPECT_EQ(ShapeLine(S, "", {}, TAngleSource::Measured, {{c, a, b, 104.48}}),
+            "H2O: " + ideal + ", measured 104.5\u00b0");
+  EXPECT_EQ(ShapeLine(S, "water", {}, TAngleSource::ForceField, {{c, a, b, 103.9}}),
+            "Water: " + ideal);
+  EXPECT_EQ(ShapeLine(S, "water", {}, TAngleSource::Measured, {{c, a, b, 104.5}, {c, b, a, 106}}),
+            "Water: " + ideal + ", measured 104.5\u00b0 to 106.0\u00b0");
+}
+
 // Formulas as students write them, for molecules built atom by atom: each
 // atom dropped onto one placed before it (0 is the first).
 struct TFormulaCase {
@@ -307,7 +352,8 @@ TEST_F(FormaldehydeTest, EveryWordIsLookedUp) {
        {DescribeStructure(S, "", ColumnX(), tr), DescribeShape(S, tr),
         DescribeCursor(S, ColumnX(), C->X + half, C->Y + half, -1, tr),
         DescribeCursor(S, ColumnX(), DoubleAt.X, DoubleAt.Y, -1, tr),
-        DescribeCursor(S, ColumnX(), 5, 5, -1, tr), DescribeCursor(S, ColumnX(), 5, 5, c, tr)})
+        DescribeCursor(S, ColumnX(), 5, 5, -1, tr), DescribeCursor(S, ColumnX(), 5, 5, c, tr),
+        ShapeLine(S, "", tr, TAngleSource::Measured, {{c, 1, 2, 116.04}})})
     EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char ch) { return std::islower(ch); }), 0)
         << text;
   TBondStructure empty;

@@ -904,6 +904,34 @@ TEST_F(QtSystemTest, MessageBoxShowsItsKindAndAnswers) {
   }
 }
 
+// A box placed clear of an area of its owner leaves that area in sight,
+// wherever the area stands: the middle of the view, its lower part, its
+// upper part, or nearly all of it (the box then goes beside it).
+TEST_F(QtSystemTest, MessageBoxClearOfLeavesTheAreaInSight) {
+  const TRect client = Child.GetClientRect();
+  const int32_t w = client.Width(), h = client.Height();
+  const TRect areas[] = {{w / 2 - 60, h / 2 - 40, w / 2 + 60, h / 2 + 40},
+                         {20, h / 2, w - 20, h - 10},
+                         {20, 10, w - 20, h / 2},
+                         {w / 2 - 80, 5, w / 2 + 80, h - 5}};
+  for (const TRect& a : areas) {
+    SCOPED_TRACE(testing::Message() << a.Left << "," << a.Top << " " << a.Right << "," << a.Bottom);
+    QRect box;
+    WhenModal<QMessageBox>([&](QMessageBox* b) {
+      box = b->frameGeometry();
+      b->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(Sys().MessageBoxClearOf(&Child, "This molecule is completed!!!", "Information",
+                                      TMessageKind::Information, a),
+              TAnswer::Ok);
+    const QRect area(Pane(Child)->mapToGlobal(QPoint(a.Left, a.Top)), QSize(a.Width(), a.Height()));
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_FALSE(box.intersects(area))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " over "
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+  }
+}
+
 TEST(QtFilters, WindowsFilterBecomesQtFilters) {
   struct TCase {
     const char* Filter;

@@ -281,6 +281,22 @@ try {
     await kp.send('Page.close').catch(() => {});
   }
 
+  // On a touch screen (a coarse pointer) the board's hint speaks of
+  // fingers, a tap and a press held, not of the right mouse button.
+  {
+    const tp = await browser.newPage();
+    await tp.send('Emulation.setDeviceMetricsOverride', {width: 900, height: 700, deviceScaleFactor: 1, mobile: true});
+    await tp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 2});
+    await tp.send('Emulation.setEmulatedMedia', {features: [{name: 'pointer', value: 'coarse'}, {name: 'any-pointer', value: 'coarse'}]});
+    await tp.send('Page.navigate', {url: server.url + 'index.html'});
+    await tp.waitFor('window.tv && tv.ready === true', 20000);
+    const t = driver(tp);
+    await t.settle();
+    const hint = () => tp.evaluate('document.getElementById("hint").textContent');
+    check(/^Tap atoms.*Press and hold/.test(await hint()), `touch: the board's hint speaks of taps (${await hint()})`);
+    await tp.send('Page.close').catch(() => {});
+  }
+
   // The 3-D view by mouse, keys and touch, on formaldehyde built by finger:
   // the wheel, Ctrl+plus/minus and a pinch zoom, a drag turns, a double
   // click or tap puts the view back as it came; the Show menu's marks
@@ -317,10 +333,37 @@ try {
     await finger('touchEnd', []);
     await v.settle();
     check(/^CO: carbon double-bonded to oxygen/.test(await described()), 'touch: a long press on the bond makes it double');
+    // A page so low that a box in its middle would cover the molecule.
+    const metrics = (height) => vp.send('Emulation.setDeviceMetricsOverride', {width: 900, height, deviceScaleFactor: 1, mobile: false});
+    await metrics(460);
+    await new Promise((r) => setTimeout(r, 300));
+    await v.settle();
     for (let i = 0; i < 2; ++i) { await v.tool('598'); await fingerDrag(c3, 20, 300, 195); }
+    // The completion box stands clear of the molecule's ink (the supply
+    // column on the right aside).
+    const placed = JSON.parse(await vp.evaluate(`JSON.stringify((() => {
+      const c = document.querySelector('#area canvas.shown'), s = c.width / c.clientWidth, at = c.getBoundingClientRect();
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let l = Infinity, r = -1, t = Infinity, b = -1;
+      for (let y = 0; y < c.height; ++y) for (let x = 0; x < 480 * s; ++x) {
+        const i = 4 * (y * c.width + x);
+        if (d[i] + d[i + 1] + d[i + 2] > 600) continue;
+        l = Math.min(l, x); r = Math.max(r, x); t = Math.min(t, y); b = Math.max(b, y);
+      }
+      const m = {left: at.left + l / s, right: at.left + (r + 1) / s, top: at.top + t / s, bottom: at.top + (b + 1) / s};
+      const box = document.getElementById('box'), k = box.getBoundingClientRect();
+      return {open: box.open, text: document.getElementById('box-text').textContent, inked: r >= 0,
+        apart: k.left >= m.right || k.right <= m.left || k.top >= m.bottom || k.bottom <= m.top};
+    })())`));
+    check(placed.open && /completed/.test(placed.text) && placed.inked && placed.apart, 'the completion box leaves the molecule in sight');
     await v.answer('OK');
+    await metrics(700);
+    await new Promise((r) => setTimeout(r, 300));
+    await v.settle();
     check(/completed$/.test(await described()), 'touch: two hydrogens complete formaldehyde');
     await v.key('End');
+    check(/^Drag or arrow keys to turn, wheel to zoom, double-click to reset/.test(await vp.evaluate('document.getElementById("hint").textContent')),
+      'the 3-D view\'s hint names the drag, the wheel and the double click');
 
     const view = async () => JSON.parse(await vp.evaluate(`JSON.stringify((() => {
       const c = document.querySelector('#area canvas.shown'), s = c.width / c.clientWidth;
@@ -329,7 +372,8 @@ try {
       for (let y = 0; y < c.height; ++y) for (let x = 0; x < c.width; ++x) {
         const i = 4 * (y * c.width + x);
         h = (h * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0;
-        if (x < 100 * s || d[i] + d[i + 1] + d[i + 2] > 750) continue;
+        // Left of the legend's column and above the shape's line at the bottom: the model.
+        if (x < 100 * s || y >= c.height - 40 * s || d[i] + d[i + 1] + d[i + 2] > 750) continue;
         l = Math.min(l, x); r = Math.max(r, x); t = Math.min(t, y); b = Math.max(b, y);
       }
       return {h, w: (r - l + 1) / s, dx: (l + r + 1) / 2 / s - c.clientWidth / 2, dy: (t + b + 1) / 2 / s - c.clientHeight / 2};

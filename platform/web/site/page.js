@@ -920,8 +920,32 @@ tv.messageBox = (text, caption, kind) => new Promise((resolve) => {
   }
   box.addEventListener('close', () => { tv.waiting = false; resolve(answer); }, {once: true});
   box.showModal();
+  placeClearOf(box, tv.boxClear);
+  tv.boxClear = null;
   row.firstChild.focus();
 });
+
+// A box that speaks of a part of the client window (the completed
+// molecule) goes where it leaves that part in sight: centred across the
+// window below it, else above, else beside it, always on the page. Any
+// other box stands in the middle.
+function placeClearOf(box, clear) {
+  for (const side of ['margin', 'left', 'top', 'right', 'bottom']) box.style[side] = '';
+  const canvas = document.querySelector('#area canvas.shown');
+  if (!clear || !canvas) return;
+  const c = canvas.getBoundingClientRect();
+  const a = {left: c.left + clear.left, top: c.top + clear.top, right: c.left + clear.right, bottom: c.top + clear.bottom};
+  const b = box.getBoundingClientRect();
+  const gap = 12;
+  const clamp = (v, most) => Math.max(0, Math.min(v, Math.max(0, most)));
+  const inside = ([x, y]) => [clamp(x, innerWidth - b.width), clamp(y, innerHeight - b.height)];
+  const across = c.left + c.width / 2 - b.width / 2, down = c.top + c.height / 2 - b.height / 2;
+  const tries = [[across, a.bottom + gap], [across, a.top - gap - b.height],
+    [a.right + gap, down], [a.left - gap - b.width, down]].map(inside);
+  const apart = ([x, y]) => x >= a.right || x + b.width <= a.left || y >= a.bottom || y + b.height <= a.top;
+  const [x, y] = tries.find(apart) || tries[0];
+  Object.assign(box.style, {margin: '0', left: `${x}px`, top: `${y}px`, right: 'auto', bottom: 'auto'});
+}
 
 // ---------------------------------------------------------------- files
 
