@@ -455,8 +455,13 @@ try {
     await new Promise((r) => setTimeout(r, 300));
     await v.settle();
     const after = await view();
-    check(after.h !== before.h && Math.abs(after.dx - before.dx) <= 1 && Math.abs(after.dy - before.dy) <= 1,
-      `a resize keeps the model in the middle (off by ${before.dx},${before.dy} before, ${after.dx},${after.dy} after)`);
+    // The model is fitted to the view, so it grows with it: what stays is
+    // its offset from the middle as a share of its size (the lobes make it
+    // lopsided).
+    const share = (m) => [m.dx / m.w, m.dy / m.w];
+    const [bx, by] = share(before), [ax, ay] = share(after);
+    check(after.h !== before.h && after.w > before.w && Math.abs(ax - bx) <= 0.01 && Math.abs(ay - by) <= 0.01,
+      `a resize keeps the model in the middle (off by ${before.dx},${before.dy} of ${before.w} before, ${after.dx},${after.dy} of ${after.w} after)`);
     await vp.send('Page.close').catch(() => {});
   }
 
