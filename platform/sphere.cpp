@@ -40,3 +40,63 @@ std::vector<uint32_t> SpherePixels(TColor colour, int32_t width, int32_t height,
   }
   return pixels;
 }
+
+TRect StickBox(TPoint a, TPoint b, int32_t width) {
+  const int32_t reach = width / 2 + 2;
+  return {std::min(a.X, b.X) - reach, std::min(a.Y, b.Y) - reach, std::max(a.X, b.X) + reach,
+          std::max(a.Y, b.Y) + reach};
+}
+
+TStickPicture StickPixels(TPoint a, TPoint b, int32_t width, TColor colour, double ratio) {
+  TStickPicture s;
+  s.Box = StickBox(a, b, width);
+  // A stick larger than any picture may be is the caller's to cut: none.
+  const double w = s.Box.Width() * ratio, h = s.Box.Height() * ratio;
+  if (!(w <= kMaxPictureSide && h <= kMaxPictureSide)) return s;
+  s.Width = std::max(1, static_cast<int32_t>(std::lround(w)));
+  s.Height = std::max(1, static_cast<int32_t>(std::lround(h)));
+  s.Pixels.assign(static_cast<size_t>(s.Width) * s.Height, 0);
+  // The axis in image pixels, from a's end.
+  const double ax = (a.X - s.Box.Left) * ratio, ay = (a.Y - s.Box.Top) * ratio;
+  double ux = (b.X - a.X) * ratio, uy = (b.Y - a.Y) * ratio;
+  const double length = std::hypot(ux, uy);
+  const double half = width * ratio / 2.0;
+  if (half <= 0) return s;
+  if (length > 0) {
+    ux /= length, uy /= length;
+  } else {
+    ux = 1, uy = 0;  // seen end on: a short stub across
+  }
+  const double nx = -uy, ny = ux;  // across the stick
+  const TColor edge = SphereOutline(colour);
+  // The light of the ball: from the upper left and a little from the front.
+  const double lx = -0.45, ly = -0.55, lz = 0.70;
+  const double across = nx * lx + ny * ly;
+  auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v)); };
+  for (int32_t y = 0; y < s.Height; ++y) {
+    uint32_t* line = s.Pixels.data() + static_cast<size_t>(y) * s.Width;
+    const double py = y + 0.5 - ay;
+    for (int32_t x = 0; x < s.Width; ++x) {
+      const double px = x + 0.5 - ax;
+      const double along = px * ux + py * uy, off = px * nx + py * ny;
+      const double side = half - std::abs(off);
+      if (side <= -0.5 || along <= -0.5 || along >= length + 0.5) continue;
+      // Smoothed over one pixel at the sides; the ends lie inside the balls.
+      const double cover = std::clamp(side + 0.5, 0.0, 1.0) * std::clamp(along + 0.5, 0.0, 1.0) *
+                           std::clamp(length - along + 0.5, 0.0, 1.0);
+      if (cover <= 0) continue;
+      const double body = std::clamp(side - ratio + 0.5, 0.0, 1.0);
+      const double t = std::clamp(off / half, -1.0, 1.0);
+      const double light = std::max(0.0, t * across + std::sqrt(1.0 - t * t) * lz);
+      const double shade = 0.55 + 0.45 * light;
+      const double shine = 0.6 * std::pow(light, 3.0);
+      auto channel = [&](uint8_t c, uint8_t e) {
+        const double lit = std::min(255.0, c * shade + (255.0 - c * shade) * shine);
+        return (lit * body + e * (1.0 - body)) * cover;
+      };
+      line[x] = (byte(255.0 * cover) << 24) | (byte(channel(colour.R, edge.R)) << 16) |
+                (byte(channel(colour.G, edge.G)) << 8) | byte(channel(colour.B, edge.B));
+    }
+  }
+  return s;
+}

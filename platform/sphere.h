@@ -10,3 +10,15 @@
 // A ball of the colour filling width x height image pixels, ratio image
 // pixels to a program pixel: premultiplied 0xAARRGGBB, row by row.
 std::vector<uint32_t> SpherePixels(TColor colour, int32_t width, int32_t height, double ratio);
+
+// A stick of the colour from (ax, ay) to (bx, by), width program pixels
+// across, drawn in the box of program pixels Box at ratio image pixels to a
+// program pixel: a cylinder lit as the ball is, outlined as the ball is.
+struct TStickPicture {
+  TRect Box{};  // program pixels; Width x Height image pixels below
+  int32_t Width = 0, Height = 0;
+  std::vector<uint32_t> Pixels;  // premultiplied 0xAARRGGBB, row by row
+};
+// The box a stick covers, in program pixels.
+TRect StickBox(TPoint a, TPoint b, int32_t width);
+TStickPicture StickPixels(TPoint a, TPoint b, int32_t width, TColor colour, double ratio);

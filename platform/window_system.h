@@ -85,6 +85,9 @@ class TDC {
   // A ball of the colour inside r: lit from the upper left, darker towards
   // its rim, and outlined dark enough to stand out against white.
   virtual void Sphere(const TRect& r, TColor colour) = 0;
+  // A bond's stick from a to b, width pixels across: a cylinder of the
+  // colour lit as the ball is and outlined as it is (StickPixels).
+  virtual void Stick(TPoint a, TPoint b, int32_t width, TColor colour) = 0;
   // The same, letting alpha / 255 of the colour over what lies below.
   virtual void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
     (void)alpha;
@@ -155,6 +158,7 @@ struct TMenuItem {
   std::string Text;              // with its '&' mnemonic; empty for a separator
   std::vector<TMenuItem> Popup;  // entries of a popup; empty for a command
   bool Checkable = false;        // shows a check mark while the frame says it is on
+  bool Radio = false;            // checkable, one of its popup's choices: shown as a radio entry
   std::string Shortcut;          // shown in the entry's shortcut column: "Ctrl+N"; may be empty
   bool IsSeparator() const { return Id == 0 && Text.empty() && Popup.empty(); }
   bool IsPopup() const { return !Popup.empty(); }

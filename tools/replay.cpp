@@ -142,7 +142,21 @@ std::string ShapeJson(const TShapeWindow& view) {
     o << (i ? ", " : "") << "{\"Centre\": " << labels[i].Centre << ", \"A\": " << labels[i].A
       << ", \"B\": " << labels[i].B << ", \"Text\": " << Json(labels[i].Text) << "}";
   o << "], \"ShowAngles\": " << view.ShowAngles << ", \"ShowLonePairs\": " << view.ShowLonePairs
-    << "}";
+    << ", \"Style\": " << Json(TShapeWindow::StyleName(view.Style));
+  // What the last paint put on screen, in view pixels.
+  o << ", \"Drawn\": {\"Balls\": [";
+  for (size_t i = 0; i < view.Drawn.Balls.size(); ++i) {
+    const TShapeWindow::TDrawnBall& b = view.Drawn.Balls[i];
+    o << (i ? ", " : "") << "{\"Atom\": " << b.Atom << ", \"X\": " << b.X << ", \"Y\": " << b.Y
+      << ", \"R\": " << b.R << "}";
+  }
+  o << "], \"Sticks\": [";
+  for (size_t i = 0; i < view.Drawn.Sticks.size(); ++i) {
+    const TShapeWindow::TDrawnStick& s = view.Drawn.Sticks[i];
+    o << (i ? ", " : "") << "{\"A\": " << s.A << ", \"B\": " << s.B << ", \"Order\": " << s.Order
+      << "}";
+  }
+  o << "]}}";
   return o.str();
 }
 
