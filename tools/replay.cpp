@@ -374,16 +374,26 @@ int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::o
           if (item.IsPopup() && (item.Text == w[1] || item.Text == Tr(w[1]))) found = &item;
       if (found) {
         ws.ClearGreyed();
-        for (const TMenuItem& e : found->Popup) {
-          if (e.IsSeparator()) {
-            out << "separator\n";
-            continue;
+        // A popup within the popup (Show|Style) is written as its title,
+        // "popup", and then its own entries.
+        auto entries = [&](const std::vector<TMenuItem>& popup, auto& self) -> void {
+          for (const TMenuItem& e : popup) {
+            if (e.IsSeparator()) {
+              out << "separator\n";
+              continue;
+            }
+            if (e.IsPopup()) {
+              out << "entry 0 " << Json(e.Text) << " popup\n";
+              self(e.Popup, self);
+              continue;
+            }
+            out << "entry " << e.Id << " " << Json(e.Text) << " "
+                << (app.CommandEnabled(e.Id) ? "enabled" : "grey");
+            if (e.Checkable) out << (frame.IsChecked(e.Id) ? " checked" : " unchecked");
+            out << "\n";
           }
-          out << "entry " << e.Id << " " << Json(e.Text) << " "
-              << (app.CommandEnabled(e.Id) ? "enabled" : "grey");
-          if (e.Checkable) out << (frame.IsChecked(e.Id) ? " checked" : " unchecked");
-          out << "\n";
-        }
+        };
+        entries(found->Popup, entries);
       }
     } else if (cmd == "tick") {
       for (int32_t n = 0; n < a[0]; ++n) ws.TickTimers();
