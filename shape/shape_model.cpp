@@ -413,6 +413,31 @@ int32_t TShapeModel::BondOrder(int32_t a, int32_t b) const {
   return 0;
 }
 
+std::vector<TBond> TShapeModel::Bonds() const {
+  std::vector<TBond> bonds;
+  for (size_t a = 0; a < Neighbours.size() && a < Orders.size(); ++a)
+    for (size_t i = 0; i < Neighbours[a].size() && i < Orders[a].size(); ++i)
+      if (Neighbours[a][i] > static_cast<int32_t>(a)) {
+        TBond b;
+        b.A = static_cast<int32_t>(a);
+        b.B = Neighbours[a][i];
+        b.Order = Orders[a][i];
+        bonds.push_back(b);
+      }
+  return bonds;
+}
+
+void TShapeModel::KeepBondOrders(const std::vector<TBond>& bonds) {
+  for (const TBond& b : bonds)
+    for (auto [from, to] : {std::pair{b.A, b.B}, std::pair{b.B, b.A}}) {
+      if (from < 0 || from >= static_cast<int32_t>(Neighbours.size()) ||
+          from >= static_cast<int32_t>(Orders.size()))
+        continue;
+      for (size_t i = 0; i < Neighbours[from].size() && i < Orders[from].size(); ++i)
+        if (Neighbours[from][i] == to) Orders[from][i] = b.Order;
+    }
+}
+
 const TModelAtom* TShapeModel::EntryOf(int32_t atom) const {
   for (const auto& m : Model)
     if (m->Atom == atom) return m.get();

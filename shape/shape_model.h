@@ -92,6 +92,10 @@ class TShapeModel {
   const std::vector<int32_t>& NeighboursOf(int32_t atom) const;
   // The order (1 to 3) of the bond between two builder atoms; 0 if none.
   int32_t BondOrder(int32_t a, int32_t b) const;
+  // Every bond with its order; a rebuild from the atoms alone (every bond
+  // single) takes back the orders of the bonds it has too.
+  std::vector<TBond> Bonds() const;
+  void KeepBondOrders(const std::vector<TBond>& bonds);
   // The model entry that holds a builder atom's place now; nullptr if none.
   const TModelAtom* EntryOf(int32_t atom) const;
 

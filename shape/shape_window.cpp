@@ -236,7 +236,10 @@ void TShapeWindow::RestoreView() {
   TIArray<TAtom> atoms;
   for (const auto& a : Shape.AtomCopies) atoms.push_back(std::make_unique<TAtom>(*a));
   const TBox r = Shape.BuildRect;
+  // The atoms alone make every bond single; the sticks keep their lines.
+  const std::vector<TBond> bonds = Shape.Bonds();
   Shape.BuildModel(atoms, r.Left, r.Top, r.Right, r.Bottom);
+  Shape.KeepBondOrders(bonds);
   ShowRealMark();
   Zoom = 1;
   Redraw();

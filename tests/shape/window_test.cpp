@@ -833,6 +833,21 @@ TEST_F(StyleTest, DiscsTouchAndSpaceFillingBallsOverlapAtTheirRadii) {
   }
 }
 
+// The double click builds the model anew from its atoms: the bonds keep
+// their lines.
+TEST_F(StyleTest, TheViewPutBackKeepsEveryLineOfTheBonds) {
+  Show("C#CC=O", TDrawStyle::BallAndStick);
+  const auto before = View.Shape.Bonds();
+  View.RotateStep(TArrow::Left);
+  View.RestoreView();
+  EXPECT_EQ(View.Shape.Bonds(), before);
+  Calls = Paint();
+  int32_t lines = 0;
+  for (const auto& s : View.Drawn.Sticks) lines += s.Order;
+  EXPECT_EQ(lines, 3 + 1 + 2 + 2);  // C#C, C-C, C=O and the C-H
+  EXPECT_EQ(Only(Calls, "stick").size(), static_cast<size_t>(lines));
+}
+
 // Show|Style's entries set the style, and its name is what the dump says.
 TEST_F(StyleTest, TheEntriesChooseTheStyle) {
   EXPECT_EQ(View.Style, TDrawStyle::BallAndStick);
