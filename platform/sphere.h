@@ -11,9 +11,10 @@
 // pixels to a program pixel: premultiplied 0xAARRGGBB, row by row.
 std::vector<uint32_t> SpherePixels(TColor colour, int32_t width, int32_t height, double ratio);
 
-// A stick of the colour from (ax, ay) to (bx, by), width program pixels
-// across, drawn in the box of program pixels Box at ratio image pixels to a
-// program pixel: a cylinder lit as the ball is, outlined as the ball is.
+// A stick of the colour from a to b, width program pixels across, at ratio
+// image pixels to a program pixel: a cylinder lit as the ball is, outlined
+// as the ball is. It comes in bands of rows, each a picture of its part of
+// the stick that covers the box of program pixels Box.
 struct TStickPicture {
   TRect Box{};  // program pixels; Width x Height image pixels below
   int32_t Width = 0, Height = 0;
@@ -21,4 +22,5 @@ struct TStickPicture {
 };
 // The box a stick covers, in program pixels.
 TRect StickBox(TPoint a, TPoint b, int32_t width);
-TStickPicture StickPixels(TPoint a, TPoint b, int32_t width, TColor colour, double ratio);
+std::vector<TStickPicture> StickPixels(TPoint a, TPoint b, int32_t width, TColor colour,
+                                       double ratio);

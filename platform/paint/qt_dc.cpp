@@ -284,15 +284,14 @@ void TQtDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
   // Worked out pixel by pixel, as the balls are; a stick turns with the
   // model, so its picture is made anew each time.
   const qreal ratio = Ratio();
-  const TStickPicture s = StickPixels(a, b, width, colour, ratio);
-  if (s.Pixels.empty()) return;
-  QImage stick(s.Width, s.Height, QImage::Format_ARGB32_Premultiplied);
-  stick.setDevicePixelRatio(ratio);
-  for (int y = 0; y < s.Height; ++y)
-    std::copy_n(s.Pixels.data() + static_cast<size_t>(y) * s.Width, s.Width,
-                reinterpret_cast<QRgb*>(stick.scanLine(y)));
-  DrawUnscaled(s.Box.Left, s.Box.Top, stick, stick.rect());
-  Touch(QRectF(s.Box.Left, s.Box.Top, s.Box.Width(), s.Box.Height()));
+  for (const TStickPicture& s : StickPixels(a, b, width, colour, ratio)) {
+    // The band's own pixels, not copied: drawn before they go.
+    QImage stick(reinterpret_cast<const uchar*>(s.Pixels.data()), s.Width, s.Height, s.Width * 4,
+                 QImage::Format_ARGB32_Premultiplied);
+    stick.setDevicePixelRatio(ratio);
+    DrawUnscaled(s.Box.Left, s.Box.Top, stick, stick.rect());
+    Touch(QRectF(s.Box.Left, s.Box.Top, s.Box.Width(), s.Box.Height()));
+  }
 }
 
 void TQtDC::TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {

@@ -195,13 +195,11 @@ void TQtExportDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
   // A picture: the screen's stick, made at the device's scale pixel by
   // pixel, as the ball of a picture is.
   const qreal scale = Painter.worldTransform().m11();
-  const TStickPicture s = StickPixels(a, b, width, colour, scale > 0 ? scale : 1.0);
-  if (s.Pixels.empty()) return;
-  QImage stick(s.Width, s.Height, QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < s.Height; ++y)
-    std::copy_n(s.Pixels.data() + static_cast<size_t>(y) * s.Width, s.Width,
-                reinterpret_cast<QRgb*>(stick.scanLine(y)));
-  Painter.drawImage(QRectF(s.Box.Left, s.Box.Top, s.Box.Width(), s.Box.Height()), stick);
+  for (const TStickPicture& s : StickPixels(a, b, width, colour, scale > 0 ? scale : 1.0)) {
+    const QImage stick(reinterpret_cast<const uchar*>(s.Pixels.data()), s.Width, s.Height,
+                       s.Width * 4, QImage::Format_ARGB32_Premultiplied);
+    Painter.drawImage(QRectF(s.Box.Left, s.Box.Top, s.Box.Width(), s.Box.Height()), stick);
+  }
 }
 
 void TQtExportDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {

@@ -154,19 +154,19 @@ void TCanvasDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
   // The desktop's stick pixel for pixel; it turns with the model, so its
   // picture is made for the one drawing.
   const double scale = tv_canvas_scale(Canvas);
-  TStickPicture s = StickPixels(a, b, width, colour, scale);
-  if (s.Pixels.empty()) return;
-  for (uint32_t& p : s.Pixels) {
-    const uint32_t alpha = p >> 24;
-    if (alpha == 0 || alpha == 255) continue;
-    auto part = [&](int shift) {
-      return std::min(255u, (((p >> shift) & 255u) * 255u + alpha / 2) / alpha);
-    };
-    p = (alpha << 24) | (part(16) << 16) | (part(8) << 8) | part(0);
+  for (TStickPicture& s : StickPixels(a, b, width, colour, scale)) {
+    for (uint32_t& p : s.Pixels) {
+      const uint32_t alpha = p >> 24;
+      if (alpha == 0 || alpha == 255) continue;
+      auto part = [&](int shift) {
+        return std::min(255u, (((p >> shift) & 255u) * 255u + alpha / 2) / alpha);
+      };
+      p = (alpha << 24) | (part(16) << 16) | (part(8) << 8) | part(0);
+    }
+    const int32_t handle = tv_picture_new(s.Pixels.data(), s.Width, s.Height, scale);
+    tv_draw(Canvas, handle, s.Box.Left, s.Box.Top);
+    tv_canvas_free(handle);
   }
-  const int32_t handle = tv_picture_new(s.Pixels.data(), s.Width, s.Height, scale);
-  tv_draw(Canvas, handle, s.Box.Left, s.Box.Top);
-  tv_canvas_free(handle);
 }
 
 void TCanvasDC::TextInBox(const TRect& box, const std::string& text, int32_t height) {
