@@ -105,7 +105,9 @@ void TShapeWindow::SetStyle(TDrawStyle style) {
     frame->SetChecked(CM_STYLEDISCS, style == TDrawStyle::Discs);
     frame->SetChecked(CM_STYLESPACEFILL, style == TDrawStyle::SpaceFilling);
   }
-  // The balls change size: everything is drawn anew.
+  // The balls change size: the turning model stays within the view, and
+  // everything is drawn anew.
+  Zoom = std::min(Zoom, MaxZoom());
   DrawnArea = {};
   Redraw();
 }

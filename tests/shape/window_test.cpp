@@ -854,9 +854,13 @@ TEST_F(StyleTest, TheEntriesChooseTheStyle) {
   const std::pair<int32_t, const char*> entries[] = {{CM_STYLESPACEFILL, "space-filling"},
                                                      {CM_STYLEDISCS, "discs"},
                                                      {CM_STYLEBALLSTICK, "ball and stick"}};
+  Build(Water());
+  View.ZoomBy(1000);  // filling the view with the small balls
   for (const auto& [command, name] : entries) {
     ASSERT_TRUE(View.Dispatch(command));
     EXPECT_STREQ(TShapeWindow::StyleName(View.Style), name);
+    // The larger space-filling balls bring the zoom down with them.
+    EXPECT_LE(View.Zoom, View.MaxZoom()) << name;
   }
 }
 
