@@ -106,6 +106,23 @@ BENCHMARK(BM_Tick13)
     ->Args({3840, 2160, 2})
     ->Unit(benchmark::kMicrosecond);
 
+// One tick of the 13-atom model at 1000 x 700 in each style (0 ball and
+// stick, 1 discs, 2 space-filling), at the natural size and at the zoom at
+// which the turning model fills the view.
+void BM_TickStyle(benchmark::State& state) {
+  TView v(ThirteenAtoms(), 1000, 700, 1.0);
+  v.View->SetStyle(static_cast<TDrawStyle>(state.range(0)));
+  if (state.range(1)) v.View->ZoomBy(1000);
+  v.View->StartAnimation();
+  state.counters["zoom"] = v.View->Zoom;
+  for (auto _ : state) v.System.TickTimers();
+  v.View->StopAnimation();
+}
+BENCHMARK(BM_TickStyle)
+    ->ArgNames({"style", "filled"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 // What a tick paid before it drew only what changed: the whole 1000 x 700
 // image cleared and copied to the window.
 void BM_FillAndCopy(benchmark::State& state) {

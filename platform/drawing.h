@@ -38,6 +38,9 @@ class TDC {
   // A ball of the colour inside r: lit from the upper left, darker towards
   // its rim, and outlined dark enough to stand out against white.
   virtual void Sphere(const TRect& r, TColor colour) = 0;
+  // A bond's stick from a to b, width pixels across: a cylinder of the
+  // colour lit as the ball is and outlined as it is (StickPixels).
+  virtual void Stick(TPoint a, TPoint b, int32_t width, TColor colour) = 0;
   // The same, letting alpha / 255 of the colour over what lies below.
   virtual void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
     (void)alpha;

@@ -250,6 +250,29 @@ void TSvgDC::Sphere(const TRect& r, TColor colour) {
           Hex(SphereOutline(colour)) + "\" stroke-width=\"1\"/>\n";
 }
 
+void TSvgDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::hypot(dx, dy);
+  if (width <= 0 || length <= 0) return;
+  // Across the stick, lit from the upper left as the ball: the gradient
+  // runs from the side nearer the light to the other.
+  double nx = -dy / length, ny = dx / length;
+  if (nx * -0.45 + ny * -0.55 < 0) nx = -nx, ny = -ny;
+  const double h = width / 2.0 - 0.5;
+  const std::string id = "stick" + std::to_string(++Sticks);
+  const double mx = (a.X + b.X) / 2.0, my = (a.Y + b.Y) / 2.0;
+  Defs += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
+          Num(mx + nx * h) + "\" y1=\"" + Num(my + ny * h) + "\" x2=\"" + Num(mx - nx * h) +
+          "\" y2=\"" + Num(my - ny * h) + "\"><stop offset=\"0\" stop-color=\"" +
+          Hex(Shade(colour, 1 / 1.3)) + "\"/><stop offset=\"0.3\" stop-color=\"" +
+          Hex(Shade(colour, 1.6)) + "\"/><stop offset=\"1\" stop-color=\"" +
+          Hex(Shade(colour, 1 / 1.6)) + "\"/></linearGradient>\n";
+  auto corner = [&](double x, double y) { return Num(x) + "," + Num(y) + " "; };
+  Body += "<polygon points=\"" + corner(a.X + nx * h, a.Y + ny * h) +
+          corner(b.X + nx * h, b.Y + ny * h) + corner(b.X - nx * h, b.Y - ny * h) +
+          corner(a.X - nx * h, a.Y - ny * h) + "\" fill=\"url(#" + id + ")\" stroke=\"" +
+          Hex(SphereOutline(colour)) + "\" stroke-width=\"1\"/>\n";
+}
+
 void TSvgDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
   const TSvgPicture p = PictureOf ? PictureOf(picture) : TSvgPicture{};
   const int32_t w = picture.Width(), h = picture.Height();

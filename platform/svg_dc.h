@@ -37,6 +37,7 @@ class TSvgDC : public TExportDC {
   void Disc(const TRect& r, TColor colour) override;
   void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override;
   void Sphere(const TRect& r, TColor colour) override;
+  void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
                  int32_t sy) override;
@@ -54,6 +55,7 @@ class TSvgDC : public TExportDC {
   TSvgPictureOf PictureOf;
   std::string Defs, Body;
   std::map<std::tuple<uint8_t, uint8_t, uint8_t>, std::string> Gradients;
+  int32_t Sticks = 0;  // each stick's own gradient across it
   TPoint Pen;
   bool Transparent = false;
   bool Finished = false;

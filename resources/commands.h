@@ -63,6 +63,10 @@ constexpr int32_t CM_ZOOMOUT = 712;
 // The 3-D view's Show popup (Real Geometry, CM_REALGEOMETRY, is there too).
 constexpr int32_t CM_SHOWLONEPAIRS = 714;
 constexpr int32_t CM_SHOWANGLES = 715;
+// Show|Style: how the atoms and bonds are drawn, one of three.
+constexpr int32_t CM_STYLEBALLSTICK = 716;
+constexpr int32_t CM_STYLEDISCS = 717;
+constexpr int32_t CM_STYLESPACEFILL = 718;
 constexpr int32_t CM_HELPINDEX = 901;
 constexpr int32_t CM_HELPUSING = 902;
 constexpr int32_t CM_EXIT = 24340;

@@ -11,6 +11,7 @@ struct TMenuItem {
   std::string Text;              // with its '&' mnemonic; empty for a separator
   std::vector<TMenuItem> Popup;  // entries of a popup; empty for a command
   bool Checkable = false;        // shows a check mark while the frame says it is on
+  bool Radio = false;            // checkable, one of its popup's choices: shown as a radio entry
   std::string Shortcut;          // shown in the entry's shortcut column: "Ctrl+N"; may be empty
   bool IsSeparator() const { return Id == 0 && Text.empty() && Popup.empty(); }
   bool IsPopup() const { return !Popup.empty(); }

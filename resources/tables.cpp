@@ -25,6 +25,12 @@ TMenuItem Check(int32_t id, const char* text) {
   item.Checkable = true;
   return item;
 }
+// One of a popup's choices, of which the frame says which one is on.
+TMenuItem Radio(int32_t id, const char* text) {
+  TMenuItem item = Check(id, text);
+  item.Radio = true;
+  return item;
+}
 TMenuItem Pop(const char* title, std::vector<TMenuItem> entries) {
   TMenuItem item;
   item.Text = title;
@@ -48,7 +54,10 @@ TMenuItem FormalChargesEntry() { return Check(CM_FORMALCHARGES, "&Formal Charges
 // The 3-D view's extras, on both of its menu bars.
 TMenuItem ShowPopup() {
   return Pop("S&how", {Check(CM_SHOWLONEPAIRS, "&Lone Pairs"), Check(CM_SHOWANGLES, "&Angles"),
-                       Check(CM_REALGEOMETRY, "&Real Geometry")});
+                       Check(CM_REALGEOMETRY, "&Real Geometry"),
+                       Pop("&Style", {Radio(CM_STYLEBALLSTICK, "&Ball and Stick"),
+                                      Radio(CM_STYLEDISCS, "&Discs"),
+                                      Radio(CM_STYLESPACEFILL, "S&pace-filling")})});
 }
 
 const std::vector<TMenuResource>& Menus() {
@@ -171,6 +180,9 @@ const std::vector<THint>& HintTable() {
       {CM_STOPANIMATE, "Stops the automatic molecule rotation"},
       {CM_SHOWLONEPAIRS, "Shows the lone pairs of electrons around each atom"},
       {CM_SHOWANGLES, "Shows the angle between each pair of bonds"},
+      {CM_STYLEBALLSTICK, "Shows the atoms as balls joined by a stick for each bond"},
+      {CM_STYLEDISCS, "Shows the atoms as touching discs"},
+      {CM_STYLESPACEFILL, "Shows the atoms at the size of the space they fill"},
       {CM_REALGEOMETRY, "Shows the model at the angles a force field gives it"},
       // Help
       {CM_HELPINDEX, "Gives the Help Index for Tarvik"},
@@ -241,6 +253,9 @@ int32_t CommandByName(const std::string& name) {
         {"CM_ZOOMOUT", CM_ZOOMOUT},
         {"CM_SHOWLONEPAIRS", CM_SHOWLONEPAIRS},
         {"CM_SHOWANGLES", CM_SHOWANGLES},
+        {"CM_STYLEBALLSTICK", CM_STYLEBALLSTICK},
+        {"CM_STYLEDISCS", CM_STYLEDISCS},
+        {"CM_STYLESPACEFILL", CM_STYLESPACEFILL},
         {"CM_HELPINDEX", CM_HELPINDEX},
         {"CM_HELPUSING", CM_HELPUSING},
         {"CM_EXIT", CM_EXIT},

@@ -156,6 +156,7 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
     in.Drawn.push_back({c.X + 10.0, c.Y + 10.0, 0.0});
   }
   in.Neighbours = Neighbours;
+  Orders = orders;
   in.Orders = std::move(orders);
   for (int32_t i = 0; i < n; ++i) {
     bool trueToLife = Neighbours[i].size() != 1;
@@ -335,6 +336,41 @@ void TShapeModel::Place(const std::vector<TBond>& bonds, int32_t right, int32_t 
 const std::vector<int32_t>& TShapeModel::NeighboursOf(int32_t atom) const {
   static const std::vector<int32_t> kNone;
   return atom >= 0 && atom < static_cast<int32_t>(Neighbours.size()) ? Neighbours[atom] : kNone;
+}
+
+int32_t TShapeModel::BondOrder(int32_t a, int32_t b) const {
+  if (a < 0 || a >= static_cast<int32_t>(Neighbours.size()) ||
+      a >= static_cast<int32_t>(Orders.size()))
+    return 0;
+  const std::vector<int32_t>& n = Neighbours[a];
+  for (size_t i = 0; i < n.size() && i < Orders[a].size(); ++i)
+    if (n[i] == b) return Orders[a][i];
+  return 0;
+}
+
+std::vector<TBond> TShapeModel::Bonds() const {
+  std::vector<TBond> bonds;
+  for (size_t a = 0; a < Neighbours.size() && a < Orders.size(); ++a)
+    for (size_t i = 0; i < Neighbours[a].size() && i < Orders[a].size(); ++i)
+      if (Neighbours[a][i] > static_cast<int32_t>(a)) {
+        TBond b;
+        b.A = static_cast<int32_t>(a);
+        b.B = Neighbours[a][i];
+        b.Order = Orders[a][i];
+        bonds.push_back(b);
+      }
+  return bonds;
+}
+
+void TShapeModel::KeepBondOrders(const std::vector<TBond>& bonds) {
+  for (const TBond& b : bonds)
+    for (auto [from, to] : {std::pair{b.A, b.B}, std::pair{b.B, b.A}}) {
+      if (from < 0 || from >= static_cast<int32_t>(Neighbours.size()) ||
+          from >= static_cast<int32_t>(Orders.size()))
+        continue;
+      for (size_t i = 0; i < Neighbours[from].size() && i < Orders[from].size(); ++i)
+        if (Neighbours[from][i] == to) Orders[from][i] = b.Order;
+    }
 }
 
 const TModelAtom* TShapeModel::EntryOf(int32_t atom) const {

@@ -92,6 +92,12 @@ class TShapeModel {
   // The bonded neighbours of a builder atom (ring closure included), as the
   // last build found them.
   const std::vector<int32_t>& NeighboursOf(int32_t atom) const;
+  // The order (1 to 3) of the bond between two builder atoms; 0 if none.
+  int32_t BondOrder(int32_t a, int32_t b) const;
+  // Every bond with its order; a rebuild from the atoms alone (every bond
+  // single) takes back the orders of the bonds it has too.
+  std::vector<TBond> Bonds() const;
+  void KeepBondOrders(const std::vector<TBond>& bonds);
   // The model entry that holds a builder atom's place now; nullptr if none.
   const TModelAtom* EntryOf(int32_t atom) const;
 
@@ -122,4 +128,5 @@ class TShapeModel {
 
   std::minstd_rand Random;
   std::vector<std::vector<int32_t>> Neighbours;
+  std::vector<std::vector<int32_t>> Orders;  // beside Neighbours
 };

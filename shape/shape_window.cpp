@@ -34,6 +34,51 @@ constexpr double kEyeDistance = 6.0;
 // The legend's key: one row an element, a small ball and its symbol.
 constexpr int32_t kKeyLeft = 10, kKeyTop = 10, kKeyRow = 24, kKeyWidth = 40;
 
+// Ball and stick: the balls at this part of the discs' radius, so that the
+// sticks show between bonded atoms.
+constexpr double kBallPart = 0.6;
+// The sticks' grey, lighter than any element's colour but hydrogen's.
+constexpr TColor kStickColour{200, 200, 200};
+
+// Van der Waals radii in angstrom, by element code (C, H, O, N, S, Cl, P,
+// Br, F): A. Bondi, "van der Waals Volumes and Radii", J. Phys. Chem. 68,
+// 441 (1964).
+constexpr double kVanDerWaals[ELEMENT_COUNT] = {1.70, 1.20, 1.52, 1.55, 1.80,
+                                                1.75, 1.80, 1.85, 1.47};
+// The model draws a carbon-carbon bond as two touching carbon discs; that
+// length stands for the C-C single bond, 1.54 angstrom (CRC Handbook of
+// Chemistry and Physics, bond lengths), which sets angstrom to pixels.
+constexpr double kCarbonBondAngstrom = 1.54;
+
+// Cuts the segment a-b down to its part inside r; false when none is.
+bool ClipSegment(const TRect& r, TPoint& a, TPoint& b) {
+  const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
+  double t0 = 0, t1 = 1;
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!edge(-dx, a.X - static_cast<double>(r.Left)) ||
+      !edge(dx, static_cast<double>(r.Right) - a.X) ||
+      !edge(-dy, a.Y - static_cast<double>(r.Top)) ||
+      !edge(dy, static_cast<double>(r.Bottom) - a.Y))
+    return false;
+  const TPoint from = a;
+  a = {static_cast<int32_t>(std::lround(from.X + t0 * dx)),
+       static_cast<int32_t>(std::lround(from.Y + t0 * dy))};
+  b = {static_cast<int32_t>(std::lround(from.X + t1 * dx)),
+       static_cast<int32_t>(std::lround(from.Y + t1 * dy))};
+  return true;
+}
+
 }  // namespace
 
 TShapeWindow::TShapeWindow(TWindow* parent)
@@ -51,6 +96,35 @@ TShapeWindow::TShapeWindow(TWindow* parent)
   SetHandler(CM_ZOOMOUT, [this] { ZoomBy(1 / kNotchZoom); });
   SetHandler(CM_SHOWLONEPAIRS, [this] { Toggle(ShowLonePairs, CM_SHOWLONEPAIRS); });
   SetHandler(CM_SHOWANGLES, [this] { Toggle(ShowAngles, CM_SHOWANGLES); });
+  SetHandler(CM_STYLEBALLSTICK, [this] { SetStyle(TDrawStyle::BallAndStick); });
+  SetHandler(CM_STYLEDISCS, [this] { SetStyle(TDrawStyle::Discs); });
+  SetHandler(CM_STYLESPACEFILL, [this] { SetStyle(TDrawStyle::SpaceFilling); });
+}
+
+const char* TShapeWindow::StyleName(TDrawStyle style) {
+  switch (style) {
+    case TDrawStyle::BallAndStick:
+      return "ball and stick";
+    case TDrawStyle::Discs:
+      return "discs";
+    case TDrawStyle::SpaceFilling:
+      return "space-filling";
+  }
+  return "";
+}
+
+void TShapeWindow::SetStyle(TDrawStyle style) {
+  Style = style;
+  if (TFrameWindow* frame = Frame()) {
+    frame->SetChecked(CM_STYLEBALLSTICK, style == TDrawStyle::BallAndStick);
+    frame->SetChecked(CM_STYLEDISCS, style == TDrawStyle::Discs);
+    frame->SetChecked(CM_STYLESPACEFILL, style == TDrawStyle::SpaceFilling);
+  }
+  // The balls change size: the turning model stays within the view, and
+  // everything is drawn anew.
+  Zoom = std::min(Zoom, MaxZoom());
+  DrawnArea = {};
+  Redraw();
 }
 
 void TShapeWindow::Toggle(int32_t& setting, int32_t command) {
@@ -104,8 +178,13 @@ void TShapeWindow::ModelBuilt() {
 
 void TShapeWindow::ShowRealMark() {
   // A new model is the ideal one until Real Geometry moves it, and the
-  // entry's mark says so.
-  if (TFrameWindow* frame = Frame()) frame->SetChecked(CM_REALGEOMETRY, Shape.RealGeometry != 0);
+  // entry's mark says so; the style's marks say the style.
+  if (TFrameWindow* frame = Frame()) {
+    frame->SetChecked(CM_REALGEOMETRY, Shape.RealGeometry != 0);
+    frame->SetChecked(CM_STYLEBALLSTICK, Style == TDrawStyle::BallAndStick);
+    frame->SetChecked(CM_STYLEDISCS, Style == TDrawStyle::Discs);
+    frame->SetChecked(CM_STYLESPACEFILL, Style == TDrawStyle::SpaceFilling);
+  }
 }
 
 // ---------------------------------------------------------------- the view
@@ -116,8 +195,8 @@ double TShapeWindow::ModelReach() const {
   for (const auto& m : Shape.Model) {
     const double dx = m->ExactX - Shape.CentreX, dy = m->ExactY - Shape.CentreY,
                  dz = m->ExactZ - Shape.CentreZ;
-    reach =
-        std::max(reach, std::sqrt(dx * dx + dy * dy + dz * dz) + Shape.SizeOf(m->Element) / 2.0);
+    reach = std::max(reach, std::sqrt(dx * dx + dy * dy + dz * dz) +
+                                std::max(Shape.SizeOf(m->Element) / 2.0, BallRadius(m->Element)));
   }
   return reach;
 }
@@ -139,6 +218,19 @@ TPoint TShapeWindow::ViewPoint(double x, double y) const {
   return {place(x, AnchorX, r.Width() / 2), place(y, AnchorY, r.Height() / 2)};
 }
 
+double TShapeWindow::BallRadius(int32_t element) const {
+  if (!IsElement(element)) return 0;
+  switch (Style) {
+    case TDrawStyle::BallAndStick:
+      return Shape.SizeOf(element) / 2 * kBallPart;
+    case TDrawStyle::Discs:
+      return Shape.SizeOf(element) / 2;
+    case TDrawStyle::SpaceFilling:
+      return kVanDerWaals[element] * Shape.SizeOf(ELEMENT_C) / kCarbonBondAngstrom;
+  }
+  return 0;
+}
+
 TPoint TShapeWindow::ViewPoint(double x, double y, double z) const {
   // Seen from the eye: about the model's centre, what is nearer spreads.
   const double k = DepthScale(z);
@@ -148,8 +240,8 @@ TPoint TShapeWindow::ViewPoint(double x, double y, double z) const {
 
 TRect TShapeWindow::BallRect(const TModelAtom& atom) const {
   const TPoint c = ViewPoint(atom.ExactX, atom.ExactY, atom.ExactZ);
-  const int32_t r = static_cast<int32_t>(
-      std::lround(Shape.SizeOf(atom.Element) / 2 * Zoom * DepthScale(atom.ExactZ)));
+  const int32_t r =
+      static_cast<int32_t>(std::lround(BallRadius(atom.Element) * Zoom * DepthScale(atom.ExactZ)));
   return {c.X - r, c.Y - r, c.X + r, c.Y + r};
 }
 
@@ -197,7 +289,10 @@ void TShapeWindow::RestoreView() {
   TIArray<TAtom> atoms;
   for (const auto& a : Shape.AtomCopies) atoms.push_back(std::make_unique<TAtom>(*a));
   const TBox r = Shape.BuildRect;
+  // The atoms alone make every bond single; the sticks keep their lines.
+  const std::vector<TBond> bonds = Shape.Bonds();
   Shape.BuildModel(atoms, r.Left, r.Top, r.Right, r.Bottom);
+  Shape.KeepBondOrders(bonds);
   ShowRealMark();
   Fit = FitZoom();
   Zoom = Fit;
@@ -272,7 +367,7 @@ void TShapeWindow::DrawScene(const TRect& area, bool legend) {
   auto overlaps = [&area](const TRect& b) {
     return b.Left < area.Right && area.Left < b.Right && b.Top < area.Bottom && area.Top < b.Bottom;
   };
-  OffscreenDC->FillWhite(area);
+  Canvas()->FillWhite(area);
   Shape.DepthSort();
   if (legend) {
     std::fill(std::begin(LegendDrawn), std::end(LegendDrawn), 0);
@@ -287,26 +382,32 @@ void TShapeWindow::DrawScene(const TRect& area, bool legend) {
         y += kKeyRow;
       }
   }
-  // Lone pairs go in among the atoms by depth, farthest first, each just
-  // before the first atom nearer than it.
-  std::vector<const TLonePair*> pairs;
-  if (ShowLonePairs)
-    for (const auto& p : Shape.LonePairs) pairs.push_back(p.get());
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const TLonePair* a, const TLonePair* b) { return a->ExactZ > b->ExactZ; });
-  size_t next = 0;
-  for (const auto& m : Shape.Model) {
-    for (; next < pairs.size() && pairs[next]->ExactZ > m->ExactZ; ++next)
-      if (overlaps(LobeRect(*pairs[next]))) DrawLonePair(*pairs[next]);
-    if (overlaps(BallRect(*m))) DrawAtom(*m);
+  // Balls, sticks and lone pairs by depth, farthest first.
+  for (const TSceneItem& item : SceneItems()) {
+    if (!overlaps(item.Box)) continue;
+    switch (item.Kind) {
+      case TSceneItem::Stick: {
+        // Only the part within the area: a model read from a file may
+        // stand a million pixels wide.
+        TPoint a = item.A, b = item.B;
+        const int32_t m = item.Width + 4;
+        if (ClipSegment({area.Left - m, area.Top - m, area.Right + m, area.Bottom + m}, a, b))
+          Canvas()->Stick(a, b, item.Width, kStickColour);
+        break;
+      }
+      case TSceneItem::Ball:
+        DrawAtom(*item.Entry);
+        break;
+      case TSceneItem::Pair:
+        DrawLonePair(static_cast<const TLonePair&>(*item.Entry));
+        break;
+    }
   }
-  for (; next < pairs.size(); ++next)
-    if (overlaps(LobeRect(*pairs[next]))) DrawLonePair(*pairs[next]);
   // The labels go with the model, not with the legend's part of the view.
   if (ShowAngles && !Shape.Model.empty() && overlaps(BallRect(*Shape.Model.front()))) DrawAngles();
   if (Shape.RealGeometry && overlaps(GeometryNoteRect())) {
     const TRect note = GeometryNoteRect();
-    OffscreenDC->SmallTextOut(note.Left, note.Top, GeometryNote());
+    Canvas()->SmallTextOut(note.Left, note.Top, GeometryNote());
   }
   if (legend && !ShapeText.empty() && overlaps(ShapeTextRect())) {
     const TRect line = ShapeTextRect();
@@ -324,6 +425,130 @@ void TShapeWindow::SetShapeText(const std::string& text) {
 TRect TShapeWindow::ShapeTextRect() const {
   const TRect r = GetWindowRect();
   return {10, r.Height() - 22, r.Width() - 10, r.Height() - 8};
+}
+
+std::vector<TShapeWindow::TSceneItem> TShapeWindow::SceneItems() const {
+  std::vector<TSceneItem> items;
+  for (const auto& m : Shape.Model) {
+    if (!IsElement(m->Element)) continue;
+    TSceneItem ball;
+    ball.Kind = TSceneItem::Ball;
+    // Space-filling balls of different sizes cut into each other: the one
+    // whose front reaches nearer goes over, so a carbon's bulk stays in
+    // sight among its hydrogens.
+    ball.Z = Style == TDrawStyle::SpaceFilling ? m->ExactZ - BallRadius(m->Element) : m->ExactZ;
+    ball.Entry = m.get();
+    ball.Box = BallRect(*m);
+    items.push_back(ball);
+  }
+  if (ShowLonePairs)
+    for (const auto& p : Shape.LonePairs) {
+      if (!IsElement(p->Element)) continue;
+      TSceneItem pair;
+      pair.Kind = TSceneItem::Pair;
+      pair.Z = p->ExactZ;
+      pair.Entry = p.get();
+      pair.Box = LobeRect(*p);
+      items.push_back(pair);
+    }
+  if (Style == TDrawStyle::BallAndStick) {
+    // Where each builder atom stands now (the depth order moves entries).
+    std::vector<const TModelAtom*> at(Shape.AtomCopies.size(), nullptr);
+    for (const auto& m : Shape.Model)
+      if (m->Atom >= 0 && static_cast<size_t>(m->Atom) < at.size()) at[m->Atom] = m.get();
+    // The sticks' thickness goes with a carbon ball's, so every bond of
+    // the model has the same.
+    const double unit = Shape.SizeOf(ELEMENT_C) / 2 * kBallPart / 2 * Zoom;
+    for (size_t i = 0; i < at.size(); ++i) {
+      const TModelAtom* a = at[i];
+      if (!a) continue;
+      for (int32_t j : Shape.NeighboursOf(static_cast<int32_t>(i))) {
+        if (j <= static_cast<int32_t>(i) || static_cast<size_t>(j) >= at.size() || !at[j]) continue;
+        const TModelAtom* b = at[j];
+        const int32_t order = std::clamp(Shape.BondOrder(static_cast<int32_t>(i), j), 1, 3);
+        // The lines of a multiple bond lie side by side in the plane of
+        // the bond and a third atom bonded to either end, as textbooks draw
+        // them (ethene's in the plane of the molecule); with no such atom
+        // (a linear molecule) across the bond as seen.
+        const double bx = b->ExactX - a->ExactX, by = b->ExactY - a->ExactY,
+                     bz = b->ExactZ - a->ExactZ;
+        const double bl = std::hypot(bx, by, bz);
+        double ox = 0, oy = 0, oz = 0;
+        if (order > 1 && bl > 0) {
+          auto across = [&](const TModelAtom* from, int32_t other) {
+            for (int32_t k : Shape.NeighboursOf(from->Atom)) {
+              if (k == other || k < 0 || static_cast<size_t>(k) >= at.size() || !at[k]) continue;
+              const double cx = at[k]->ExactX - from->ExactX, cy = at[k]->ExactY - from->ExactY,
+                           cz = at[k]->ExactZ - from->ExactZ;
+              const double along = (cx * bx + cy * by + cz * bz) / bl;
+              const double px = cx - along * bx / bl, py = cy - along * by / bl,
+                           pz = cz - along * bz / bl;
+              const double pl = std::hypot(px, py, pz);
+              if (pl > 0.15 * std::hypot(cx, cy, cz)) {
+                ox = px / pl, oy = py / pl, oz = pz / pl;
+                return true;
+              }
+            }
+            return false;
+          };
+          if (!across(a, b->Atom) && !across(b, a->Atom)) {
+            const double sl = std::hypot(bx, by);
+            if (sl > 0) {
+              ox = -by / sl, oy = bx / sl;
+            } else {
+              ox = 1;
+            }
+          }
+        }
+        static constexpr double kWidth[4] = {0, 1.0, 0.8, 0.7};
+        static constexpr double kSpacing[4] = {0, 0, 1.6, 1.25};
+        const int32_t width = std::max(2, static_cast<int32_t>(std::lround(kWidth[order] * unit)));
+        const double ra = BallRadius(a->Element), rb = BallRadius(b->Element);
+        for (int32_t k = 0; k < order; ++k) {
+          // Single: the axis; double: either side of it; triple: the axis
+          // and either side.
+          const double step = order == 2 ? k - 0.5 : order == 3 ? k - 1.0 : 0.0;
+          const double off = step * kSpacing[order] * unit / Zoom;  // the model's pixels
+          // A stick starts where it leaves a ball (a little inside, so no
+          // gap shows at the rim): the part within a nearer ball's front is
+          // hidden by it, also where the stick comes towards the viewer.
+          auto leaves = [&](double r) {
+            return bl > 0 ? std::max(0.0, std::sqrt(std::max(0.0, r * r - off * off)) - 1.0) / bl
+                          : 0.0;
+          };
+          const double fa = std::min(0.5, leaves(ra)), fb = std::max(0.5, 1.0 - leaves(rb));
+          TSceneItem stick;
+          stick.Kind = TSceneItem::Stick;
+          stick.Z = (a->ExactZ + b->ExactZ) / 2.0 + oz * off;
+          stick.A = ViewPoint(a->ExactX + fa * bx + ox * off, a->ExactY + fa * by + oy * off,
+                              a->ExactZ + fa * bz + oz * off);
+          stick.B = ViewPoint(a->ExactX + fb * bx + ox * off, a->ExactY + fb * by + oy * off,
+                              a->ExactZ + fb * bz + oz * off);
+          // Seen in depth, a nearer stick is thicker, as its balls are larger.
+          stick.Width = std::max(
+              2, static_cast<int32_t>(std::lround(width * DepthScale(stick.Z - oz * off))));
+          const int32_t reach = width / 2 + 2;
+          stick.Box = {
+              std::min(stick.A.X, stick.B.X) - reach, std::min(stick.A.Y, stick.B.Y) - reach,
+              std::max(stick.A.X, stick.B.X) + reach, std::max(stick.A.Y, stick.B.Y) + reach};
+          items.push_back(stick);
+        }
+      }
+    }
+  }
+  // Farthest first; at one depth the sticks go under the balls, and a
+  // lone pair over its atom.
+  std::stable_sort(items.begin(), items.end(), [](const TSceneItem& p, const TSceneItem& q) {
+    return p.Z != q.Z ? p.Z > q.Z : p.Kind < q.Kind;
+  });
+  return items;
+}
+
+void TShapeWindow::DrawPicture(TDC& dc) {
+  const TRect r = GetClientRect();
+  Target = &dc;
+  DrawScene({0, 0, r.Width(), r.Height()}, false);
+  Target = nullptr;
 }
 
 std::string TShapeWindow::GeometryNote() const {
@@ -347,7 +572,7 @@ TRect TShapeWindow::LobeRect(const TLonePair& pair) const {
 
 void TShapeWindow::DrawLonePair(const TLonePair& pair) {
   if (!IsElement(pair.Element)) return;
-  OffscreenDC->TranslucentDisc(LobeRect(pair), kLonePairColour, kLonePairAlpha);
+  Canvas()->TranslucentDisc(LobeRect(pair), kLonePairColour, kLonePairAlpha);
 }
 
 std::string TShapeWindow::AngleText(double degrees) {
@@ -392,10 +617,10 @@ void TShapeWindow::DrawAngles() {
     } else {
       bx /= lb, by /= lb;
     }
-    const double reach = Shape.AtomSize[c->Element] / 2.0 * Zoom * DepthScale(c->ExactZ) + 10.0;
+    const double reach = BallRadius(c->Element) * Zoom * DepthScale(c->ExactZ) + 10.0;
     const int32_t x = cv.X + static_cast<int32_t>(std::lround(bx * reach)) - 14;
     const int32_t y = cv.Y + static_cast<int32_t>(std::lround(by * reach)) - 5;
-    OffscreenDC->SmallTextOut(x, y, a.Text);
+    Canvas()->SmallTextOut(x, y, a.Text);
   }
 }
 
@@ -428,6 +653,22 @@ void TShapeWindow::DrawModel(TDC& dc) {
   };
   // What changes with a step is the discs' box before and after it; the
   // rest of the view, legend included, stays as drawn.
+  // What this paint puts on screen, for the dump.
+  Shape.DepthSort();
+  Drawn = {};
+  for (const TSceneItem& item : SceneItems()) {
+    if (item.Kind == TSceneItem::Ball) {
+      const TRect& b = item.Box;
+      Drawn.Balls.push_back(
+          {item.Entry->Atom, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2, b.Width() / 2});
+    }
+  }
+  if (Style == TDrawStyle::BallAndStick)
+    for (size_t i = 0; i < Shape.AtomCopies.size(); ++i)
+      for (int32_t j : Shape.NeighboursOf(static_cast<int32_t>(i)))
+        if (j > static_cast<int32_t>(i))
+          Drawn.Sticks.push_back({static_cast<int32_t>(i), j,
+                                  std::clamp(Shape.BondOrder(static_cast<int32_t>(i), j), 1, 3)});
   TRect now{};
   const int32_t reach = ShowLonePairs || ShowAngles ? kOverlayReach : 1;
   for (const auto& m : Shape.Model) {
@@ -464,17 +705,17 @@ void TShapeWindow::DrawModel(TDC& dc) {
 
 void TShapeWindow::DrawAtom(const TModelAtom& atom) {
   if (!IsElement(atom.Element)) return;
-  OffscreenDC->Sphere(BallRect(atom), ElementColour(atom.Element));
+  Canvas()->Sphere(BallRect(atom), ElementColour(atom.Element));
 }
 
 void TShapeWindow::DrawLegendEntry(int32_t element, int32_t x, int32_t y) {
   // A small ball, hydrogen's smaller as in the model, beside the symbol.
   const int32_t s = element == ELEMENT_H ? 10 : 16;
   const int32_t inset = (16 - s) / 2;
-  OffscreenDC->Sphere({x + inset, y + 2 + inset, x + inset + s, y + 2 + inset + s},
-                      ElementColour(element));
+  Canvas()->Sphere({x + inset, y + 2 + inset, x + inset + s, y + 2 + inset + s},
+                   ElementColour(element));
   if (auto picture = WS().LoadPicture(LegendPicture(element)))
-    OffscreenDC->DrawBitmap(*picture, x + 20, y);
+    Canvas()->DrawBitmap(*picture, x + 20, y);
 }
 
 void TShapeWindow::CopyModel() {

@@ -1,5 +1,6 @@
-// The three-dimensional view: shows the model as discs ordered by depth,
-// answers the arrow keys and the copy command, and runs the animation timer.
+// The three-dimensional view: shows the model as balls and sticks, discs or
+// space-filling balls ordered by depth, answers the arrow keys and the copy
+// command, and runs the animation timer.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,13 @@
 #include "platform/window.h"
 #include "shape/shape_commands.h"
 #include "shape/shape_model.h"
+
+// Show|Style: how the atoms and bonds are drawn.
+enum class TDrawStyle {
+  BallAndStick,  // smaller balls, a stick for each line of a bond
+  Discs,         // balls as large as the model's bond lengths: bonded ones touch
+  SpaceFilling,  // balls of the atoms' van der Waals radii
+};
 
 class TShapeWindow : public TWindow {
  public:
@@ -26,6 +34,30 @@ class TShapeWindow : public TWindow {
   // Show|Lone Pairs and Show|Angles, off at start; kept while the program runs.
   int32_t ShowLonePairs = 0;
   int32_t ShowAngles = 0;
+  // Show|Style, ball and stick at start; kept while the program runs.
+  TDrawStyle Style = TDrawStyle::BallAndStick;
+  // The style as the dump writes it: "ball and stick", "discs", "space-filling".
+  static const char* StyleName(TDrawStyle style);
+  void SetStyle(TDrawStyle style);
+
+  // What the last paint of the view put on screen, in view pixels: each
+  // ball's centre and radius, and each bond drawn as sticks.
+  struct TDrawnBall {
+    int32_t Atom = -1;  // builder atom index
+    int32_t X = 0, Y = 0, R = 0;
+  };
+  struct TDrawnStick {
+    int32_t A = -1, B = -1;  // builder atom indices
+    int32_t Order = 1;       // the number of sticks
+  };
+  struct TDrawn {
+    std::vector<TDrawnBall> Balls;
+    std::vector<TDrawnStick> Sticks;
+  };
+  TDrawn Drawn;
+  // The model as the view shows it, in its style and with what Show adds,
+  // without the legend (as Copy), on a picture of the view's size (Export).
+  void DrawPicture(TDC& dc);
 
   int32_t LegendDrawn[ELEMENT_COUNT] = {};
   int32_t ViewWidth = 0;
@@ -104,6 +136,8 @@ class TShapeWindow : public TWindow {
   // How much larger than at the centre's depth a place at depth z looks.
   double DepthScale(double z) const;
   TRect BallRect(const TModelAtom& atom) const;
+  // A ball's radius in the model's pixels, before the zoom, in the style.
+  double BallRadius(int32_t element) const;
   TRect LobeRect(const TLonePair& pair) const;
   // The radius of the sphere the model turns in, balls included.
   double ModelReach() const;
@@ -140,9 +174,25 @@ class TShapeWindow : public TWindow {
   // Shows the model's new picture at once.
   void Redraw();
   void Warn(const std::string& text);
-  // Clears the area of the off-screen image and draws every atom that
-  // reaches into it, farthest first.
+  // Clears the area of the off-screen image (or of Target) and draws every
+  // part of the model that reaches into it, farthest first.
   void DrawScene(const TRect& area, bool legend);
+  // One part of the model's picture: a ball, one stick of a bond or a lone
+  // pair, at its depth.
+  struct TSceneItem {
+    enum TKind { Stick, Ball, Pair } Kind = Ball;
+    double Z = 0;
+    const TModelAtom* Entry = nullptr;  // a ball's or a lone pair's
+    TPoint A{}, B{};                    // a stick's ends
+    int32_t Width = 0;
+    TRect Box{};
+  };
+  // Every part, farthest first; at one depth sticks go under the balls.
+  std::vector<TSceneItem> SceneItems() const;
+  // Where a drawing goes: Target while DrawPicture draws, else the
+  // off-screen image.
+  TDC* Canvas() const { return Target ? Target : OffscreenDC.get(); }
+  TDC* Target = nullptr;
 
   // The drag: where the pointer was at the last turn, and the axis once
   // the pointer has gone far enough to tell.

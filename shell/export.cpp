@@ -269,14 +269,10 @@ bool ModelExportBytes(TShapeWindow& view, TBondWindow& source, const std::string
         WS().CreatePicture(target == TTarget::Png ? TPictureKind::Png : TPictureKind::Svg,
                            {0, 0, w, h}, PictureScale(path), Title(source));
     if (picture) {
+      // The model as the view shows it: the balls and sticks of its
+      // style and what Show adds, drawn as the view draws them.
       picture->FillWhite({0, 0, w, h});
-      // Farthest first, as the view draws them.
-      view.Shape.DepthSort();
-      for (const auto& m : view.Shape.Model) {
-        const int32_t r = view.Shape.SizeOf(m->Element) / 2;
-        picture->Disc({m->X - r, m->Y - r, m->X + r, m->Y + r},
-                      TShapeWindow::ElementColour(m->Element));
-      }
+      view.DrawPicture(*picture);
     }
     return PictureBytes(view, picture.get(), bytes);
   }

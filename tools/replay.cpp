@@ -144,7 +144,21 @@ std::string ShapeJson(const TShapeWindow& view) {
     o << (i ? ", " : "") << "{\"Centre\": " << labels[i].Centre << ", \"A\": " << labels[i].A
       << ", \"B\": " << labels[i].B << ", \"Text\": " << Json(labels[i].Text) << "}";
   o << "], \"ShowAngles\": " << view.ShowAngles << ", \"ShowLonePairs\": " << view.ShowLonePairs
-    << "}";
+    << ", \"Style\": " << Json(TShapeWindow::StyleName(view.Style));
+  // What the last paint put on screen, in view pixels.
+  o << ", \"Drawn\": {\"Balls\": [";
+  for (size_t i = 0; i < view.Drawn.Balls.size(); ++i) {
+    const TShapeWindow::TDrawnBall& b = view.Drawn.Balls[i];
+    o << (i ? ", " : "") << "{\"Atom\": " << b.Atom << ", \"X\": " << b.X << ", \"Y\": " << b.Y
+      << ", \"R\": " << b.R << "}";
+  }
+  o << "], \"Sticks\": [";
+  for (size_t i = 0; i < view.Drawn.Sticks.size(); ++i) {
+    const TShapeWindow::TDrawnStick& s = view.Drawn.Sticks[i];
+    o << (i ? ", " : "") << "{\"A\": " << s.A << ", \"B\": " << s.B << ", \"Order\": " << s.Order
+      << "}";
+  }
+  o << "]}}";
   return o.str();
 }
 
@@ -362,16 +376,26 @@ int RunScript(TScriptedSystem& ws, const std::vector<TScriptLine>& lines, std::o
           if (item.IsPopup() && (item.Text == w[1] || item.Text == Tr(w[1]))) found = &item;
       if (found) {
         ws.ClearGreyed();
-        for (const TMenuItem& e : found->Popup) {
-          if (e.IsSeparator()) {
-            out << "separator\n";
-            continue;
+        // A popup within the popup (Show|Style) is written as its title,
+        // "popup", and then its own entries.
+        auto entries = [&](const std::vector<TMenuItem>& popup, auto& self) -> void {
+          for (const TMenuItem& e : popup) {
+            if (e.IsSeparator()) {
+              out << "separator\n";
+              continue;
+            }
+            if (e.IsPopup()) {
+              out << "entry 0 " << Json(e.Text) << " popup\n";
+              self(e.Popup, self);
+              continue;
+            }
+            out << "entry " << e.Id << " " << Json(e.Text) << " "
+                << (app.CommandEnabled(e.Id) ? "enabled" : "grey");
+            if (e.Checkable) out << (frame.IsChecked(e.Id) ? " checked" : " unchecked");
+            out << "\n";
           }
-          out << "entry " << e.Id << " " << Json(e.Text) << " "
-              << (app.CommandEnabled(e.Id) ? "enabled" : "grey");
-          if (e.Checkable) out << (frame.IsChecked(e.Id) ? " checked" : " unchecked");
-          out << "\n";
-        }
+        };
+        entries(found->Popup, entries);
       }
     } else if (cmd == "tick") {
       for (int32_t n = 0; n < a[0]; ++n) ws.TickTimers();

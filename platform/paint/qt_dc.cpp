@@ -279,6 +279,21 @@ void TQtDC::Sphere(const TRect& r, TColor colour) {
   Touch(QRectF(r.Left, r.Top, r.Width(), r.Height()));
 }
 
+void TQtDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
+  if (width <= 0) return;
+  // Worked out pixel by pixel, as the balls are; a stick turns with the
+  // model, so its picture is made anew each time.
+  const qreal ratio = Ratio();
+  for (const TStickPicture& s : StickPixels(a, b, width, colour, ratio)) {
+    // The band's own pixels, not copied: drawn before they go.
+    QImage stick(reinterpret_cast<const uchar*>(s.Pixels.data()), s.Width, s.Height, s.Width * 4,
+                 QImage::Format_ARGB32_Premultiplied);
+    stick.setDevicePixelRatio(ratio);
+    DrawUnscaled(s.Box.Left, s.Box.Top, stick, stick.rect());
+    Touch(QRectF(s.Box.Left, s.Box.Top, s.Box.Width(), s.Box.Height()));
+  }
+}
+
 void TQtDC::TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
   // Worked out pixel by pixel, as the balls are: the painter fills a large

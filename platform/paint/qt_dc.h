@@ -50,6 +50,7 @@ class TQtDC : public TImageDC {
   bool SetTransparent(bool transparent) override;
   void Disc(const TRect& r, TColor colour) override;
   void Sphere(const TRect& r, TColor colour) override;
+  void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override;
   void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override;
   void SmallTextOut(int32_t x, int32_t y, const std::string& text) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;

@@ -1,11 +1,14 @@
 #include "platform/paint/qt_export_dc.h"
 
+#include <QLinearGradient>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPolygonF>
 #include <QSvgGenerator>
 #include <algorithm>
 
 #include "platform/paint/qt_dc.h"
+#include "platform/sphere.h"
 #include "platform/svg_dc.h"
 
 namespace {
@@ -161,6 +164,42 @@ void TQtExportDC::Sphere(const TRect& r, TColor colour) {
   Painter.setBrush(light);
   Painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
   Painter.restore();
+}
+
+void TQtExportDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
+  if (!Painter.isActive() || width <= 0) return;
+  if (!Image) {
+    // A vector device: a band lit across as the ball's gradient is.
+    const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::hypot(dx, dy);
+    if (length <= 0) return;
+    double nx = -dy / length, ny = dx / length;
+    if (nx * -0.45 + ny * -0.55 < 0) nx = -nx, ny = -ny;  // towards the light
+    const double h = width / 2.0 - 0.5;
+    const QColor c(colour.R, colour.G, colour.B);
+    const QPointF mid((a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0);
+    QLinearGradient light(mid + QPointF(nx * h, ny * h), mid - QPointF(nx * h, ny * h));
+    light.setColorAt(0.0, c.darker(130));
+    light.setColorAt(0.3, c.lighter(160));
+    light.setColorAt(1.0, c.darker(160));
+    const QPolygonF band({QPointF(a.X + nx * h, a.Y + ny * h), QPointF(b.X + nx * h, b.Y + ny * h),
+                          QPointF(b.X - nx * h, b.Y - ny * h),
+                          QPointF(a.X - nx * h, a.Y - ny * h)});
+    const TColor edge = SphereOutline(colour);
+    Painter.save();
+    Painter.setPen(QPen(QColor(edge.R, edge.G, edge.B), 1.0));
+    Painter.setBrush(light);
+    Painter.drawPolygon(band);
+    Painter.restore();
+    return;
+  }
+  // A picture: the screen's stick, made at the device's scale pixel by
+  // pixel, as the ball of a picture is.
+  const qreal scale = Painter.worldTransform().m11();
+  for (const TStickPicture& s : StickPixels(a, b, width, colour, scale > 0 ? scale : 1.0)) {
+    const QImage stick(reinterpret_cast<const uchar*>(s.Pixels.data()), s.Width, s.Height,
+                       s.Width * 4, QImage::Format_ARGB32_Premultiplied);
+    Painter.drawImage(QRectF(s.Box.Left, s.Box.Top, s.Box.Width(), s.Box.Height()), stick);
+  }
 }
 
 void TQtExportDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -33,6 +34,7 @@
 
 #include "platform/paint/qt_dc.h"
 #include "platform/qt/qt_system.h"
+#include "platform/sphere.h"
 #include "resources/translate.h"
 
 namespace {
@@ -281,6 +283,10 @@ class TQtDeferredDC : public TDC {
   }
   void Sphere(const TRect& r, TColor colour) override {
     Put(Around(r, 1), [r, colour](TQtDC& dc) { dc.Sphere(r, colour); });
+  }
+  void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override {
+    Put(Around(StickBox(a, b, width), 1),
+        [a, b, width, colour](TQtDC& dc) { dc.Stick(a, b, width, colour); });
   }
   void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override {
     Put(Around(r, 1), [r, colour, alpha](TQtDC& dc) { dc.TranslucentDisc(r, colour, alpha); });
@@ -670,6 +676,8 @@ QAction* TQtFrame::CommandAction(QAction* action, int32_t command) {
 }
 
 void TQtFrame::AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries) {
+  // A popup's choices show as radio entries, one of them marked.
+  QActionGroup* choices = nullptr;
   for (const TMenuItem& e : entries) {
     const QString text = QString::fromStdString(e.Text);
     if (e.IsSeparator()) {
@@ -686,6 +694,10 @@ void TQtFrame::AddEntries(QMenu* popup, const std::vector<TMenuItem>& entries) {
       QAction* action = CommandAction(new QAction(shown, popup), e.Id);
       SetSpokenText(action, e);
       action->setCheckable(e.Checkable);
+      if (e.Radio) {
+        if (!choices) choices = new QActionGroup(popup);
+        action->setActionGroup(choices);
+      }
       popup->addAction(action);
     }
   }

@@ -149,6 +149,26 @@ void TCanvasDC::Sphere(const TRect& r, TColor colour) {
   tv_draw(Canvas, handle, r.Left, r.Top);
 }
 
+void TCanvasDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
+  if (width <= 0) return;
+  // The desktop's stick pixel for pixel; it turns with the model, so its
+  // picture is made for the one drawing.
+  const double scale = tv_canvas_scale(Canvas);
+  for (TStickPicture& s : StickPixels(a, b, width, colour, scale)) {
+    for (uint32_t& p : s.Pixels) {
+      const uint32_t alpha = p >> 24;
+      if (alpha == 0 || alpha == 255) continue;
+      auto part = [&](int shift) {
+        return std::min(255u, (((p >> shift) & 255u) * 255u + alpha / 2) / alpha);
+      };
+      p = (alpha << 24) | (part(16) << 16) | (part(8) << 8) | part(0);
+    }
+    const int32_t handle = tv_picture_new(s.Pixels.data(), s.Width, s.Height, scale);
+    tv_draw(Canvas, handle, s.Box.Left, s.Box.Top);
+    tv_canvas_free(handle);
+  }
+}
+
 void TCanvasDC::TextInBox(const TRect& box, const std::string& text, int32_t height) {
   if (!text.empty())
     tv_text_box(Canvas, box.Left, box.Top, box.Width(), box.Height(), text.c_str(), height);

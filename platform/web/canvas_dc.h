@@ -51,6 +51,7 @@ class TCanvasDC : public TImageDC {
   bool SetTransparent(bool transparent) override;
   void Disc(const TRect& r, TColor colour) override;
   void Sphere(const TRect& r, TColor colour) override;
+  void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override;
   void TextInBox(const TRect& box, const std::string& text, int32_t height) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
@@ -108,6 +109,9 @@ class TCanvasPictureDC : public TExportDC {
     Canvas.TranslucentDisc(r, colour, alpha);
   }
   void Sphere(const TRect& r, TColor colour) override { Canvas.Sphere(r, colour); }
+  void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override {
+    Canvas.Stick(a, b, width, colour);
+  }
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
     Canvas.DrawBitmap(picture, x, y);
   }

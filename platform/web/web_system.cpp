@@ -119,8 +119,8 @@ std::string MenuJson(const std::vector<TMenuItem>& items) {
     const TSpokenMenuText spoken = SpokenMenuText(e.Text);
     s += "{\"id\":" + std::to_string(e.Id) + ",\"text\":" + Json(e.Text) +
          ",\"name\":" + Json(spoken.Name) + ",\"keys\":" + Json(AriaKeys(e, spoken.Key)) +
-         ",\"checkable\":" + (e.Checkable ? "true" : "false") + ",\"popup\":" + MenuJson(e.Popup) +
-         "}";
+         ",\"checkable\":" + (e.Checkable ? "true" : "false") +
+         ",\"radio\":" + (e.Radio ? "true" : "false") + ",\"popup\":" + MenuJson(e.Popup) + "}";
   }
   return s + "]";
 }

@@ -73,6 +73,9 @@ class TRecordingDC : public TDC {
   void Sphere(const TRect& r, TColor) override {
     Add("sphere " + Num(r.Left) + " " + Num(r.Top) + " " + Num(r.Right) + " " + Num(r.Bottom));
   }
+  void Stick(TPoint a, TPoint b, int32_t width, TColor) override {
+    Add("stick " + Num(a.X) + " " + Num(a.Y) + " " + Num(b.X) + " " + Num(b.Y) + " " + Num(width));
+  }
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
     const auto* named = dynamic_cast<const TNamedBitmap*>(&picture);
     Add("bitmap " + (named ? named->Name : std::string("?")) + " " + Num(x) + " " + Num(y));

@@ -335,8 +335,11 @@ void CollectEntries(const std::vector<TMenuItem>& items, std::vector<const TMenu
 // The entry tables are built field by field: a shortcut text given where the
 // check flag stands would turn every entry with a shortcut into a toggle.
 TEST(MenuTables, OnlyTheTogglesAreCheckableAndTheShortcutsStandInTheirColumn) {
-  const std::set<int32_t> toggles = {CM_FORMALCHARGES, CM_SHOWLONEPAIRS, CM_SHOWANGLES,
-                                     CM_REALGEOMETRY};
+  const std::set<int32_t> toggles = {CM_FORMALCHARGES, CM_SHOWLONEPAIRS,  CM_SHOWANGLES,
+                                     CM_REALGEOMETRY,  CM_STYLEBALLSTICK, CM_STYLEDISCS,
+                                     CM_STYLESPACEFILL};
+  // Show|Style's three are the only choices of which one is on.
+  const std::set<int32_t> choices = {CM_STYLEBALLSTICK, CM_STYLEDISCS, CM_STYLESPACEFILL};
   const std::map<int32_t, std::string> shortcuts = {
       {CM_FILENEW, "Ctrl+N"},  {CM_FILEOPEN, "Ctrl+O"},
       {CM_FILESAVE, "Ctrl+S"}, {CM_FILESAVEAS, "Ctrl+Shift+S"},
@@ -347,6 +350,7 @@ TEST(MenuTables, OnlyTheTogglesAreCheckableAndTheShortcutsStandInTheirColumn) {
     CollectEntries(MenuByName(name).Bar, entries);
     for (const TMenuItem* e : entries) {
       EXPECT_EQ(e->Checkable, toggles.count(e->Id) == 1) << name << ": " << e->Text;
+      EXPECT_EQ(e->Radio, choices.count(e->Id) == 1) << name << ": " << e->Text;
       const auto s = shortcuts.find(e->Id);
       EXPECT_EQ(e->Shortcut, s == shortcuts.end() ? "" : s->second) << name << ": " << e->Text;
     }

@@ -82,6 +82,7 @@ TEST_F(HeadlessPaintTest, TheNearerOfTwoOverlappingDiscsShows) {
       {"ammonia", [] { return Ammonia(); }, false, ELEMENT_N},
       {"methane", [] { return Methane(); }, true, ELEMENT_H},
   };
+  View->Style = TDrawStyle::Discs;
   for (const auto& c : cases) {
     View->BuildModel(c.Make(), 0, 0, 1000, 700);
     const TModelAtom& centre = *View->Shape.Model[0];

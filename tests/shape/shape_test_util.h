@@ -68,7 +68,8 @@ struct TDrawCall {
   std::string Picture;
   TPoint Source{};
   const TDC* From = nullptr;
-  std::string Text;  // small
+  std::string Text;   // small
+  int32_t Width = 0;  // stick: R is (a.X, a.Y, b.X, b.Y)
 };
 
 class TRecordingDC : public TImageDC {
@@ -92,6 +93,10 @@ class TRecordingDC : public TImageDC {
   }
   void Sphere(const TRect& r, TColor colour) override {
     Sink->push_back(TDrawCall("sphere", r, colour));
+  }
+  void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override {
+    Sink->push_back(TDrawCall("stick", {a.X, a.Y, b.X, b.Y}, colour));
+    Sink->back().Width = width;
   }
   void TranslucentDisc(const TRect& r, TColor colour, int32_t) override {
     Sink->push_back(TDrawCall("lobe", r, colour));

@@ -179,6 +179,7 @@ TEST_F(ShapeWindowTest, AStepRenewsTheWholeOfEveryLobe) {
 // A lone atom of each element: its ball and its legend ball in the colour
 // and at the size of its row of the element table.
 TEST_F(ShapeWindowTest, ElementColoursAndDiameters) {
+  View.Style = TDrawStyle::Discs;  // the discs are as large as the bonds
   for (const TElement& e : kElements) {
     const TColor colour{e.BallColour.R, e.BallColour.G, e.BallColour.B};
     TStructureMaker m;
@@ -299,6 +300,7 @@ TEST_F(ShapeWindowTest, LegendPicturesByElement) {
 // Size|Increase doubles the fitted model, which then needs the legend's
 // corner.
 TEST_F(ShapeWindowTest, DoubleSizeHasNoLegend) {
+  View.Style = TDrawStyle::Discs;
   Build(Water());
   auto widest = [](const std::vector<TDrawCall>& discs) {
     int32_t w = 0;
@@ -316,6 +318,7 @@ TEST_F(ShapeWindowTest, DoubleSizeHasNoLegend) {
 }
 
 TEST_F(ShapeWindowTest, CopyPutsTheExtentWithABromineMarginOnTheClipboard) {
+  View.Style = TDrawStyle::Discs;  // three balls and nothing else
   Build(Water());
   Paint();
   Screen.clear();
@@ -662,6 +665,7 @@ namespace {
 // At the largest zoom the model fills the view and stays inside it however
 // it turns, seen in depth; the zoom never goes below half the fitted size.
 TEST_F(ShapeWindowTest, ZoomFillsTheViewAndTheTurningModelStaysInside) {
+  View.Style = TDrawStyle::Discs;  // the largest balls
   for (TIArray<TAtom> (*make)() : {+[] { return Methane(); }, &Benzene, &Cyclohexane}) {
     Build(make());
     EXPECT_DOUBLE_EQ(View.Zoom, View.Fit);
@@ -748,6 +752,196 @@ TEST_F(ShapeWindowTest, ANewModelStandsInTheMiddleOfTheView) {
     EXPECT_EQ(c.X, 500) << "build " << i;
     EXPECT_EQ(c.Y, 350) << "build " << i;
     View.Show(true);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the three styles put on screen, from the record of the last paint.
+class StyleTest : public ShapeWindowTest {
+ protected:
+  // The molecule built as a student builds it, painted in the style.
+  void Show(const char* smiles, TDrawStyle style) {
+    TBuild drops;
+    std::mt19937 rng(3);
+    ASSERT_TRUE(drops.Make(Parse(smiles, smiles), rng)) << smiles;
+    View.BuildModel(drops.S, 0, 0, 1000, 700);
+    View.SetStyle(style);
+    Calls = Paint();
+  }
+  const TShapeWindow::TDrawnBall* Ball(int32_t atom) const {
+    for (const auto& b : View.Drawn.Balls)
+      if (b.Atom == atom) return &b;
+    return nullptr;
+  }
+  static double Apart(const TShapeWindow::TDrawnBall& a, const TShapeWindow::TDrawnBall& b) {
+    return std::hypot(a.X - b.X, a.Y - b.Y);
+  }
+  // The stick calls that run from within a's ball to within b's.
+  std::vector<TDrawCall> SticksOf(int32_t a, int32_t b) const {
+    const auto *p = Ball(a), *q = Ball(b);
+    std::vector<TDrawCall> out;
+    for (const TDrawCall& c : Only(Calls, "stick"))
+      if (std::hypot(c.R.Left - p->X, c.R.Top - p->Y) <= p->R + 1 &&
+          std::hypot(c.R.Right - q->X, c.R.Bottom - q->Y) <= q->R + 1)
+        out.push_back(c);
+    return out;
+  }
+  // How far apart two atoms' centres stand in the view, depth included.
+  double Apart3D(int32_t a, int32_t b) const {
+    const TModelAtom *p = View.Shape.EntryOf(a), *q = View.Shape.EntryOf(b);
+    return std::hypot(p->X - q->X, p->Y - q->Y, p->Z - q->Z) * View.Zoom;
+  }
+  std::vector<TDrawCall> Calls;
+};
+
+// Ball and stick: one stick a line of the bond, the lines of a multiple
+// bond side by side across it (ethene's in the plane of the molecule, which
+// faces the viewer as built), between balls that stand apart.
+TEST_F(StyleTest, BallAndStickDrawsEveryLineOfABondBetweenBallsThatStandApart) {
+  struct TCase {
+    const char* Smiles;
+    int32_t Double, Triple;  // bonds of each order
+  };
+  for (const TCase c :
+       {TCase{"C=C", 1, 0}, TCase{"C#N", 0, 1}, TCase{"O", 0, 0}, TCase{"C=O", 1, 0}}) {
+    SCOPED_TRACE(c.Smiles);
+    Show(c.Smiles, TDrawStyle::BallAndStick);
+    const size_t atoms = View.Shape.AtomCopies.size();
+    EXPECT_EQ(View.Drawn.Balls.size(), atoms);
+    EXPECT_EQ(View.Drawn.Sticks.size(), atoms - 1);  // none of them has a ring
+    int32_t lines = 0, doubles = 0, triples = 0;
+    for (const auto& s : View.Drawn.Sticks) {
+      EXPECT_EQ(s.Order, View.Shape.BondOrder(s.A, s.B));
+      lines += s.Order;
+      doubles += s.Order == 2;
+      triples += s.Order == 3;
+      const auto *a = Ball(s.A), *b = Ball(s.B);
+      ASSERT_TRUE(a && b);
+      EXPECT_GT(Apart3D(s.A, s.B), a->R + b->R + 3) << s.A << "-" << s.B;
+      const auto sticks = SticksOf(s.A, s.B);
+      ASSERT_EQ(sticks.size(), static_cast<size_t>(s.Order)) << s.A << "-" << s.B;
+      // Side by side across the bond as seen, never on top of each other.
+      const double bx = b->X - a->X, by = b->Y - a->Y, bl = std::hypot(bx, by);
+      for (size_t i = 1; i < sticks.size(); ++i) {
+        // Middles, as the lines are cut where they leave the balls.
+        const double sx = (sticks[i].R.Left + sticks[i].R.Right - sticks[0].R.Left -
+                           sticks[0].R.Right) /
+                          2.0,
+                     sy = (sticks[i].R.Top + sticks[i].R.Bottom - sticks[0].R.Top -
+                           sticks[0].R.Bottom) /
+                          2.0;
+        EXPECT_LT(std::abs(sx * bx + sy * by) / bl, 1.5);
+        EXPECT_GE(std::hypot(sx, sy), sticks[0].Width);
+      }
+      // Every line stays within the thinner ball as it leaves it.
+      for (const TDrawCall& l : sticks) {
+        const double off = std::abs((l.R.Left - a->X) * by - (l.R.Top - a->Y) * bx) / bl;
+        EXPECT_LT(off + l.Width / 2.0, std::min(a->R, b->R) + 1.0) << s.A << "-" << s.B;
+      }
+    }
+    EXPECT_EQ(doubles, c.Double);
+    EXPECT_EQ(triples, c.Triple);
+    EXPECT_EQ(Only(Calls, "stick").size(), static_cast<size_t>(lines));
+  }
+}
+
+// However the model is turned, a stick goes over its farther ball and
+// under its nearer one.
+TEST_F(StyleTest, ASticksGoesOverItsFartherBallAndUnderItsNearerOne) {
+  Show("C", TDrawStyle::BallAndStick);
+  for (int step = 0; step < 12; ++step) {
+    View.RotateStep(step % 3 ? TArrow::Left : TArrow::Up);
+    Calls = Paint();
+    std::vector<size_t> sphereAt(View.Shape.AtomCopies.size(), 0);
+    for (size_t i = 0; i < Calls.size(); ++i) {
+      if (Calls[i].Op != "sphere") continue;
+      const TRect& r = Calls[i].R;
+      for (const auto& b : View.Drawn.Balls)
+        if (b.X == (r.Left + r.Right) / 2 && b.Y == (r.Top + r.Bottom) / 2 &&
+            b.R == r.Width() / 2 && r.Left > 100)  // not the legend's
+          sphereAt[b.Atom] = i;
+    }
+    ASSERT_EQ(Only(Calls, "stick").size(), View.Drawn.Sticks.size());
+    for (const auto& s : View.Drawn.Sticks) {
+      // The stick whose ends lie nearest the two balls' centres.
+      const auto *p = Ball(s.A), *q = Ball(s.B);
+      size_t at = 0;
+      double best = 1e9;
+      for (size_t i = 0; i < Calls.size(); ++i) {
+        if (Calls[i].Op != "stick") continue;
+        const TRect& r = Calls[i].R;
+        const double d =
+            std::hypot(r.Left - p->X, r.Top - p->Y) + std::hypot(r.Right - q->X, r.Bottom - q->Y);
+        if (d < best) best = d, at = i;
+      }
+      const int32_t za = View.Shape.EntryOf(s.A)->Z, zb = View.Shape.EntryOf(s.B)->Z;
+      const int32_t far = za > zb ? s.A : s.B, near = za > zb ? s.B : s.A;
+      if (za != zb) EXPECT_LT(sphereAt[far], at) << "step " << step;
+      EXPECT_GT(sphereAt[near], at) << "step " << step;
+    }
+  }
+}
+
+// Discs touch where bonded; space-filling balls have the atoms' van der
+// Waals radii in proportion and cut into each other; neither has sticks.
+TEST_F(StyleTest, DiscsTouchAndSpaceFillingBallsOverlapAtTheirRadii) {
+  for (TDrawStyle style : {TDrawStyle::Discs, TDrawStyle::SpaceFilling}) {
+    SCOPED_TRACE(TShapeWindow::StyleName(style));
+    Show("C=O", style);
+    EXPECT_TRUE(View.Drawn.Sticks.empty());
+    EXPECT_TRUE(Only(Calls, "stick").empty());
+    for (int32_t a = 0; a < static_cast<int32_t>(View.Shape.AtomCopies.size()); ++a)
+      for (int32_t b : View.Shape.NeighboursOf(a)) {
+        const auto *p = Ball(a), *q = Ball(b);
+        ASSERT_TRUE(p && q);
+        if (style == TDrawStyle::Discs)
+          EXPECT_NEAR(Apart(*p, *q), p->R + q->R, 2.0);
+        else
+          EXPECT_LT(Apart(*p, *q), 0.8 * (p->R + q->R));
+      }
+    if (style != TDrawStyle::SpaceFilling) continue;
+    // Bondi's radii: H 1.20, C 1.70, O 1.52 angstrom.
+    double c = 0, h = 0, o = 0;
+    for (const auto& b : View.Drawn.Balls) {
+      const int32_t e = View.Shape.AtomCopies[b.Atom]->Element;
+      (e == ELEMENT_C ? c : e == ELEMENT_H ? h : o) = b.R;
+    }
+    EXPECT_NEAR(h / c, 1.20 / 1.70, 0.03);
+    EXPECT_NEAR(o / c, 1.52 / 1.70, 0.03);
+  }
+}
+
+// The double click builds the model anew from its atoms: the bonds keep
+// their lines.
+TEST_F(StyleTest, TheViewPutBackKeepsEveryLineOfTheBonds) {
+  Show("C#CC=O", TDrawStyle::BallAndStick);
+  const auto before = View.Shape.Bonds();
+  View.RotateStep(TArrow::Left);
+  View.RestoreView();
+  EXPECT_EQ(View.Shape.Bonds(), before);
+  Calls = Paint();
+  int32_t lines = 0;
+  for (const auto& s : View.Drawn.Sticks) lines += s.Order;
+  EXPECT_EQ(lines, 3 + 1 + 2 + 2);  // C#C, C-C, C=O and the C-H
+  EXPECT_EQ(Only(Calls, "stick").size(), static_cast<size_t>(lines));
+}
+
+// Show|Style's entries set the style, and its name is what the dump says.
+TEST_F(StyleTest, TheEntriesChooseTheStyle) {
+  EXPECT_EQ(View.Style, TDrawStyle::BallAndStick);
+  const std::pair<int32_t, const char*> entries[] = {{CM_STYLESPACEFILL, "space-filling"},
+                                                     {CM_STYLEDISCS, "discs"},
+                                                     {CM_STYLEBALLSTICK, "ball and stick"}};
+  Build(Water());
+  View.ZoomBy(1000);  // filling the view with the small balls
+  for (const auto& [command, name] : entries) {
+    ASSERT_TRUE(View.Dispatch(command));
+    EXPECT_STREQ(TShapeWindow::StyleName(View.Style), name);
+    // The larger space-filling balls bring the zoom down with them.
+    EXPECT_LE(View.Zoom, View.MaxZoom()) << name;
   }
 }
 

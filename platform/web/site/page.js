@@ -568,7 +568,7 @@ function popupEntries(container, entries) {
     }
     b.dataset.command = e.id;
     if (e.checkable) {
-      b.setAttribute('role', 'menuitemcheckbox');
+      b.setAttribute('role', e.radio ? 'menuitemradio' : 'menuitemcheckbox');
       b.setAttribute('aria-checked', checked(e.id) ? 'true' : 'false');
     }
     b.disabled = !enabled(e.id);
