@@ -647,12 +647,17 @@ std::vector<TShapeWindow::TAngleMark> TShapeWindow::AngleMarks() const {
   constexpr double kPi = 3.14159265358979323846;
   // One label for each distinct angle of a centre, in the order the angles
   // come; its arc goes between the pair of bonds that shows that angle
-  // best as seen (least foreshortened).
+  // best as seen (least foreshortened), rather between heavy atoms.
+  struct TPair {
+    double Miss = 0;
+    int32_t A = -1, B = -1;
+    TPoint P{}, Q{};
+  };
   struct TGroup {
     TAngleLabel Label;
-    double Degrees = 0, Miss = 1e9;
-    TPoint C, P, Q;
+    TPoint C{};
     double Radius = 0;
+    std::vector<TPair> Pairs;
   };
   std::vector<TGroup> groups;
   for (const auto& a : Shape.Angles) {
@@ -665,61 +670,66 @@ std::vector<TShapeWindow::TAngleMark> TShapeWindow::AngleMarks() const {
     if (g == groups.end()) {
       TGroup fresh;
       fresh.Label = {a.Centre, a.First, a.Second, text};
-      fresh.Degrees = a.Degrees;
+      fresh.C = ViewPoint(c->ExactX, c->ExactY, c->ExactZ);
+      fresh.Radius = BallRadius(c->Element) * Zoom * DepthScale(c->ExactZ) + 9.0;
       groups.push_back(fresh);
       g = groups.end() - 1;
     }
-    const TPoint cv = ViewPoint(c->ExactX, c->ExactY, c->ExactZ),
-                 pv = ViewPoint(p->ExactX, p->ExactY, p->ExactZ),
+    const TPoint pv = ViewPoint(p->ExactX, p->ExactY, p->ExactZ),
                  qv = ViewPoint(q->ExactX, q->ExactY, q->ExactZ);
-    const double ux = pv.X - cv.X, uy = pv.Y - cv.Y, vx = qv.X - cv.X, vy = qv.Y - cv.Y;
+    const double ux = pv.X - g->C.X, uy = pv.Y - g->C.Y, vx = qv.X - g->C.X, vy = qv.Y - g->C.Y;
     if (std::hypot(ux, uy) < 1 || std::hypot(vx, vy) < 1) continue;  // a bond end-on
     const double seen = std::abs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy)) * 180 / kPi;
-    const double miss = std::abs(seen - a.Degrees);
-    if (miss < g->Miss) {
-      g->Miss = miss;
-      g->Label.A = a.First, g->Label.B = a.Second;
-      g->C = cv, g->P = pv, g->Q = qv;
-      g->Radius = BallRadius(c->Element) * Zoom * DepthScale(c->ExactZ) + 9.0;
-    }
+    // At about the same look, the angle between heavy atoms: a ring's own.
+    const double miss =
+        std::abs(seen - a.Degrees) + 3.0 * ((p->Element == ELEMENT_H) + (q->Element == ELEMENT_H));
+    g->Pairs.push_back({miss, a.First, a.Second, pv, qv});
   }
-  for (const TGroup& g : groups) {
-    if (g.Miss > 1e8) continue;  // every pair of its bonds end-on
-    TAngleMark mark;
-    mark.Label = g.Label;
-    mark.Centre = g.C;
-    mark.Radius = g.Radius;
-    mark.From = std::atan2(g.P.Y - g.C.Y, g.P.X - g.C.X);
-    const double to = std::atan2(g.Q.Y - g.C.Y, g.Q.X - g.C.X);
-    mark.Sweep = std::remainder(to - mark.From, 2 * kPi);
+  for (TGroup& g : groups) {
+    // The best seen pair first; where its label finds no room, the next.
+    std::stable_sort(g.Pairs.begin(), g.Pairs.end(),
+                     [](const TPair& x, const TPair& y) { return x.Miss < y.Miss; });
     const int32_t w = LabelWidth(g.Label.Text), h = kLabelHeight;
-    // Out from the arc's middle, then a little to either side of it, each
-    // a step further out until it is clear; no room, no label.
-    const double middle = mark.From + mark.Sweep / 2;
-    const double side = std::min(0.6, std::abs(mark.Sweep) / 2);
-    const double turns[] = {0, side / 2, -side / 2, side, -side};
     bool placed = false;
-    for (double out = 2; out <= 40 && !placed; out += 3)
-      for (double t : turns) {
-        const double dx = std::cos(middle + t), dy = std::sin(middle + t);
-        const double d = mark.Radius + out + std::abs(dx) * w / 2 + std::abs(dy) * h / 2;
-        const int32_t x = g.C.X + static_cast<int32_t>(std::lround(dx * d)),
-                      y = g.C.Y + static_cast<int32_t>(std::lround(dy * d));
-        const TRect box{x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
-        if (box.Left < room.Left || box.Top < room.Top || box.Right > room.Right ||
-            box.Bottom > room.Bottom)
-          continue;
-        if (std::any_of(discs.begin(), discs.end(),
-                        [&](const TDisc& b) { return RectMeetsDisc(box, b.X, b.Y, b.R); }))
-          continue;
-        if (std::any_of(marks.begin(), marks.end(),
-                        [&](const TAngleMark& m) { return RectsMeet(box, m.Box, 2); }))
-          continue;
-        mark.Box = box;
-        placed = true;
+    for (const TPair& pair : g.Pairs) {
+      TAngleMark mark;
+      mark.Label = g.Label;
+      mark.Label.A = pair.A, mark.Label.B = pair.B;
+      mark.Centre = g.C;
+      mark.Radius = g.Radius;
+      mark.From = std::atan2(pair.P.Y - g.C.Y, pair.P.X - g.C.X);
+      const double to = std::atan2(pair.Q.Y - g.C.Y, pair.Q.X - g.C.X);
+      mark.Sweep = std::remainder(to - mark.From, 2 * kPi);
+      // Out from the arc's middle, then a little to either side of it,
+      // each a step further out until it is clear, staying near its arc.
+      const double middle = mark.From + mark.Sweep / 2;
+      const double side = std::min(0.6, std::abs(mark.Sweep) / 2);
+      const double turns[] = {0, side / 2, -side / 2, side, -side};
+      for (double out = 2; out <= 26 && !placed; out += 3)
+        for (double t : turns) {
+          const double dx = std::cos(middle + t), dy = std::sin(middle + t);
+          const double d = mark.Radius + out + std::abs(dx) * w / 2 + std::abs(dy) * h / 2;
+          const int32_t x = g.C.X + static_cast<int32_t>(std::lround(dx * d)),
+                        y = g.C.Y + static_cast<int32_t>(std::lround(dy * d));
+          const TRect box{x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
+          if (box.Left < room.Left || box.Top < room.Top || box.Right > room.Right ||
+              box.Bottom > room.Bottom)
+            continue;
+          if (std::any_of(discs.begin(), discs.end(),
+                          [&](const TDisc& b) { return RectMeetsDisc(box, b.X, b.Y, b.R); }))
+            continue;
+          if (std::any_of(marks.begin(), marks.end(),
+                          [&](const TAngleMark& m) { return RectsMeet(box, m.Box, 2); }))
+            continue;
+          mark.Box = box;
+          placed = true;
+          break;
+        }
+      if (placed) {
+        marks.push_back(mark);
         break;
       }
-    if (placed) marks.push_back(mark);
+    }
   }
   return marks;
 }

@@ -108,9 +108,10 @@ TEST(DumpLabels, EveryAngleLabelOfTheLessonsStaysClearOfLabelsAndBalls) {
       for (const auto& [atom, n] : bonds)
         if (n >= 2) {
           ++centres;
-          if (std::none_of(seen.begin(), seen.end(),
-                           [&](const auto& s) { return s.first == atom; }))
-            ++unlabelled;
+          const bool labelled =
+              std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.first == atom; });
+          EXPECT_TRUE(labelled) << "centre " << atom << " writes no angle";
+          if (!labelled) ++unlabelled;
         }
       angles += static_cast<int32_t>(seen.size());
       for (size_t i = 0; i < placed.size(); ++i) {
@@ -137,8 +138,6 @@ TEST(DumpLabels, EveryAngleLabelOfTheLessonsStaysClearOfLabelsAndBalls) {
     }
   EXPECT_GT(models, 40);
   EXPECT_GT(labels, 60);
-  // The view finds room for every centre's angle.
-  EXPECT_EQ(unlabelled, 0);
   std::cout << models << " models, " << labels << " labels shown, " << unlabelled << " of "
             << centres << " centres without one\n";
 }
