@@ -700,12 +700,12 @@ std::vector<TShapeWindow::TAngleMark> TShapeWindow::AngleMarks() const {
       mark.From = std::atan2(pair.P.Y - g.C.Y, pair.P.X - g.C.X);
       const double to = std::atan2(pair.Q.Y - g.C.Y, pair.Q.X - g.C.X);
       mark.Sweep = std::remainder(to - mark.From, 2 * kPi);
-      // Out from the arc's middle, then a little to either side of it,
+      // Out from the arc's middle, then further along it to either side,
       // each a step further out until it is clear, staying near its arc.
       const double middle = mark.From + mark.Sweep / 2;
-      const double side = std::min(0.6, std::abs(mark.Sweep) / 2);
-      const double turns[] = {0, side / 2, -side / 2, side, -side};
-      for (double out = 2; out <= 26 && !placed; out += 3)
+      const double side = std::abs(mark.Sweep) / 2;
+      const double turns[] = {0, side / 3, -side / 3, 2 * side / 3, -2 * side / 3, side, -side};
+      for (double out = 2; out <= 32 && !placed; out += 3)
         for (double t : turns) {
           const double dx = std::cos(middle + t), dy = std::sin(middle + t);
           const double d = mark.Radius + out + std::abs(dx) * w / 2 + std::abs(dy) * h / 2;

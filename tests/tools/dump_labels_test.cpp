@@ -1,8 +1,8 @@
 // What the replay dump says the 3-D view drew is enough to measure its
 // angle labels: with Show|Angles on, for every lesson molecule at both
-// sizes, each centre writes each of its distinct angles once, and every
-// label's box stays clear of every other label's box and of every ball's
-// disc.
+// sizes, as built and turned, each centre writes each of its distinct
+// angles once (as built, every centre writes one), and every label's box
+// stays clear of every other label's box and of every ball's disc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,15 +22,16 @@
 namespace {
 
 // The lesson scripts up to the first dump of the 3-D view (right after
-// View|3-D Model), with the model at the given size and Show|Angles on.
-std::string ViewScript(const std::filesystem::path& script, int32_t size) {
+// View|3-D Model), with the model at the given size and Show|Angles on;
+// turned, with the turns given as keys.
+std::string ViewScript(const std::filesystem::path& script, int32_t size, const char* turns) {
   std::ifstream file(script);
   std::string line, out;
   bool viewing = false;
   while (std::getline(file, line)) {
     if (viewing && line == "dump") {
       if (size == 2) out += "command CM_SIZEUP\n";
-      return out + "command CM_SHOWANGLES\ndump\n";
+      return out + turns + "command CM_SHOWANGLES\ndump\n";
     }
     viewing = line == "key End";
     out += line + "\n";
@@ -58,8 +59,11 @@ TEST(DumpLabels, EveryAngleLabelOfTheLessonsStaysClearOfLabelsAndBalls) {
   const std::regex labelRe(
       R"re(\{"Text": "([^"]*)", "Left": (-?\d+), "Top": (-?\d+), "Right": (-?\d+), "Bottom": (-?\d+)\})re");
   for (const auto& script : scripts)
-    for (int32_t size = 1; size <= 2; ++size) {
-      const std::string text = ViewScript(script, size);
+    for (const auto& [size, turns] : {std::pair<int32_t, const char*>{1, ""},
+                                      {2, ""},
+                                      {1, "key Left\nkey Left\nkey Up\n"},
+                                      {2, "key Right\nkey Down\nkey Down\n"}}) {
+      const std::string text = ViewScript(script, size, turns);
       if (text.empty()) continue;
       std::istringstream in(text);
       std::vector<TScriptLine> lines;
@@ -75,7 +79,7 @@ TEST(DumpLabels, EveryAngleLabelOfTheLessonsStaysClearOfLabelsAndBalls) {
       ASSERT_NE(shape, std::string::npos);
       const std::string model = state.substr(shape);
       if (model.find("\"SizeFactor\": " + std::to_string(size)) == std::string::npos) continue;
-      SCOPED_TRACE(script.filename().string() + " size " + std::to_string(size));
+      SCOPED_TRACE(script.filename().string() + " size " + std::to_string(size) + " " + turns);
       ++models;
       const size_t shown = model.find("\"AngleLabels\": ["), drawn = model.find("\"Drawn\": {");
       ASSERT_NE(shown, std::string::npos);
@@ -110,7 +114,11 @@ TEST(DumpLabels, EveryAngleLabelOfTheLessonsStaysClearOfLabelsAndBalls) {
           ++centres;
           const bool labelled =
               std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.first == atom; });
-          EXPECT_TRUE(labelled) << "centre " << atom << " writes no angle";
+          // As built, every centre finds room; turned, a crowded one may
+          // go without rather than overlap.
+          if (!*turns) {
+            EXPECT_TRUE(labelled) << "centre " << atom << " writes no angle";
+          }
           if (!labelled) ++unlabelled;
         }
       angles += static_cast<int32_t>(seen.size());
@@ -136,8 +144,8 @@ TEST(DumpLabels, EveryAngleLabelOfTheLessonsStaysClearOfLabelsAndBalls) {
         }
       }
     }
-  EXPECT_GT(models, 40);
-  EXPECT_GT(labels, 60);
+  EXPECT_GT(models, 80);
+  EXPECT_GT(labels, 120);
   std::cout << models << " models, " << labels << " labels shown, " << unlabelled << " of "
             << centres << " centres without one\n";
 }
