@@ -585,13 +585,41 @@ std::string TShapeWindow::AngleText(double degrees) {
 
 std::vector<TShapeWindow::TAngleLabel> TShapeWindow::AngleLabels() const {
   std::vector<TAngleLabel> labels;
-  if (!ShowAngles) return labels;
-  for (const auto& a : Shape.Angles)
-    labels.push_back({a.Centre, a.First, a.Second, AngleText(a.Degrees)});
+  for (const TAngleMark& m : AngleMarks()) labels.push_back(m.Label);
   return labels;
 }
 
-void TShapeWindow::DrawAngles() {
+namespace {
+
+// The small font's box for a label: 10-pixel bold digits are at most 7
+// pixels wide, and its lines 12 high.
+constexpr int32_t kLabelCharWidth = 7;
+constexpr int32_t kLabelHeight = 12;
+
+int32_t LabelWidth(const std::string& text) {
+  int32_t glyphs = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++glyphs;  // one for each UTF-8 character
+  return glyphs * kLabelCharWidth + 2;
+}
+
+bool RectsMeet(const TRect& a, const TRect& b, int32_t gap) {
+  return a.Left < b.Right + gap && b.Left < a.Right + gap && a.Top < b.Bottom + gap &&
+         b.Top < a.Bottom + gap;
+}
+
+// Whether the box cuts into the disc of centre (x, y) and radius r.
+bool RectMeetsDisc(const TRect& box, int32_t x, int32_t y, int32_t r) {
+  const double nx = std::clamp<double>(x, box.Left, box.Right);
+  const double ny = std::clamp<double>(y, box.Top, box.Bottom);
+  return std::hypot(nx - x, ny - y) < r + 1.0;
+}
+
+}  // namespace
+
+std::vector<TShapeWindow::TAngleMark> TShapeWindow::AngleMarks() const {
+  std::vector<TAngleMark> marks;
+  if (!ShowAngles) return marks;
   // Where each builder atom stands now (the depth order moves entries).
   std::vector<const TModelAtom*> at(Shape.AtomCopies.size(), nullptr);
   for (const auto& m : Shape.Model)
@@ -599,28 +627,127 @@ void TShapeWindow::DrawAngles() {
   auto entry = [&](int32_t atom) {
     return atom >= 0 && static_cast<size_t>(atom) < at.size() ? at[atom] : nullptr;
   };
-  for (const TAngleLabel& a : AngleLabels()) {
-    const TModelAtom *c = entry(a.Centre), *p = entry(a.A), *q = entry(a.B);
+  // The balls as drawn, which no label may cut into, and the part of the
+  // view a step renews, which every label must stay within.
+  struct TDisc {
+    int32_t X, Y, R;
+  };
+  std::vector<TDisc> discs;
+  TRect room{};
+  for (const auto& m : Shape.Model) {
+    if (!IsElement(m->Element)) continue;
+    const TRect b = BallRect(*m);
+    discs.push_back({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2, b.Width() / 2});
+    room = UnionRect(room, {b.Left - kOverlayReach, b.Top - kOverlayReach, b.Right + kOverlayReach,
+                            b.Bottom + kOverlayReach});
+  }
+  if (ViewWidth > 0 && ViewHeight > 0)
+    room = {std::max(room.Left, 0), std::max(room.Top, 0), std::min(room.Right, ViewWidth),
+            std::min(room.Bottom, ViewHeight)};
+  constexpr double kPi = 3.14159265358979323846;
+  // One label for each distinct angle of a centre, in the order the angles
+  // come; its arc goes between the pair of bonds that shows that angle
+  // best as seen (least foreshortened), rather between heavy atoms.
+  struct TPair {
+    double Miss = 0;
+    int32_t A = -1, B = -1;
+    TPoint P{}, Q{};
+  };
+  struct TGroup {
+    TAngleLabel Label;
+    TPoint C{};
+    double Radius = 0;
+    std::vector<TPair> Pairs;
+  };
+  std::vector<TGroup> groups;
+  for (const auto& a : Shape.Angles) {
+    const TModelAtom *c = entry(a.Centre), *p = entry(a.First), *q = entry(a.Second);
     if (!c || !p || !q || !IsElement(c->Element)) continue;
-    const TPoint cv = ViewPoint(c->ExactX, c->ExactY, c->ExactZ),
-                 pv = ViewPoint(p->ExactX, p->ExactY, p->ExactZ),
-                 qv = ViewPoint(q->ExactX, q->ExactY, q->ExactZ);
-    // Just outside the centre's disc, between the two bonds as seen.
-    double ux = pv.X - cv.X, uy = pv.Y - cv.Y, vx = qv.X - cv.X, vy = qv.Y - cv.Y;
-    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-    if (lu > 0) ux /= lu, uy /= lu;
-    if (lv > 0) vx /= lv, vy /= lv;
-    double bx = ux + vx, by = uy + vy;
-    const double lb = std::hypot(bx, by);
-    if (lb < 0.2) {
-      bx = 0, by = -1;  // the bonds in line as seen: above the centre
-    } else {
-      bx /= lb, by /= lb;
+    const std::string text = AngleText(a.Degrees);
+    auto g = std::find_if(groups.begin(), groups.end(), [&](const TGroup& x) {
+      return x.Label.Centre == a.Centre && x.Label.Text == text;
+    });
+    if (g == groups.end()) {
+      TGroup fresh;
+      fresh.Label = {a.Centre, a.First, a.Second, text};
+      fresh.C = ViewPoint(c->ExactX, c->ExactY, c->ExactZ);
+      fresh.Radius = BallRadius(c->Element) * Zoom * DepthScale(c->ExactZ) + 9.0;
+      groups.push_back(fresh);
+      g = groups.end() - 1;
     }
-    const double reach = BallRadius(c->Element) * Zoom * DepthScale(c->ExactZ) + 10.0;
-    const int32_t x = cv.X + static_cast<int32_t>(std::lround(bx * reach)) - 14;
-    const int32_t y = cv.Y + static_cast<int32_t>(std::lround(by * reach)) - 5;
-    Canvas()->SmallTextOut(x, y, a.Text);
+    const TPoint pv = ViewPoint(p->ExactX, p->ExactY, p->ExactZ),
+                 qv = ViewPoint(q->ExactX, q->ExactY, q->ExactZ);
+    const double ux = pv.X - g->C.X, uy = pv.Y - g->C.Y, vx = qv.X - g->C.X, vy = qv.Y - g->C.Y;
+    if (std::hypot(ux, uy) < 1 || std::hypot(vx, vy) < 1) continue;  // a bond end-on
+    const double seen = std::abs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy)) * 180 / kPi;
+    // At about the same look, the angle between heavy atoms: a ring's own.
+    const double miss =
+        std::abs(seen - a.Degrees) + 3.0 * ((p->Element == ELEMENT_H) + (q->Element == ELEMENT_H));
+    g->Pairs.push_back({miss, a.First, a.Second, pv, qv});
+  }
+  for (TGroup& g : groups) {
+    // The best seen pair first; where its label finds no room, the next.
+    std::stable_sort(g.Pairs.begin(), g.Pairs.end(),
+                     [](const TPair& x, const TPair& y) { return x.Miss < y.Miss; });
+    const int32_t w = LabelWidth(g.Label.Text), h = kLabelHeight;
+    bool placed = false;
+    for (const TPair& pair : g.Pairs) {
+      TAngleMark mark;
+      mark.Label = g.Label;
+      mark.Label.A = pair.A, mark.Label.B = pair.B;
+      mark.Centre = g.C;
+      mark.Radius = g.Radius;
+      mark.From = std::atan2(pair.P.Y - g.C.Y, pair.P.X - g.C.X);
+      const double to = std::atan2(pair.Q.Y - g.C.Y, pair.Q.X - g.C.X);
+      mark.Sweep = std::remainder(to - mark.From, 2 * kPi);
+      // Out from the arc's middle, then further along it to either side,
+      // each a step further out until it is clear, staying near its arc.
+      const double middle = mark.From + mark.Sweep / 2;
+      const double side = std::abs(mark.Sweep) / 2;
+      const double turns[] = {0, side / 3, -side / 3, 2 * side / 3, -2 * side / 3, side, -side};
+      for (double out = 2; out <= 32 && !placed; out += 3)
+        for (double t : turns) {
+          const double dx = std::cos(middle + t), dy = std::sin(middle + t);
+          const double d = mark.Radius + out + std::abs(dx) * w / 2 + std::abs(dy) * h / 2;
+          const int32_t x = g.C.X + static_cast<int32_t>(std::lround(dx * d)),
+                        y = g.C.Y + static_cast<int32_t>(std::lround(dy * d));
+          const TRect box{x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h};
+          if (box.Left < room.Left || box.Top < room.Top || box.Right > room.Right ||
+              box.Bottom > room.Bottom)
+            continue;
+          if (std::any_of(discs.begin(), discs.end(),
+                          [&](const TDisc& b) { return RectMeetsDisc(box, b.X, b.Y, b.R); }))
+            continue;
+          if (std::any_of(marks.begin(), marks.end(),
+                          [&](const TAngleMark& m) { return RectsMeet(box, m.Box, 2); }))
+            continue;
+          mark.Box = box;
+          placed = true;
+          break;
+        }
+      if (placed) {
+        marks.push_back(mark);
+        break;
+      }
+    }
+  }
+  return marks;
+}
+
+void TShapeWindow::DrawAngles() {
+  for (const TAngleMark& m : AngleMarks()) {
+    // The arc: short straight pieces, about four pixels each.
+    const int32_t pieces =
+        std::max(4, static_cast<int32_t>(std::ceil(std::abs(m.Sweep) * m.Radius / 4)));
+    std::vector<TPoint> arc;
+    for (int32_t i = 0; i <= pieces; ++i) {
+      const double t = m.From + m.Sweep * i / pieces;
+      arc.push_back({m.Centre.X + static_cast<int32_t>(std::lround(m.Radius * std::cos(t))),
+                     m.Centre.Y + static_cast<int32_t>(std::lround(m.Radius * std::sin(t)))});
+    }
+    Canvas()->Polyline(arc);
+    // The text on white within its box, which is clear of every ball.
+    Canvas()->SmallTextOut(m.Box.Left + 1, m.Box.Top, m.Label.Text);
   }
 }
 
@@ -669,6 +796,8 @@ void TShapeWindow::DrawModel(TDC& dc) {
         if (j > static_cast<int32_t>(i))
           Drawn.Sticks.push_back({static_cast<int32_t>(i), j,
                                   std::clamp(Shape.BondOrder(static_cast<int32_t>(i), j), 1, 3)});
+  for (const TAngleMark& m : AngleMarks())
+    Drawn.Labels.push_back({m.Label.Text, m.Box.Left, m.Box.Top, m.Box.Right, m.Box.Bottom});
   TRect now{};
   const int32_t reach = ShowLonePairs || ShowAngles ? kOverlayReach : 1;
   for (const auto& m : Shape.Model) {

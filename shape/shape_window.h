@@ -50,9 +50,14 @@ class TShapeWindow : public TWindow {
     int32_t A = -1, B = -1;  // builder atom indices
     int32_t Order = 1;       // the number of sticks
   };
+  struct TDrawnLabel {
+    std::string Text;
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // the text's box
+  };
   struct TDrawn {
     std::vector<TDrawnBall> Balls;
     std::vector<TDrawnStick> Sticks;
+    std::vector<TDrawnLabel> Labels;  // Show|Angles' labels
   };
   TDrawn Drawn;
   // The model as the view shows it, in its style and with what Show adds,
@@ -100,9 +105,20 @@ class TShapeWindow : public TWindow {
     int32_t Centre = -1, A = -1, B = -1;
     std::string Text;
   };
-  // The labels Show|Angles writes; none while it is off.
+  // The labels Show|Angles writes: one for each distinct angle of a
+  // centre, where it finds room clear of every ball and other label; none
+  // while it is off.
   std::vector<TAngleLabel> AngleLabels() const;
-  // Every bond angle of the model, written beside its centre.
+  // Where Show|Angles draws: each label's arc between its two bonds as
+  // seen (about the centre, from one direction to the other the short way,
+  // in radians of the view) and the label's text box.
+  struct TAngleMark {
+    TAngleLabel Label;
+    TPoint Centre;
+    double Radius = 0, From = 0, Sweep = 0;
+    TRect Box{};
+  };
+  std::vector<TAngleMark> AngleMarks() const;
   void DrawAngles();
   // Degrees with one decimal in the language's decimal mark and the
   // degree sign: "109.5°", "109,5°".

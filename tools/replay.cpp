@@ -158,6 +158,13 @@ std::string ShapeJson(const TShapeWindow& view) {
     o << (i ? ", " : "") << "{\"A\": " << s.A << ", \"B\": " << s.B << ", \"Order\": " << s.Order
       << "}";
   }
+  o << "], \"Labels\": [";
+  for (size_t i = 0; i < view.Drawn.Labels.size(); ++i) {
+    const TShapeWindow::TDrawnLabel& l = view.Drawn.Labels[i];
+    o << (i ? ", " : "") << "{\"Text\": " << Json(l.Text) << ", \"Left\": " << l.Left
+      << ", \"Top\": " << l.Top << ", \"Right\": " << l.Right << ", \"Bottom\": " << l.Bottom
+      << "}";
+  }
   o << "]}}";
   return o.str();
 }

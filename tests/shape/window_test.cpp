@@ -545,8 +545,8 @@ TEST(ShapeWindow, AWindowNotYetCreatedDrawsNothing) {
 }
 
 // Show|Lone Pairs: one lobe per lone pair, in among the discs so that the
-// depths drawn never grow nearer-then-farther; Show|Angles: every angle
-// at its centre, one decimal. Both off until chosen, and each choice
+// depths drawn never grow nearer-then-farther; Show|Angles: each distinct
+// angle of a centre once, one decimal, on an arc of its own. Both off until chosen, and each choice
 // flips its own setting only.
 TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
   struct TCase {
@@ -557,8 +557,8 @@ TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
   };
   const TCase cases[] = {
       {"water", [] { return Water(); }, 2, 1, "109.5\xC2\xB0"},
-      {"ammonia", [] { return Ammonia(); }, 1, 3, "109.5\xC2\xB0"},
-      {"methane", [] { return Methane(); }, 0, 6, "109.5\xC2\xB0"},
+      {"ammonia", [] { return Ammonia(); }, 1, 1, "109.5\xC2\xB0"},
+      {"methane", [] { return Methane(); }, 0, 1, "109.5\xC2\xB0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -597,9 +597,12 @@ TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
       depths.push_back(found->Z);
     }
     EXPECT_TRUE(std::is_sorted(depths.rbegin(), depths.rend())) << ::testing::PrintToString(depths);
+    const size_t lines = Only(Paint(), "line").size();
     ASSERT_TRUE(View.Dispatch(CM_SHOWANGLES));
-    const auto texts = Only(Paint(), "small");
+    const auto drawn = Paint();
+    const auto texts = Only(drawn, "small");
     ASSERT_EQ(texts.size(), c.Angles);
+    EXPECT_EQ(Only(drawn, "line").size(), lines + c.Angles);
     for (const auto& t : texts) EXPECT_EQ(t.Text, c.Text);
     ASSERT_TRUE(View.Dispatch(CM_SHOWLONEPAIRS));
     EXPECT_TRUE(Only(Paint(), "lobe").empty());
