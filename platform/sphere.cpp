@@ -193,19 +193,40 @@ TRect LobeBox(TPoint base, TPoint tip, int32_t width) {
           std::max(hi(o.X0, o.R0), hi(o.X1, o.R1)), std::max(hi(o.Y0, o.R0), hi(o.Y1, o.R1))};
 }
 
-double LobeDistance(const TLobeOutline& o, double x, double y) {
-  const double hx = o.X1 - o.X0, hy = o.Y1 - o.Y0, h = std::hypot(hx, hy);
-  if (h <= o.R1 - o.R0 || h <= 0) return std::hypot(x - o.X1, y - o.Y1) - o.R1;
-  // Along the axis (s) and across it (t), from the narrow end's centre.
-  const double ux = hx / h, uy = hy / h;
-  const double s = (x - o.X0) * ux + (y - o.Y0) * uy;
-  const double t = std::fabs((x - o.X0) * -uy + (y - o.Y0) * ux);
-  const double b = (o.R0 - o.R1) / h, a = std::sqrt(1 - b * b);
-  const double k = -b * t + a * s;
-  if (k < 0) return std::hypot(s, t) - o.R0;
-  if (k > a * h) return std::hypot(s - h, t) - o.R1;
-  return a * t + b * s - o.R0;
-}
+namespace {
+// The outline's distance, its axis worked out once for every pixel.
+class TLobeMeasure {
+ public:
+  explicit TLobeMeasure(const TLobeOutline& o) : O(o) {
+    const double hx = o.X1 - o.X0, hy = o.Y1 - o.Y0;
+    H = std::sqrt(hx * hx + hy * hy);
+    Round = H <= o.R1 - o.R0 || H <= 0;
+    if (Round) return;
+    Ux = hx / H, Uy = hy / H;
+    B = (o.R0 - o.R1) / H, A = std::sqrt(1 - B * B);
+  }
+  double operator()(double x, double y) const {
+    if (Round) {
+      const double dx = x - O.X1, dy = y - O.Y1;
+      return std::sqrt(dx * dx + dy * dy) - O.R1;
+    }
+    // Along the axis (s) and across it (t), from the narrow end's centre.
+    const double s = (x - O.X0) * Ux + (y - O.Y0) * Uy;
+    const double t = std::fabs((x - O.X0) * -Uy + (y - O.Y0) * Ux);
+    const double k = -B * t + A * s;
+    if (k < 0) return std::sqrt(s * s + t * t) - O.R0;
+    if (k > A * H) return std::sqrt((s - H) * (s - H) + t * t) - O.R1;
+    return A * t + B * s - O.R0;
+  }
+
+ private:
+  TLobeOutline O;
+  double H = 0, Ux = 0, Uy = 0, A = 0, B = 0;
+  bool Round = true;
+};
+}  // namespace
+
+double LobeDistance(const TLobeOutline& o, double x, double y) { return TLobeMeasure(o)(x, y); }
 
 std::vector<std::pair<double, double>> LobePolygon(const TLobeOutline& o) {
   std::vector<std::pair<double, double>> points;
@@ -240,23 +261,26 @@ TStickPicture LobePixels(TPoint base, TPoint tip, int32_t width, TColor colour, 
   picture.Box = LobeBox(base, tip, width);
   if (picture.Box.Width() <= 0 || picture.Box.Height() <= 0) return picture;
   ratio = ratio > 0 ? ratio : 1.0;
-  const TLobeOutline o = LobeOutline(base, tip, width);
+  const TLobeMeasure distance(LobeOutline(base, tip, width));
   picture.Width = std::max(1, static_cast<int32_t>(std::lround(picture.Box.Width() * ratio)));
   picture.Height = std::max(1, static_cast<int32_t>(std::lround(picture.Box.Height() * ratio)));
   picture.Pixels.assign(static_cast<size_t>(picture.Width) * picture.Height, 0);
   const double a = std::clamp(alpha, 0, 255) / 255.0;
-  for (int32_t y = 0; y < picture.Height; ++y)
+  auto pixel = [&](double k) {
+    auto part = [k](double c) { return static_cast<uint32_t>(c * k + 0.5); };
+    return (part(255) << 24) | (part(colour.R) << 16) | (part(colour.G) << 8) | part(colour.B);
+  };
+  const uint32_t inside = pixel(a);
+  for (int32_t y = 0; y < picture.Height; ++y) {
+    uint32_t* line = picture.Pixels.data() + static_cast<size_t>(y) * picture.Width;
+    const double py = picture.Box.Top + (y + 0.5) / ratio;
     for (int32_t x = 0; x < picture.Width; ++x) {
       const double px = picture.Box.Left + (x + 0.5) / ratio;
-      const double py = picture.Box.Top + (y + 0.5) / ratio;
       // A pixel's breadth of soft edge, in image pixels.
-      const double cover = std::clamp(0.5 - LobeDistance(o, px, py) * ratio, 0.0, 1.0);
+      const double cover = 0.5 - distance(px, py) * ratio;
       if (cover <= 0) continue;
-      const double k = a * cover;
-      auto part = [k](uint8_t c) { return static_cast<uint32_t>(std::lround(c * k)); };
-      picture.Pixels[static_cast<size_t>(y) * picture.Width + x] =
-          (static_cast<uint32_t>(std::lround(255.0 * k)) << 24) | (part(colour.R) << 16) |
-          (part(colour.G) << 8) | part(colour.B);
+      line[x] = cover >= 1 ? inside : pixel(a * cover);
     }
+  }
   return picture;
 }
