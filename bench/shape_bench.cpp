@@ -18,29 +18,34 @@
 
 namespace {
 
+// An atom as the builder leaves it, bonded once to its parent if any.
+int32_t AddAtom(TIArray<TAtom>& atoms, int32_t element, int32_t x, int32_t y, int32_t parent) {
+  const int32_t i = static_cast<int32_t>(atoms.size());
+  atoms.push_back(std::make_unique<TAtom>(x, y, element));
+  if (parent >= 0) {
+    TAtom& p = *atoms[parent];
+    for (int32_t& c : p.Children)
+      if (c == -1) {
+        c = i;
+        break;
+      }
+    atoms[i]->Parent = parent;
+    for (TAtom* a : {&p, atoms[i].get()}) {
+      a->BondCount += 1;
+      a->Bonded = 1;
+      a->FreeElectrons -= 1;
+      a->ElectronsNeeded -= 1;
+    }
+  }
+  return i;
+}
+
 // An alkane CnH2n+2 as the builder leaves it: each carbon dropped to the
 // left of the one before, hydrogens on the free sides.
 TIArray<TAtom> Alkane(int32_t carbons) {
   TIArray<TAtom> atoms;
   auto add = [&](int32_t element, int32_t x, int32_t y, int32_t parent) {
-    const int32_t i = static_cast<int32_t>(atoms.size());
-    atoms.push_back(std::make_unique<TAtom>(x, y, element));
-    if (parent >= 0) {
-      TAtom& p = *atoms[parent];
-      for (int32_t& c : p.Children)
-        if (c == -1) {
-          c = i;
-          break;
-        }
-      atoms[i]->Parent = parent;
-      for (TAtom* a : {&p, atoms[i].get()}) {
-        a->BondCount += 1;
-        a->Bonded = 1;
-        a->FreeElectrons -= 1;
-        a->ElectronsNeeded -= 1;
-      }
-    }
-    return i;
+    return AddAtom(atoms, element, x, y, parent);
   };
   const int32_t x0 = 600, y0 = 300;
   for (int32_t c = 0; c < carbons; ++c) add(ELEMENT_C, x0 - 30 * c, y0, c - 1);
@@ -104,6 +109,29 @@ BENCHMARK(BM_Tick13)
     ->Args({3840, 2160, 1})
     ->Args({1000, 700, 2})
     ->Args({3840, 2160, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// One tick of water with its two lone pairs shown, by window size and
+// image pixels per pixel: the lobes at the fitted size.
+void BM_TickLonePairs(benchmark::State& state) {
+  TIArray<TAtom> water;
+  AddAtom(water, ELEMENT_O, 600, 300, -1);
+  AddAtom(water, ELEMENT_H, 630, 300, 0);
+  AddAtom(water, ELEMENT_H, 600, 330, 0);
+  TView v(std::move(water), static_cast<int32_t>(state.range(0)),
+          static_cast<int32_t>(state.range(1)), static_cast<double>(state.range(2)));
+  v.View->Dispatch(CM_SHOWLONEPAIRS);
+  v.System.PaintWindow(*v.View);
+  v.View->StartAnimation();
+  state.counters["lobes"] = static_cast<double>(v.View->Shape.LonePairs.size());
+  for (auto _ : state) v.System.TickTimers();
+  v.View->StopAnimation();
+}
+BENCHMARK(BM_TickLonePairs)
+    ->ArgNames({"w", "h", "ratio"})
+    ->Args({1000, 700, 1})
+    ->Args({3840, 2160, 1})
+    ->Args({1000, 700, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // One tick of the 13-atom model at 1000 x 700 in each style (0 ball and

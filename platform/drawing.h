@@ -41,11 +41,11 @@ class TDC {
   // A bond's stick from a to b, width pixels across: a cylinder of the
   // colour lit as the ball is and outlined as it is (StickPixels).
   virtual void Stick(TPoint a, TPoint b, int32_t width, TColor colour) = 0;
-  // The same, letting alpha / 255 of the colour over what lies below.
-  virtual void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
-    (void)alpha;
-    Disc(r, colour);
-  }
+  // A lone pair's lobe, alpha / 255 of the colour over what lies below:
+  // narrow at base, widening outwards to width pixels across and rounded
+  // at tip (LobeOutline); seen end on, a disc.
+  virtual void TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                               int32_t alpha) = 0;
   // Text in a small bold font (10 pixels), top-left corner at (x, y).
   virtual void SmallTextOut(int32_t x, int32_t y, const std::string& text) { TextOut(x, y, text); }
   // Plain source copy of a whole picture with its top-left corner at (x, y).

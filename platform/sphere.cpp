@@ -159,3 +159,128 @@ std::vector<TStickPicture> StickPixels(TPoint a, TPoint b, int32_t width, TColor
   }
   return bands;
 }
+
+namespace {
+// The narrow end's share of the width.
+constexpr double kLobeNarrow = 0.3;
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
+TLobeOutline LobeOutline(TPoint base, TPoint tip, int32_t width) {
+  TLobeOutline o;
+  const double r1 = std::max(width, 0) / 2.0;
+  const double dx = tip.X - base.X, dy = tip.Y - base.Y, length = std::hypot(dx, dy);
+  if (length <= 2 * r1 || length <= 0) {
+    o.X0 = o.X1 = (base.X + tip.X) / 2.0;
+    o.Y0 = o.Y1 = (base.Y + tip.Y) / 2.0;
+    o.R0 = o.R1 = r1;
+    return o;
+  }
+  const double ux = dx / length, uy = dy / length;
+  o.R1 = r1;
+  o.R0 = std::max(0.5, width * kLobeNarrow / 2);
+  o.X0 = base.X + ux * o.R0, o.Y0 = base.Y + uy * o.R0;
+  o.X1 = tip.X - ux * r1, o.Y1 = tip.Y - uy * r1;
+  return o;
+}
+
+TRect LobeBox(TPoint base, TPoint tip, int32_t width) {
+  if (width <= 0) return {};
+  const TLobeOutline o = LobeOutline(base, tip, width);
+  auto lo = [](double c, double r) { return static_cast<int32_t>(std::floor(c - r)) - 1; };
+  auto hi = [](double c, double r) { return static_cast<int32_t>(std::ceil(c + r)) + 1; };
+  return {std::min(lo(o.X0, o.R0), lo(o.X1, o.R1)), std::min(lo(o.Y0, o.R0), lo(o.Y1, o.R1)),
+          std::max(hi(o.X0, o.R0), hi(o.X1, o.R1)), std::max(hi(o.Y0, o.R0), hi(o.Y1, o.R1))};
+}
+
+namespace {
+// The outline's distance, its axis worked out once for every pixel.
+class TLobeMeasure {
+ public:
+  explicit TLobeMeasure(const TLobeOutline& o) : O(o) {
+    const double hx = o.X1 - o.X0, hy = o.Y1 - o.Y0;
+    H = std::sqrt(hx * hx + hy * hy);
+    Round = H <= o.R1 - o.R0 || H <= 0;
+    if (Round) return;
+    Ux = hx / H, Uy = hy / H;
+    B = (o.R0 - o.R1) / H, A = std::sqrt(1 - B * B);
+  }
+  double operator()(double x, double y) const {
+    if (Round) {
+      const double dx = x - O.X1, dy = y - O.Y1;
+      return std::sqrt(dx * dx + dy * dy) - O.R1;
+    }
+    // Along the axis (s) and across it (t), from the narrow end's centre.
+    const double s = (x - O.X0) * Ux + (y - O.Y0) * Uy;
+    const double t = std::fabs((x - O.X0) * -Uy + (y - O.Y0) * Ux);
+    const double k = -B * t + A * s;
+    if (k < 0) return std::sqrt(s * s + t * t) - O.R0;
+    if (k > A * H) return std::sqrt((s - H) * (s - H) + t * t) - O.R1;
+    return A * t + B * s - O.R0;
+  }
+
+ private:
+  TLobeOutline O;
+  double H = 0, Ux = 0, Uy = 0, A = 0, B = 0;
+  bool Round = true;
+};
+}  // namespace
+
+double LobeDistance(const TLobeOutline& o, double x, double y) { return TLobeMeasure(o)(x, y); }
+
+std::vector<std::pair<double, double>> LobePolygon(const TLobeOutline& o) {
+  std::vector<std::pair<double, double>> points;
+  const double hx = o.X1 - o.X0, hy = o.Y1 - o.Y0, h = std::hypot(hx, hy);
+  constexpr int kSteps = 48;
+  if (h <= o.R1 - o.R0 || h <= 0) {
+    for (int i = 0; i < kSteps; ++i) {
+      const double w = 2 * kPi * i / kSteps;
+      points.push_back({o.X1 + o.R1 * std::cos(w), o.Y1 + o.R1 * std::sin(w)});
+    }
+    return points;
+  }
+  // The tangents touch each circle at +-q from the axis, q past a right
+  // angle as the lobe widens; the wide end goes round its tip, the narrow
+  // end round its base.
+  const double axis = std::atan2(hy, hx);
+  const double q = std::acos((o.R0 - o.R1) / h);
+  for (int i = 0; i <= kSteps; ++i) {
+    const double w = axis + q - 2 * q * i / kSteps;
+    points.push_back({o.X1 + o.R1 * std::cos(w), o.Y1 + o.R1 * std::sin(w)});
+  }
+  for (int i = 0; i <= kSteps / 4; ++i) {
+    const double w = axis - q - (2 * kPi - 2 * q) * i / (kSteps / 4);
+    points.push_back({o.X0 + o.R0 * std::cos(w), o.Y0 + o.R0 * std::sin(w)});
+  }
+  return points;
+}
+
+TStickPicture LobePixels(TPoint base, TPoint tip, int32_t width, TColor colour, int32_t alpha,
+                         double ratio) {
+  TStickPicture picture;
+  picture.Box = LobeBox(base, tip, width);
+  if (picture.Box.Width() <= 0 || picture.Box.Height() <= 0) return picture;
+  ratio = ratio > 0 ? ratio : 1.0;
+  const TLobeMeasure distance(LobeOutline(base, tip, width));
+  picture.Width = std::max(1, static_cast<int32_t>(std::lround(picture.Box.Width() * ratio)));
+  picture.Height = std::max(1, static_cast<int32_t>(std::lround(picture.Box.Height() * ratio)));
+  picture.Pixels.assign(static_cast<size_t>(picture.Width) * picture.Height, 0);
+  const double a = std::clamp(alpha, 0, 255) / 255.0;
+  auto pixel = [&](double k) {
+    auto part = [k](double c) { return static_cast<uint32_t>(c * k + 0.5); };
+    return (part(255) << 24) | (part(colour.R) << 16) | (part(colour.G) << 8) | part(colour.B);
+  };
+  const uint32_t inside = pixel(a);
+  for (int32_t y = 0; y < picture.Height; ++y) {
+    uint32_t* line = picture.Pixels.data() + static_cast<size_t>(y) * picture.Width;
+    const double py = picture.Box.Top + (y + 0.5) / ratio;
+    for (int32_t x = 0; x < picture.Width; ++x) {
+      const double px = picture.Box.Left + (x + 0.5) / ratio;
+      // A pixel's breadth of soft edge, in image pixels.
+      const double cover = 0.5 - distance(px, py) * ratio;
+      if (cover <= 0) continue;
+      line[x] = cover >= 1 ? inside : pixel(a * cover);
+    }
+  }
+  return picture;
+}

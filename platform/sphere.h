@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/colour.h"
@@ -25,3 +26,24 @@ struct TStickPicture {
 TRect StickBox(TPoint a, TPoint b, int32_t width);
 std::vector<TStickPicture> StickPixels(TPoint a, TPoint b, int32_t width, TColor colour,
                                        double ratio);
+
+// A lone pair's lobe from base to tip, width program pixels across at its
+// widest: the hull of a narrow circle at the base and a wide one at the
+// tip, a teardrop. Seen end on (base and tip closer than the width) it is
+// the wide circle alone, about their middle.
+struct TLobeOutline {
+  double X0 = 0, Y0 = 0, R0 = 0;  // the narrow end
+  double X1 = 0, Y1 = 0, R1 = 0;  // the wide end
+};
+TLobeOutline LobeOutline(TPoint base, TPoint tip, int32_t width);
+// The box of program pixels the lobe covers; empty for no width.
+TRect LobeBox(TPoint base, TPoint tip, int32_t width);
+// How far the point lies outside the outline, in program pixels (less than
+// 0 inside).
+double LobeDistance(const TLobeOutline& lobe, double x, double y);
+// The outline as a closed polygon, for vector devices.
+std::vector<std::pair<double, double>> LobePolygon(const TLobeOutline& lobe);
+// The lobe filled with alpha / 255 of the colour, at ratio image pixels to
+// a program pixel, one picture covering LobeBox.
+TStickPicture LobePixels(TPoint base, TPoint tip, int32_t width, TColor colour, int32_t alpha,
+                         double ratio);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/sphere.h"
+
 namespace {
 
 // The fonts the page and the desktop draw with.
@@ -217,12 +219,19 @@ bool TSvgDC::SetTransparent(bool transparent) {
   return was;
 }
 
-void TSvgDC::Disc(const TRect& r, TColor colour) { TranslucentDisc(r, colour, 255); }
-
-void TSvgDC::TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
+void TSvgDC::Disc(const TRect& r, TColor colour) {
   Body += "<ellipse cx=\"" + Num(r.Left + r.Width() / 2.0) + "\" cy=\"" +
           Num(r.Top + r.Height() / 2.0) + "\" rx=\"" + Num(std::max(r.Width(), 0) / 2.0) +
           "\" ry=\"" + Num(std::max(r.Height(), 0) / 2.0) + "\" fill=\"" + Hex(colour) + "\"";
+  Body += "/>\n";
+}
+
+void TSvgDC::TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour, int32_t alpha) {
+  if (width <= 0) return;
+  std::string points;
+  for (const auto& [x, y] : LobePolygon(LobeOutline(base, tip, width)))
+    points += (points.empty() ? "" : " ") + Num(x) + "," + Num(y);
+  Body += "<polygon points=\"" + points + "\" fill=\"" + Hex(colour) + "\"";
   if (alpha < 255) Body += " fill-opacity=\"" + Num(std::clamp(alpha, 0, 255) / 255.0) + "\"";
   Body += "/>\n";
 }

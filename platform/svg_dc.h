@@ -35,7 +35,8 @@ class TSvgDC : public TExportDC {
   void TextInBox(const TRect& box, const std::string& text, int32_t height) override;
   bool SetTransparent(bool transparent) override;
   void Disc(const TRect& r, TColor colour) override;
-  void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override;
+  void TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                       int32_t alpha) override;
   void Sphere(const TRect& r, TColor colour) override;
   void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;

@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/dialogs.h"
+#include "platform/sphere.h"
 #include "resources/translate.h"
 
 namespace {
@@ -37,6 +38,10 @@ constexpr int32_t kKeyLeft = 10, kKeyTop = 10, kKeyRow = 24, kKeyWidth = 40;
 // Ball and stick: the balls at this part of the discs' radius, so that the
 // sticks show between bonded atoms.
 constexpr double kBallPart = 0.6;
+// A lone pair's lobe: its length out from the atom's ball and its greatest
+// breadth, in shares of the atom's size.
+constexpr double kLobeLength = 0.75;
+constexpr double kLobeWidth = 0.46;
 // The sticks' grey, lighter than any element's colour but hydrogen's.
 constexpr TColor kStickColour{200, 200, 200};
 
@@ -562,17 +567,43 @@ TRect TShapeWindow::GeometryNoteRect() const {
   return {10, r.Height() - 38, r.Width() - 10, r.Height() - 24};
 }
 
-TRect TShapeWindow::LobeRect(const TLonePair& pair) const {
+TShapeWindow::TLobe TShapeWindow::LobeOf(const TLonePair& pair) const {
   if (!IsElement(pair.Element)) return {};
-  const TPoint c = ViewPoint(pair.ExactX, pair.ExactY, pair.ExactZ);
-  const int32_t r = static_cast<int32_t>(
-      std::lround(Shape.AtomSize[pair.Element] * 3 / 10 * Zoom * DepthScale(pair.ExactZ)));
-  return {c.X - r, c.Y - r, c.X + r, c.Y + r};
+  const TModelAtom* atom = nullptr;
+  for (const auto& m : Shape.Model)
+    if (m->Atom == pair.Atom) atom = m.get();
+  if (!atom) return {};
+  // From the surface of the atom's ball outwards along the domain, which
+  // runs from the atom's place through the lobe's.
+  const double dx = pair.ExactX - atom->ExactX, dy = pair.ExactY - atom->ExactY,
+               dz = pair.ExactZ - atom->ExactZ;
+  const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (!(length > 1e-9)) return {};
+  const double ux = dx / length, uy = dy / length, uz = dz / length;
+  const double from = BallRadius(pair.Element), size = Shape.SizeOf(pair.Element);
+  const double to = from + kLobeLength * size;
+  auto at = [&](double reach) {
+    return ViewPoint(atom->ExactX + ux * reach, atom->ExactY + uy * reach,
+                     atom->ExactZ + uz * reach);
+  };
+  TLobe lobe;
+  lobe.Base = at(from);
+  lobe.Tip = at(to);
+  const double middle = atom->ExactZ + uz * (from + to) / 2;
+  lobe.Width = static_cast<int32_t>(
+      std::lround(std::clamp(kLobeWidth * size * Zoom * DepthScale(middle), 0.0, 1e6)));
+  return lobe;
+}
+
+TRect TShapeWindow::LobeRect(const TLonePair& pair) const {
+  const TLobe lobe = LobeOf(pair);
+  return LobeBox(lobe.Base, lobe.Tip, lobe.Width);
 }
 
 void TShapeWindow::DrawLonePair(const TLonePair& pair) {
-  if (!IsElement(pair.Element)) return;
-  Canvas()->TranslucentDisc(LobeRect(pair), kLonePairColour, kLonePairAlpha);
+  const TLobe lobe = LobeOf(pair);
+  if (lobe.Width > 0)
+    Canvas()->TranslucentLobe(lobe.Base, lobe.Tip, lobe.Width, kLonePairColour, kLonePairAlpha);
 }
 
 std::string TShapeWindow::AngleText(double degrees) {

@@ -155,6 +155,13 @@ class TShapeWindow : public TWindow {
   // A ball's radius in the model's pixels, before the zoom, in the style.
   double BallRadius(int32_t element) const;
   TRect LobeRect(const TLonePair& pair) const;
+  // Where a lone pair's lobe is drawn: from base, on its atom's ball, to
+  // tip, width pixels across at its widest.
+  struct TLobe {
+    TPoint Base{}, Tip{};
+    int32_t Width = 0;
+  };
+  TLobe LobeOf(const TLonePair& pair) const;
   // The radius of the sphere the model turns in, balls included.
   double ModelReach() const;
   // The zoom that fits the model as it now stands to the view.

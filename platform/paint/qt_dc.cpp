@@ -294,31 +294,15 @@ void TQtDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
   }
 }
 
-void TQtDC::TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) {
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  // Worked out pixel by pixel, as the balls are: the painter fills a large
-  // translucent shape on helper threads, which a forking process must not
-  // have.
-  const qreal ratio = Ratio();
-  const int pw = std::max(1, static_cast<int>(std::lround(r.Width() * ratio)));
-  const int ph = std::max(1, static_cast<int>(std::lround(r.Height() * ratio)));
-  QImage lobe(pw, ph, QImage::Format_ARGB32_Premultiplied);
-  const double a = std::clamp(alpha, 0, 255) / 255.0;
-  const double rx = pw / 2.0, ry = ph / 2.0, radius = std::min(rx, ry);
-  for (int y = 0; y < ph; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(lobe.scanLine(y));
-    for (int x = 0; x < pw; ++x) {
-      const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
-      const double cover =
-          std::clamp((1.0 - std::sqrt(dx * dx + dy * dy)) * radius + 0.5, 0.0, 1.0);
-      const double k = a * cover;
-      line[x] = qRgba(
-          static_cast<int>(std::lround(colour.R * k)), static_cast<int>(std::lround(colour.G * k)),
-          static_cast<int>(std::lround(colour.B * k)), static_cast<int>(std::lround(255.0 * k)));
-    }
-  }
-  DrawUnscaled(r.Left, r.Top, lobe, lobe.rect());
-  Touch(QRectF(r.Left, r.Top, r.Width(), r.Height()));
+void TQtDC::TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour, int32_t alpha) {
+  // Pixel by pixel, as the disc above.
+  const TStickPicture s = LobePixels(base, tip, width, colour, alpha, Ratio());
+  if (s.Pixels.empty()) return;
+  QImage lobe(reinterpret_cast<const uchar*>(s.Pixels.data()), s.Width, s.Height, s.Width * 4,
+              QImage::Format_ARGB32_Premultiplied);
+  lobe.setDevicePixelRatio(Ratio());
+  DrawUnscaled(s.Box.Left, s.Box.Top, lobe, lobe.rect());
+  Touch(QRectF(s.Box.Left, s.Box.Top, s.Box.Width(), s.Box.Height()));
 }
 
 void TQtDC::SmallTextOut(int32_t x, int32_t y, const std::string& text) {

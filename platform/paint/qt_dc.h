@@ -51,7 +51,8 @@ class TQtDC : public TImageDC {
   void Disc(const TRect& r, TColor colour) override;
   void Sphere(const TRect& r, TColor colour) override;
   void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override;
-  void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override;
+  void TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                       int32_t alpha) override;
   void SmallTextOut(int32_t x, int32_t y, const std::string& text) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,

@@ -202,6 +202,29 @@ void TQtExportDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
   }
 }
 
+void TQtExportDC::TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                                  int32_t alpha) {
+  if (!Painter.isActive() || width <= 0) return;
+  if (!Image) {
+    // A vector device: the outline, filled see-through.
+    QPolygonF outline;
+    for (const auto& [x, y] : LobePolygon(LobeOutline(base, tip, width))) outline << QPointF(x, y);
+    Painter.save();
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(QColor(colour.R, colour.G, colour.B, std::clamp(alpha, 0, 255)));
+    Painter.drawPolygon(outline);
+    Painter.restore();
+    return;
+  }
+  // A picture: the screen's lobe at the picture's scale, as its stick.
+  const qreal scale = Painter.worldTransform().m11();
+  const TStickPicture s = LobePixels(base, tip, width, colour, alpha, scale > 0 ? scale : 1.0);
+  if (s.Pixels.empty()) return;
+  const QImage lobe(reinterpret_cast<const uchar*>(s.Pixels.data()), s.Width, s.Height, s.Width * 4,
+                    QImage::Format_ARGB32_Premultiplied);
+  Painter.drawImage(QRectF(s.Box.Left, s.Box.Top, s.Box.Width(), s.Box.Height()), lobe);
+}
+
 void TQtExportDC::DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) {
   if (!Painter.isActive()) return;
   const auto& bitmap = static_cast<const TQtBitmap&>(picture);

@@ -288,8 +288,11 @@ class TQtDeferredDC : public TDC {
     Put(Around(StickBox(a, b, width), 1),
         [a, b, width, colour](TQtDC& dc) { dc.Stick(a, b, width, colour); });
   }
-  void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override {
-    Put(Around(r, 1), [r, colour, alpha](TQtDC& dc) { dc.TranslucentDisc(r, colour, alpha); });
+  void TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                       int32_t alpha) override {
+    Put(Around(LobeBox(base, tip, width), 1), [base, tip, width, colour, alpha](TQtDC& dc) {
+      dc.TranslucentLobe(base, tip, width, colour, alpha);
+    });
   }
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
     const TQtBitmap bitmap = static_cast<const TQtBitmap&>(picture);  // shares the pixels

@@ -169,6 +169,33 @@ void TCanvasDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
   }
 }
 
+namespace {
+// A premultiplied picture as the canvas takes it, colours apart from their
+// alpha, drawn once and let go.
+void DrawOnce(int32_t canvas, TStickPicture& s, double scale) {
+  for (uint32_t& p : s.Pixels) {
+    const uint32_t alpha = p >> 24;
+    if (alpha == 0 || alpha == 255) continue;
+    auto part = [&](int shift) {
+      return std::min(255u, (((p >> shift) & 255u) * 255u + alpha / 2) / alpha);
+    };
+    p = (alpha << 24) | (part(16) << 16) | (part(8) << 8) | part(0);
+  }
+  const int32_t handle = tv_picture_new(s.Pixels.data(), s.Width, s.Height, scale);
+  tv_draw(canvas, handle, s.Box.Left, s.Box.Top);
+  tv_canvas_free(handle);
+}
+}  // namespace
+
+void TCanvasDC::TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                                int32_t alpha) {
+  // Worked out pixel by pixel as the desktop's, alpha and all: the page's
+  // canvas lets what lies below show through.
+  const double scale = tv_canvas_scale(Canvas);
+  TStickPicture s = LobePixels(base, tip, width, colour, alpha, scale);
+  if (!s.Pixels.empty()) DrawOnce(Canvas, s, scale);
+}
+
 void TCanvasDC::TextInBox(const TRect& box, const std::string& text, int32_t height) {
   if (!text.empty())
     tv_text_box(Canvas, box.Left, box.Top, box.Width(), box.Height(), text.c_str(), height);

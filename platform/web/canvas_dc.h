@@ -52,6 +52,8 @@ class TCanvasDC : public TImageDC {
   void Disc(const TRect& r, TColor colour) override;
   void Sphere(const TRect& r, TColor colour) override;
   void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override;
+  void TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                       int32_t alpha) override;
   void TextInBox(const TRect& box, const std::string& text, int32_t height) override;
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override;
   void BlockCopy(int32_t x, int32_t y, int32_t w, int32_t h, const TDC& source, int32_t sx,
@@ -105,8 +107,9 @@ class TCanvasPictureDC : public TExportDC {
   }
   bool SetTransparent(bool transparent) override { return Canvas.SetTransparent(transparent); }
   void Disc(const TRect& r, TColor colour) override { Canvas.Disc(r, colour); }
-  void TranslucentDisc(const TRect& r, TColor colour, int32_t alpha) override {
-    Canvas.TranslucentDisc(r, colour, alpha);
+  void TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                       int32_t alpha) override {
+    Canvas.TranslucentLobe(base, tip, width, colour, alpha);
   }
   void Sphere(const TRect& r, TColor colour) override { Canvas.Sphere(r, colour); }
   void Stick(TPoint a, TPoint b, int32_t width, TColor colour) override {

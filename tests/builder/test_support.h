@@ -76,6 +76,10 @@ class TRecordingDC : public TDC {
   void Stick(TPoint a, TPoint b, int32_t width, TColor) override {
     Add("stick " + Num(a.X) + " " + Num(a.Y) + " " + Num(b.X) + " " + Num(b.Y) + " " + Num(width));
   }
+  void TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor, int32_t alpha) override {
+    Add("lobe " + Num(base.X) + " " + Num(base.Y) + " " + Num(tip.X) + " " + Num(tip.Y) + " " +
+        Num(width) + " " + Num(alpha));
+  }
   void DrawBitmap(const TBitmap& picture, int32_t x, int32_t y) override {
     const auto* named = dynamic_cast<const TNamedBitmap*>(&picture);
     Add("bitmap " + (named ? named->Name : std::string("?")) + " " + Num(x) + " " + Num(y));

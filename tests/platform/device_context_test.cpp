@@ -12,6 +12,7 @@
 #include "model/elements.h"
 #include "platform/headless/headless_system.h"
 #include "platform/paint/qt_dc.h"
+#include "platform/sphere.h"
 
 namespace {
 
@@ -212,6 +213,46 @@ TEST(DeviceContext, BallsAreLitFromTheUpperLeft) {
   const QImage& image = dc.Image();
   EXPECT_GT(qGray(image.pixel(13, 12)), qGray(image.pixel(20, 20)));
   EXPECT_GT(qGray(image.pixel(20, 20)), qGray(image.pixel(30, 30)));
+}
+
+// A lone pair's lobe over black: see-through, narrow at its base, as wide
+// as asked further out, round at its tip and nothing outside its box; seen
+// end on, a disc as wide.
+TEST(DeviceContext, ALobeIsSeeThroughAndWidensFromItsBase) {
+  const TColor blue{90, 140, 255};
+  for (double ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    auto drawn = [&](TPoint base, TPoint tip) {
+      TQtDC dc(120, 80, ratio);
+      dc.Disc({-200, -200, 320, 280}, {0, 0, 0});
+      dc.TranslucentLobe(base, tip, 40, blue, 110);
+      return dc.Image();
+    };
+    auto breadth = [&](const QImage& image, int x) {
+      int lit = 0;
+      for (int y = 0; y < image.height(); ++y) lit += qBlue(image.pixel(x, y)) > 20;
+      return lit / ratio;
+    };
+    auto px = [&](double v) { return static_cast<int>(v * ratio); };
+    const QImage lobe = drawn({10, 40}, {110, 40});
+    // Alpha 110 of the colour over black.
+    const QRgb middle = lobe.pixel(px(88), px(40));
+    EXPECT_NEAR(qRed(middle), 90 * 110 / 255, 3);
+    EXPECT_NEAR(qGreen(middle), 140 * 110 / 255, 3);
+    EXPECT_NEAR(qBlue(middle), 255 * 110 / 255, 3);
+    EXPECT_LE(breadth(lobe, px(14)), 14);  // a third of the width
+    EXPECT_NEAR(breadth(lobe, px(90)), 40, 2);
+    EXPECT_LT(breadth(lobe, px(108)), 20);            // rounded off at the tip
+    EXPECT_LT(qBlue(lobe.pixel(px(8), px(40))), 20);  // not behind the base
+    const TRect box = LobeBox({10, 40}, {110, 40}, 40);
+    for (int y = 0; y < lobe.height(); ++y)
+      for (int x = 0; x < lobe.width(); ++x)
+        if (x < px(box.Left) || x >= px(box.Right) || y < px(box.Top) || y >= px(box.Bottom))
+          ASSERT_EQ(lobe.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+    const QImage end = drawn({60, 40}, {60, 40});
+    EXPECT_NEAR(breadth(end, px(60)), 40, 2);
+    EXPECT_NEAR(breadth(end, px(50)), 2 * std::sqrt(20.0 * 20 - 10 * 10), 2);
+  }
 }
 
 TEST(DeviceContext, ContrastRatioIsTheGuidelinesMeasure) {

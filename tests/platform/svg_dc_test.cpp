@@ -6,9 +6,13 @@
 
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/sphere.h"
 
 namespace {
 
@@ -91,6 +95,8 @@ TEST(SvgDC, DrawingIsAStandaloneDocumentOfItsParts) {
   dc.Sphere({40, 40, 80, 80}, {255, 0, 0});
   dc.Sphere({90, 40, 130, 80}, {255, 0, 0});   // one gradient per colour
   dc.Sphere({140, 40, 140, 80}, {0, 0, 255});  // empty: nothing
+  dc.TranslucentLobe({150, 60}, {200, 60}, 20, {90, 140, 255}, 110);
+  dc.TranslucentLobe({150, 60}, {200, 60}, 0, {90, 140, 255}, 110);  // no width: nothing
   TFakeBitmap atom;
   dc.DrawBitmap(atom, 100, 30);
   ASSERT_TRUE(dc.Finish());
@@ -104,6 +110,24 @@ TEST(SvgDC, DrawingIsAStandaloneDocumentOfItsParts) {
   EXPECT_EQ(p.Count["polyline"], 1);
   EXPECT_EQ(p.Count["ellipse"], 3);
   EXPECT_EQ(p.Count["radialGradient"], 1);
+  // The lobe: a see-through outline within its box, narrow at the base.
+  ASSERT_EQ(p.Count["polygon"], 1);
+  const size_t at = text.find("<polygon points=\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string lobe = text.substr(at, text.find("/>", at) - at);
+  EXPECT_NE(lobe.find("fill-opacity=\"0.43"), std::string::npos) << lobe;
+  const TRect box = LobeBox({150, 60}, {200, 60}, 20);
+  double nearBase = 0, widest = 0;
+  const size_t from = lobe.find('"') + 1;
+  std::istringstream points(lobe.substr(from, lobe.find('"', from) - from));
+  for (double x, y; points >> x && points.get() == ',' && points >> y;) {
+    EXPECT_TRUE(x >= box.Left && x <= box.Right && y >= box.Top && y <= box.Bottom)
+        << x << "," << y;
+    if (x < 155) nearBase = std::max(nearBase, std::abs(y - 60));
+    widest = std::max(widest, std::abs(y - 60));
+  }
+  EXPECT_LT(nearBase, 5);
+  EXPECT_NEAR(widest, 10, 0.1);
   ASSERT_EQ(p.Texts.size(), 2u);
   EXPECT_EQ(p.Texts[1], "Cl");
   // Every gradient a ball fills with is defined in the document.

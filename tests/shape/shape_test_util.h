@@ -62,14 +62,16 @@ class TFakeBitmap : public TBitmap {
 struct TDrawCall {
   explicit TDrawCall(std::string op, TRect r = {}, TColor colour = {})
       : Op(std::move(op)), R(r), Colour(colour) {}
-  std::string Op;  // "fill", "disc", "sphere", "lobe", "bitmap", "copy", "line", "text", "small"
-  TRect R{};       // fill, disc; copy: (x, y, x + w, y + h) of the target
+  std::string
+      Op;  // "fill", "disc", "sphere", "lobe", "stick", "bitmap", "copy", "line", "text", "small"
+  TRect R{};  // fill, disc; copy: (x, y, x + w, y + h) of the target
   TColor Colour{};
   std::string Picture;
   TPoint Source{};
   const TDC* From = nullptr;
   std::string Text;   // small
-  int32_t Width = 0;  // stick: R is (a.X, a.Y, b.X, b.Y)
+  int32_t Width = 0;  // stick, lobe: R is (a.X, a.Y, b.X, b.Y), base to tip
+  int32_t Alpha = 255;
 };
 
 class TRecordingDC : public TImageDC {
@@ -98,8 +100,11 @@ class TRecordingDC : public TImageDC {
     Sink->push_back(TDrawCall("stick", {a.X, a.Y, b.X, b.Y}, colour));
     Sink->back().Width = width;
   }
-  void TranslucentDisc(const TRect& r, TColor colour, int32_t) override {
-    Sink->push_back(TDrawCall("lobe", r, colour));
+  void TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
+                       int32_t alpha) override {
+    Sink->push_back(TDrawCall("lobe", {base.X, base.Y, tip.X, tip.Y}, colour));
+    Sink->back().Width = width;
+    Sink->back().Alpha = alpha;
   }
   void SmallTextOut(int32_t x, int32_t y, const std::string& text) override {
     Sink->push_back(TDrawCall("small", {x, y, x, y}));

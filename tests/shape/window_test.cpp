@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drop_builds.h"
+#include "platform/sphere.h"
 #include "resources/translate.h"
 #include "shape/shape_window.h"
 #include "shape_test_util.h"
@@ -173,6 +174,91 @@ TEST_F(ShapeWindowTest, AStepRenewsTheWholeOfEveryLobe) {
       const TRect b = View.LobeRect(*p);
       EXPECT_EQ(UnionRect(renewed, b), renewed) << static_cast<int32_t>(way);
     }
+  }
+}
+
+// Each lone pair is a see-through lobe from its atom's ball outwards along
+// its domain: its base on the ball, its tip beyond it, pointing where the
+// domain points on screen, narrow at the base and wide at the far end;
+// shorter as the domain turns towards the eye, never longer.
+TEST_F(ShapeWindowTest, LobesRunOutFromTheAtomAlongTheirDomain) {
+  for (TIArray<TAtom> (*make)() : {+[] { return Water(); }, +[] { return Ammonia(); }}) {
+    Build(make());
+    View.ShowLonePairs = 0;
+    ASSERT_TRUE(View.Dispatch(CM_SHOWLONEPAIRS));
+    int32_t sideways = 0;
+    for (int step = 0; step < 12; ++step) {
+      View.RotateStep(step % 3 == 2 ? TArrow::Up : TArrow::Left);
+      const auto calls = Paint();
+      const auto lobes = Only(calls, "lobe");
+      SCOPED_TRACE(step);
+      ASSERT_EQ(lobes.size(), View.Shape.LonePairs.size());
+      ASSERT_FALSE(lobes.empty());
+      const TModelAtom* centre = nullptr;
+      for (const auto& m : View.Shape.Model)
+        if (m->Atom == View.Shape.LonePairs[0]->Atom) centre = m.get();
+      ASSERT_TRUE(centre);
+      const TRect ball = View.BallRect(*centre);
+      const double cx = (ball.Left + ball.Right) / 2.0, cy = (ball.Top + ball.Bottom) / 2.0;
+      const double radius = ball.Width() / 2.0;
+      for (const auto& d : lobes) {
+        EXPECT_GT(d.Alpha, 40);
+        EXPECT_LT(d.Alpha, 200);
+        EXPECT_NE(d.Colour, View.ElementColour(centre->Element));
+        const TPoint base{d.R.Left, d.R.Top}, tip{d.R.Right, d.R.Bottom};
+        const double fromBase = std::hypot(base.X - cx, base.Y - cy);
+        const double fromTip = std::hypot(tip.X - cx, tip.Y - cy);
+        EXPECT_LE(fromBase, radius + 1.5);  // on the ball, seen from wherever
+        EXPECT_LE(fromTip, radius * 4 + 2);
+        EXPECT_GE(fromTip, fromBase);
+        // Base and tip on one line out from the atom's centre.
+        EXPECT_NEAR(fromTip * (base.X - cx), fromBase * (tip.X - cx), 2 * fromTip + 2);
+        EXPECT_NEAR(fromTip * (base.Y - cy), fromBase * (tip.Y - cy), 2 * fromTip + 2);
+        // The domain as seen: from the atom's place through the lone
+        // pair's.
+        const TLonePair* pair = nullptr;
+        for (const auto& p : View.Shape.LonePairs) {
+          const auto lobe = View.LobeOf(*p);
+          if (TRect{lobe.Base.X, lobe.Base.Y, lobe.Tip.X, lobe.Tip.Y} == d.R) pair = p.get();
+        }
+        ASSERT_TRUE(pair);
+        const TPoint at = Seen(*pair), from = Seen(*centre);
+        const double domain = std::hypot(at.X - from.X, at.Y - from.Y);
+        const double length = std::hypot(tip.X - base.X, tip.Y - base.Y);
+        if (domain < 6) continue;  // seen end on
+        ++sideways;
+        // The base on the ball's rim as far as the domain runs across the
+        // view: its whole radius out when it lies flat.
+        const double full = std::hypot(pair->ExactX - centre->ExactX, pair->ExactY - centre->ExactY,
+                                       pair->ExactZ - centre->ExactZ) *
+                            View.Zoom;
+        EXPECT_GE(fromBase, 0.75 * radius * std::min(1.0, domain / full) - 2);
+        const double cross =
+            (at.X - from.X) * (tip.Y - base.Y) - (at.Y - from.Y) * (tip.X - base.X);
+        EXPECT_LT(std::fabs(cross) / (domain * length), std::sin(8 * std::numbers::pi / 180));
+        EXPECT_GT((at.X - from.X) * (tip.X - base.X) + (at.Y - from.Y) * (tip.Y - base.Y), 0);
+        // Narrow at the base, wide further out: the breadth across the
+        // outline a fifth of the way out and at its widest.
+        const TLobeOutline o = LobeOutline(base, tip, d.Width);
+        auto breadth = [&](double share) {
+          const double px = base.X + (tip.X - base.X) * share,
+                       py = base.Y + (tip.Y - base.Y) * share;
+          const double nx = -(tip.Y - base.Y) / length, ny = (tip.X - base.X) / length;
+          int32_t inside = 0;
+          for (int k = -400; k <= 400; ++k)
+            if (LobeDistance(o, px + nx * k / 4.0, py + ny * k / 4.0) < 0) ++inside;
+          return inside / 4.0;
+        };
+        if (length > d.Width) {
+          EXPECT_LT(breadth(0.2), 0.75 * d.Width);
+          double widest = 0;
+          for (double share = 0.3; share < 1; share += 0.05)
+            widest = std::max(widest, breadth(share));
+          EXPECT_NEAR(widest, d.Width, 1.0);
+        }
+      }
+    }
+    EXPECT_GT(sideways, 4);
   }
 }
 
@@ -581,17 +667,20 @@ TEST_F(ShapeWindowTest, ShowDrawsLonePairsByDepthAndTheAngles) {
       if (d.Op != "sphere" && d.Op != "lobe") continue;
       if (d.Op == "sphere" && discs++ < legend) continue;
       const int32_t x = (d.R.Left + d.R.Right) / 2, y = (d.R.Top + d.R.Bottom) / 2;
-      // Two lobes may share a centre (water's, in front and behind): they
-      // look the same, so each takes the farthest one not yet drawn.
+      // Two lobes may be drawn alike (water's, in front and behind, seen
+      // end on): each takes the farthest one not yet drawn.
       const TModelAtom* found = nullptr;
-      auto match = [&](const TModelAtom& m) {
-        const TPoint v = Seen(m);
-        if (v.X == x && v.Y == y && !used.count(&m) && (!found || m.Z > found->Z)) found = &m;
+      auto match = [&](const TModelAtom& m, bool at) {
+        if (at && !used.count(&m) && (!found || m.Z > found->Z)) found = &m;
       };
       if (d.Op == "sphere")
-        for (const auto& m : View.Shape.Model) match(*m);
+        for (const auto& m : View.Shape.Model) match(*m, Seen(*m).X == x && Seen(*m).Y == y);
       else
-        for (const auto& p : View.Shape.LonePairs) match(*p);
+        for (const auto& p : View.Shape.LonePairs) {
+          const auto lobe = View.LobeOf(*p);
+          match(*p, TRect{lobe.Base.X, lobe.Base.Y, lobe.Tip.X, lobe.Tip.Y} == d.R &&
+                        lobe.Width == d.Width);
+        }
       ASSERT_TRUE(found) << d.Op << " at " << x << "," << y;
       used.insert(found);
       depths.push_back(found->Z);

@@ -440,6 +440,19 @@ try {
     await v.menu('Show', 'Lone Pairs');
     const pairs = await view();
     check(pairs.h !== start.h && await marks() === 'true+seen false', 'Show|Lone Pairs draws the lobes and checks its entry');
+    // The lobes let white show through: their colour at 110 / 255 over
+    // white, never the colour itself.
+    const lobes = JSON.parse(await vp.evaluate(`JSON.stringify((() => {
+      const d = document.querySelector('#area canvas.shown').getContext('2d').getImageData(0, 0, 1e4, 1e4).data;
+      let seeThrough = 0, opaque = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        if (Math.abs(d[i] - 184) <= 6 && Math.abs(d[i + 1] - 205) <= 6 && d[i + 2] >= 248) ++seeThrough;
+        if (Math.abs(d[i] - 90) <= 4 && Math.abs(d[i + 1] - 140) <= 4 && d[i + 2] >= 250) ++opaque;
+      }
+      return {seeThrough, opaque};
+    })())`));
+    check(lobes.seeThrough > 200 && lobes.opaque === 0,
+      `the lobes are see-through on the page (${lobes.seeThrough} see-through, ${lobes.opaque} opaque pixels)`);
     await v.menu('Show', 'Angles');
     const both = await view();
     check(both.h !== pairs.h && await marks() === 'true+seen true+seen', 'Show|Angles labels the angles and checks its entry');
