@@ -149,26 +149,6 @@ void TCanvasDC::Sphere(const TRect& r, TColor colour) {
   tv_draw(Canvas, handle, r.Left, r.Top);
 }
 
-void TCanvasDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
-  if (width <= 0) return;
-  // The desktop's stick pixel for pixel; it turns with the model, so its
-  // picture is made for the one drawing.
-  const double scale = tv_canvas_scale(Canvas);
-  for (TStickPicture& s : StickPixels(a, b, width, colour, scale)) {
-    for (uint32_t& p : s.Pixels) {
-      const uint32_t alpha = p >> 24;
-      if (alpha == 0 || alpha == 255) continue;
-      auto part = [&](int shift) {
-        return std::min(255u, (((p >> shift) & 255u) * 255u + alpha / 2) / alpha);
-      };
-      p = (alpha << 24) | (part(16) << 16) | (part(8) << 8) | part(0);
-    }
-    const int32_t handle = tv_picture_new(s.Pixels.data(), s.Width, s.Height, scale);
-    tv_draw(Canvas, handle, s.Box.Left, s.Box.Top);
-    tv_canvas_free(handle);
-  }
-}
-
 namespace {
 // A premultiplied picture as the canvas takes it, colours apart from their
 // alpha, drawn once and let go.
@@ -186,6 +166,14 @@ void DrawOnce(int32_t canvas, TStickPicture& s, double scale) {
   tv_canvas_free(handle);
 }
 }  // namespace
+
+void TCanvasDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
+  if (width <= 0) return;
+  // The desktop's stick pixel for pixel; it turns with the model, so its
+  // picture is made for the one drawing.
+  const double scale = tv_canvas_scale(Canvas);
+  for (TStickPicture& s : StickPixels(a, b, width, colour, scale)) DrawOnce(Canvas, s, scale);
+}
 
 void TCanvasDC::TranslucentLobe(TPoint base, TPoint tip, int32_t width, TColor colour,
                                 int32_t alpha) {

@@ -17,27 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay.h"
+#include "tests/tools/lesson_views.h"
 
 namespace {
-
-// The lesson scripts up to the first dump of the 3-D view (right after
-// View|3-D Model), with the model at the given size and Show|Angles on;
-// turned, with the turns given as keys.
-std::string ViewScript(const std::filesystem::path& script, int32_t size, const char* turns) {
-  std::ifstream file(script);
-  std::string line, out;
-  bool viewing = false;
-  while (std::getline(file, line)) {
-    if (viewing && line == "dump") {
-      if (size == 2) out += "command CM_SIZEUP\n";
-      return out + turns + "command CM_SHOWANGLES\ndump\n";
-    }
-    viewing = line == "key End";
-    out += line + "\n";
-  }
-  return "";
-}
 
 struct TBox {
   std::string Text;
@@ -46,14 +28,7 @@ struct TBox {
 
 TEST(DumpLabels, EveryAngleLabelOfTheLessonsStaysClearOfLabelsAndBalls) {
   int32_t models = 0, labels = 0, angles = 0, centres = 0, unlabelled = 0;
-  std::vector<std::filesystem::path> scripts;
-  for (const auto& entry : std::filesystem::directory_iterator(TARVIK_SCENARIOS)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".scn" &&
-        (name.rfind("lab_", 0) == 0 || name.rfind("organic_", 0) == 0))
-      scripts.push_back(entry.path());
-  }
-  std::sort(scripts.begin(), scripts.end());
+  const std::vector<std::filesystem::path> scripts = LessonScripts(TARVIK_SCENARIOS);
   const std::regex angleRe(R"re(\{"Centre": (\d+), "A": (\d+), "B": (\d+), "Text": "([^"]*)"\})re");
   const std::regex ballRe(R"re(\{"Atom": (-?\d+), "X": (-?\d+), "Y": (-?\d+), "R": (\d+)\})re");
   const std::regex labelRe(
@@ -63,21 +38,11 @@ TEST(DumpLabels, EveryAngleLabelOfTheLessonsStaysClearOfLabelsAndBalls) {
                                       {2, ""},
                                       {1, "key Left\nkey Left\nkey Up\n"},
                                       {2, "key Right\nkey Down\nkey Down\n"}}) {
-      const std::string text = ViewScript(script, size, turns);
+      const std::string text =
+          ViewScript(script, size, std::string(turns) + "command CM_SHOWANGLES\n");
       if (text.empty()) continue;
-      std::istringstream in(text);
-      std::vector<TScriptLine> lines;
-      std::string error;
-      ASSERT_TRUE(ParseScript(in, lines, error)) << script << ": " << error;
-      std::ostringstream transcript;
-      ASSERT_EQ(RunScript(lines, transcript, error), 0) << script << ": " << error;
-      const std::string all = transcript.str();
-      const size_t at = all.rfind("\nstate ");
-      ASSERT_NE(at, std::string::npos) << script;
-      const std::string state = all.substr(at, all.find('\n', at + 1) - at);
-      const size_t shape = state.find("\"shape\": ");
-      ASSERT_NE(shape, std::string::npos);
-      const std::string model = state.substr(shape);
+      std::string structure, model, why;
+      ASSERT_TRUE(LastState(text, structure, model, why)) << script << ": " << why;
       if (model.find("\"SizeFactor\": " + std::to_string(size)) == std::string::npos) continue;
       SCOPED_TRACE(script.filename().string() + " size " + std::to_string(size) + " " + turns);
       ++models;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay.h"
+#include "tests/tools/lesson_views.h"
 
 namespace {
 
@@ -33,33 +33,9 @@ double Angle(const TPoint3& a, const TPoint3& b) {
 
 TPoint3 Minus(const TPoint3& a, const TPoint3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 
-// The lesson scripts, up to the first dump of the 3-D view (right after
-// View|3-D Model), with the model at the given size.
-std::string ViewScript(const std::filesystem::path& script, int32_t size) {
-  std::ifstream file(script);
-  std::string line, out;
-  bool viewing = false;
-  while (std::getline(file, line)) {
-    if (viewing && line == "dump") {
-      if (size == 2) out += "command CM_SIZEUP\n";
-      return out + "dump\n";
-    }
-    viewing = line == "key End";
-    out += line + "\n";
-  }
-  return "";
-}
-
 TEST(DumpLobes, EveryLonePairOfTheLessonsPointsAlongItsDomain) {
   int32_t lobes = 0, models = 0;
-  std::vector<std::filesystem::path> scripts;
-  for (const auto& entry : std::filesystem::directory_iterator(TARVIK_SCENARIOS)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".scn" &&
-        (name.rfind("lab_", 0) == 0 || name.rfind("organic_", 0) == 0))
-      scripts.push_back(entry.path());
-  }
-  std::sort(scripts.begin(), scripts.end());
+  const std::vector<std::filesystem::path> scripts = LessonScripts(TARVIK_SCENARIOS);
   const std::regex atomRe(
       R"re(\{"X": -?\d+, "Y": -?\d+, "FreeElectrons": (\d+), [^}]*?"Parent": (-?\d+), [^}]*?"Children": \[(-?\d+),(-?\d+),(-?\d+),(-?\d+)\])re");
   const std::regex modelRe(
@@ -69,19 +45,8 @@ TEST(DumpLobes, EveryLonePairOfTheLessonsPointsAlongItsDomain) {
     for (int32_t size = 1; size <= 2; ++size) {
       const std::string text = ViewScript(script, size);
       if (text.empty()) continue;
-      std::istringstream in(text);
-      std::vector<TScriptLine> lines;
-      std::string error;
-      ASSERT_TRUE(ParseScript(in, lines, error)) << script << ": " << error;
-      std::ostringstream transcript;
-      ASSERT_EQ(RunScript(lines, transcript, error), 0) << script << ": " << error;
-      const std::string all = transcript.str();
-      const size_t at = all.rfind("\nstate ");
-      ASSERT_NE(at, std::string::npos) << script;
-      const std::string state = all.substr(at, all.find('\n', at + 1) - at);
-      const size_t shape = state.find("\"shape\": ");
-      ASSERT_NE(shape, std::string::npos);
-      const std::string structure = state.substr(0, shape), model = state.substr(shape);
+      std::string structure, model, why;
+      ASSERT_TRUE(LastState(text, structure, model, why)) << script << ": " << why;
       if (model.find("\"SizeFactor\": " + std::to_string(size)) == std::string::npos) continue;
       SCOPED_TRACE(script.filename().string() + " size " + std::to_string(size));
       ++models;
