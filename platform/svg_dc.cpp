@@ -81,6 +81,14 @@ TColor Shade(TColor c, double factor) {
   return {byte(rr + m), byte(gg + m), byte(bb + m)};
 }
 
+// The lit spot of a ball or stick: the colour lighter, and part of the way
+// to white, as the screen's ball shines (a black carbon shows its spot too).
+TColor Highlight(TColor c) {
+  const TColor l = Shade(c, 1.6);
+  auto mix = [](uint8_t v) { return static_cast<uint8_t>(std::lround(v + 0.4 * (255 - v))); };
+  return {mix(l.R), mix(l.G), mix(l.B)};
+}
+
 // One code point of UTF-8 at s[i]; its length in n, or 0 when broken.
 uint32_t Decode(const std::string& s, size_t i, size_t& n) {
   const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -244,7 +252,7 @@ std::string TSvgDC::Gradient(TColor colour) {
   Defs += "<radialGradient id=\"" + id +
           "\" cx=\"0.35\" cy=\"0.3\" r=\"0.75\" fx=\"0.35\" fy=\"0.3\">"
           "<stop offset=\"0\" stop-color=\"" +
-          Hex(Shade(colour, 1.6)) + "\"/><stop offset=\"0.6\" stop-color=\"" + Hex(colour) +
+          Hex(Highlight(colour)) + "\"/><stop offset=\"0.6\" stop-color=\"" + Hex(colour) +
           "\"/><stop offset=\"1\" stop-color=\"" + Hex(Shade(colour, 1 / 1.6)) +
           "\"/></radialGradient>\n";
   return id;
@@ -273,7 +281,7 @@ void TSvgDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
           Num(mx + nx * h) + "\" y1=\"" + Num(my + ny * h) + "\" x2=\"" + Num(mx - nx * h) +
           "\" y2=\"" + Num(my - ny * h) + "\"><stop offset=\"0\" stop-color=\"" +
           Hex(Shade(colour, 1 / 1.3)) + "\"/><stop offset=\"0.3\" stop-color=\"" +
-          Hex(Shade(colour, 1.6)) + "\"/><stop offset=\"1\" stop-color=\"" +
+          Hex(Highlight(colour)) + "\"/><stop offset=\"1\" stop-color=\"" +
           Hex(Shade(colour, 1 / 1.6)) + "\"/></linearGradient>\n";
   auto corner = [&](double x, double y) { return Num(x) + "," + Num(y) + " "; };
   Body += "<polygon points=\"" + corner(a.X + nx * h, a.Y + ny * h) +

@@ -138,6 +138,17 @@ void TQtExportDC::Disc(const TRect& r, TColor colour) {
   Painter.setBrush(Qt::NoBrush);
 }
 
+namespace {
+// The lit spot of a vector ball or stick: the colour lighter, and part of
+// the way to white, as the screen's ball shines (a black carbon shows its
+// spot too, which lighter() alone leaves black).
+QColor Highlight(const QColor& c) {
+  const QColor l = c.lighter(160);
+  auto mix = [](int v) { return static_cast<int>(std::lround(v + 0.4 * (255 - v))); };
+  return QColor(mix(l.red()), mix(l.green()), mix(l.blue()));
+}
+}  // namespace
+
 void TQtExportDC::Sphere(const TRect& r, TColor colour) {
   if (!Painter.isActive() || r.Width() <= 0 || r.Height() <= 0) return;
   // The screen's ball as vector shapes: lit from the upper left, a darker
@@ -155,7 +166,7 @@ void TQtExportDC::Sphere(const TRect& r, TColor colour) {
   const QColor c(colour.R, colour.G, colour.B);
   QRadialGradient light(box.left() + 0.35 * box.width(), box.top() + 0.3 * box.height(),
                         0.75 * std::max(box.width(), box.height()));
-  light.setColorAt(0.0, c.lighter(160));
+  light.setColorAt(0.0, Highlight(c));
   light.setColorAt(0.6, c);
   light.setColorAt(1.0, c.darker(160));
   const TColor edge = SphereOutline(colour);
@@ -179,7 +190,7 @@ void TQtExportDC::Stick(TPoint a, TPoint b, int32_t width, TColor colour) {
     const QPointF mid((a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0);
     QLinearGradient light(mid + QPointF(nx * h, ny * h), mid - QPointF(nx * h, ny * h));
     light.setColorAt(0.0, c.darker(130));
-    light.setColorAt(0.3, c.lighter(160));
+    light.setColorAt(0.3, Highlight(c));
     light.setColorAt(1.0, c.darker(160));
     const QPolygonF band({QPointF(a.X + nx * h, a.Y + ny * h), QPointF(b.X + nx * h, b.Y + ny * h),
                           QPointF(b.X - nx * h, b.Y - ny * h),

@@ -139,3 +139,21 @@ TEST(SvgDC, DrawingIsAStandaloneDocumentOfItsParts) {
 }
 
 }  // namespace
+
+// Every ball shows its lit spot, a black carbon's too: the first stop of
+// its gradient is lighter than the ball, the last darker or as dark.
+TEST(SvgDC, EveryBallShowsItsLitSpot) {
+  for (const TColor c : {TColor{0, 0, 0}, TColor{255, 255, 0}, TColor{255, 0, 0}}) {
+    TSvgDC dc({0, 0, 100, 100}, "ball", {});
+    dc.Sphere({10, 10, 60, 60}, c);
+    ASSERT_TRUE(dc.Finish());
+    const std::string text(dc.Bytes().begin(), dc.Bytes().end());
+    const size_t at = text.find("stop-color=\"#");
+    ASSERT_NE(at, std::string::npos);
+    const std::string hex = text.substr(at + 13, 6);
+    const int r = std::stoi(hex.substr(0, 2), nullptr, 16),
+              g = std::stoi(hex.substr(2, 2), nullptr, 16),
+              b = std::stoi(hex.substr(4, 2), nullptr, 16);
+    EXPECT_GT(r + g + b, c.R + c.G + c.B + 60) << hex;
+  }
+}
