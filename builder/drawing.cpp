@@ -7,6 +7,7 @@
 #include "builder/bond_window.h"
 #include "model/cell.h"
 #include "model/connectivity.h"
+#include "model/describe.h"
 #include "platform/backend.h"
 
 namespace {
@@ -116,11 +117,7 @@ void DrawHydrogenCount(TDC& dc, const TAtom& atom, TListView<TAtom> atoms) {
   if (count >= 2) dc.TextOut(atom.X + kGridStep, atom.Y + kCellSize / 2, std::to_string(count));
 }
 
-std::string FormalChargeText(int32_t charge) {
-  const int64_t c = charge;
-  const int64_t size = std::llabs(c);
-  return (size == 1 ? std::string() : std::to_string(size)) + (c > 0 ? "+" : "-");
-}
+std::string FormalChargeText(int32_t charge) { return ChargeText(charge); }
 
 TBox FormalChargeBox(const TAtom& atom, const std::string& text, TListView<TBrackett> brackets) {
   const int32_t w = kChargeCharWidth * static_cast<int32_t>(text.size()), h = kChargeHeight;

@@ -11,6 +11,7 @@
 
 #include "chem/chem_impl.h"
 #include "model/connectivity.h"
+#include "model/describe.h"
 #include "model/grid.h"
 #include "model/valence.h"
 #include "model/vsepr.h"
@@ -55,13 +56,6 @@ std::vector<bool> DrawnAtoms(const TChemSource& source) {
 
 RDKit::Bond::BondType RdkitOrder(int32_t order) {
   return order == 3 ? RDKit::Bond::TRIPLE : order == 2 ? RDKit::Bond::DOUBLE : RDKit::Bond::SINGLE;
-}
-
-// Writes the charge the way a chemist does: "2-", "+".
-std::string ChargeText(int32_t charge) {
-  if (charge == 0) return "";
-  const int32_t size = std::abs(charge);
-  return (size == 1 ? std::string() : std::to_string(size)) + (charge > 0 ? "+" : "-");
 }
 
 // An unpaired electron is no domain VSEPR counts like a lone pair: it

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "chem/chem_impl.h"
+#include "model/vsepr.h"
 
 // clang-format off
 #include <ForceField/ForceField.h>
@@ -37,7 +38,8 @@ struct TMeasuredMolecule {
   std::vector<TMeasure> Values;
 };
 
-constexpr double kTetrahedral = 109.4712;  // by symmetry: arccos(-1/3)
+// Tetrahedral by symmetry: the VSEPR table's arccos(-1/3).
+constexpr double kTetrahedral = kTetrahedralAngle;
 
 // Gas-phase values unless said otherwise. A linear molecule gives its
 // lengths only: the start is straight already, and stays so.

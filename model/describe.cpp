@@ -206,13 +206,15 @@ int32_t CitationRank(int32_t element) {
 }
 
 // " 2-", " +": an ion's charge as written after its formula.
-std::string ChargeSuffix(int32_t charge) {
-  if (charge == 0) return "";
-  const int32_t size = std::abs(charge);
-  return " " + (size > 1 ? std::to_string(size) : std::string()) + (charge > 0 ? "+" : "-");
-}
+std::string ChargeSuffix(int32_t charge) { return charge == 0 ? "" : " " + ChargeText(charge); }
 
 }  // namespace
+
+std::string ChargeText(int32_t charge) {
+  if (charge == 0) return "";
+  const int64_t size = std::llabs(static_cast<int64_t>(charge));  // INT32_MIN from a file too
+  return (size == 1 ? std::string() : std::to_string(size)) + (charge > 0 ? "+" : "-");
+}
 
 std::string BoardFormula(const TBondStructure& s, int32_t columnX) {
   const TGraph g(s, columnX, TWords({}));

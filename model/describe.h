@@ -15,6 +15,10 @@
 // one keeps the English.
 using TTranslate = std::function<std::string(const std::string&)>;
 
+// A charge as chemists write it after a formula or beside an atom: "+",
+// "2-"; empty for none.
+std::string ChargeText(int32_t charge);
+
 // The formula of the atoms on the board, not those waiting in the supply
 // column at columnX, as students write it: with carbon bonded to hydrogen
 // in Hill order (carbon, hydrogen, then the others by symbol, "C2H6O");
